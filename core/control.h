@@ -1,0 +1,22 @@
+#pragma once
+// The window's controls whose state the logic holds, named as the window names
+// them. A view registers a ControlObserver and hears which control changed.
+
+namespace procsim {
+
+enum class Control {
+  Label8,    // the device map
+  Label9,    // "RunOs"/"StopOs"
+  Label10,   // "Protocol", then "..."
+  Timer1,    // the clock's enabled flag
+  Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8,  // texts (Edit4 to Edit6: also shown or hidden)
+  ComboBox1, ComboBox2, ComboBox3,
+};
+
+class ControlObserver {
+ public:
+  virtual ~ControlObserver() = default;
+  virtual void controlChanged(Control control) = 0;
+};
+
+}  // namespace procsim

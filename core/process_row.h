@@ -1,0 +1,82 @@
+#pragma once
+// One process as a list row: a caption (its RowKey) and sub-item texts.
+// A row has an identity; references to it are RowRefs, which read as none once
+// the row has been deleted from its list.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace procsim {
+
+class RowList;
+
+// Sub-item indexes of a row.
+namespace sub {
+inline constexpr std::size_t Name = 0;
+inline constexpr std::size_t Priority = 1;
+inline constexpr std::size_t Memory = 2;
+inline constexpr std::size_t Device1 = 3;
+inline constexpr std::size_t File1 = 4;
+inline constexpr std::size_t Device2 = 5;
+inline constexpr std::size_t File2 = 6;
+inline constexpr std::size_t Device3 = 7;
+inline constexpr std::size_t File3 = 8;
+inline constexpr std::size_t InOut = 9;
+// Device slot k (0 to 2) and its file name.
+constexpr std::size_t device(int k) { return Device1 + 2 * static_cast<std::size_t>(k); }
+constexpr std::size_t file(int k) { return File1 + 2 * static_cast<std::size_t>(k); }
+}  // namespace sub
+
+class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
+ public:
+  ProcessRow() = default;
+  ProcessRow(const ProcessRow&) = delete;
+  ProcessRow& operator=(const ProcessRow&) = delete;
+
+  const std::string& caption() const { return caption_; }
+  std::size_t subItemCount() const { return subItems_.size(); }
+  // The sub-item's text; an index beyond the count reads as the empty text.
+  const std::string& subItem(std::size_t i) const;
+  const std::vector<std::string>& subItems() const { return subItems_; }
+  // The list that holds the row, or nullptr once it has been deleted.
+  RowList* list() const { return list_; }
+
+  // Writing a caption that differs from the current one re-sorts the row's list.
+  void setCaption(std::string text);
+  // Writes one sub-item; missing sub-items before it are created empty.
+  void setSubItem(std::size_t i, std::string text);
+  void appendSubItem(std::string text = {});
+  // Replaces all sub-items, keeping their number, order and empty texts.
+  void setSubItems(const std::vector<std::string>& items);
+
+ private:
+  friend class RowList;
+  void changed();
+
+  std::string caption_;
+  std::vector<std::string> subItems_;
+  RowList* list_ = nullptr;
+};
+
+// A reference to a row, or none. It can never dangle: once the row has been
+// deleted from its list, the reference reads as none.
+class RowRef {
+ public:
+  RowRef() = default;
+  RowRef(const ProcessRow* row);  // NOLINT(google-explicit-constructor): a row is a reference
+
+  ProcessRow* get() const {
+    auto row = row_.lock();
+    return row && row->list() ? row.get() : nullptr;
+  }
+  explicit operator bool() const { return get() != nullptr; }
+  bool refersTo(const ProcessRow* row) const { return row != nullptr && get() == row; }
+  void reset() { row_.reset(); }
+
+ private:
+  std::weak_ptr<ProcessRow> row_;
+};
+
+}  // namespace procsim

@@ -1,0 +1,163 @@
+#include "core/row_list.h"
+
+#include <algorithm>
+
+namespace procsim {
+
+namespace {
+const std::string kEmpty;
+
+// Captions compare byte by byte (std::string_view compares as unsigned char).
+struct CaptionOrder {
+  bool operator()(const std::shared_ptr<ProcessRow>& row, std::string_view caption) const {
+    return std::string_view(row->caption()) < caption;
+  }
+  bool operator()(std::string_view caption, const std::shared_ptr<ProcessRow>& row) const {
+    return caption < std::string_view(row->caption());
+  }
+};
+}  // namespace
+
+// ---- ProcessRow -----------------------------------------------------------
+
+const std::string& ProcessRow::subItem(std::size_t i) const {
+  return i < subItems_.size() ? subItems_[i] : kEmpty;
+}
+
+void ProcessRow::setCaption(std::string text) {
+  if (text == caption_) return;
+  if (list_)
+    list_->setCaption(*this, std::move(text));
+  else
+    caption_ = std::move(text);
+}
+
+void ProcessRow::setSubItem(std::size_t i, std::string text) {
+  if (i >= subItems_.size()) subItems_.resize(i + 1);
+  if (subItems_[i] == text) return;
+  subItems_[i] = std::move(text);
+  changed();
+}
+
+void ProcessRow::appendSubItem(std::string text) {
+  subItems_.push_back(std::move(text));
+  changed();
+}
+
+void ProcessRow::setSubItems(const std::vector<std::string>& items) {
+  if (subItems_ == items) return;
+  subItems_ = items;
+  changed();
+}
+
+void ProcessRow::changed() {
+  if (list_) list_->rowChanged(*this);
+}
+
+RowRef::RowRef(const ProcessRow* row) {
+  if (row) row_ = const_cast<ProcessRow*>(row)->weak_from_this();
+}
+
+// ---- RowList --------------------------------------------------------------
+
+RowList::~RowList() {
+  for (auto& row : rows_) row->list_ = nullptr;
+}
+
+std::optional<std::size_t> RowList::indexOf(const ProcessRow& row) const {
+  if (row.list_ != this) return std::nullopt;
+  // A row that was just added (empty caption) stands at the end, out of order.
+  if (!rows_.empty() && rows_.back().get() == &row) return rows_.size() - 1;
+  const auto [lo, hi] =
+      std::equal_range(rows_.begin(), rows_.end(), std::string_view(row.caption()), CaptionOrder{});
+  for (auto it = lo; it != hi; ++it)
+    if (it->get() == &row) return static_cast<std::size_t>(it - rows_.begin());
+  // Not reached while the list is sorted; a linear search keeps it safe anyway.
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].get() == &row) return i;
+  return std::nullopt;
+}
+
+ProcessRow& RowList::add() {
+  const std::size_t index = rows_.size();
+  notify([&](RowListObserver& o) { o.rowAboutToBeInserted(*this, index); });
+  rows_.push_back(std::make_shared<ProcessRow>());
+  rows_.back()->list_ = this;
+  notify([&](RowListObserver& o) { o.rowInserted(*this, index); });
+  return *rows_.back();
+}
+
+void RowList::remove(ProcessRow& row) {
+  const auto index = indexOf(row);
+  if (!index) return;
+  const bool wasSelected = selected_.refersTo(&row);
+  notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
+  // Keep the row alive until the observers have been told.
+  std::shared_ptr<ProcessRow> keep = std::move(rows_[*index]);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*index));
+  keep->list_ = nullptr;
+  if (wasSelected) selected_.reset();
+  notify([&](RowListObserver& o) { o.rowRemoved(*this, *index); });
+  if (wasSelected) notify([&](RowListObserver& o) { o.selectionChanged(*this); });
+}
+
+void RowList::select(ProcessRow* row) {
+  if (row && row->list_ != this) return;
+  if (selected_.get() == row) return;
+  selected_ = RowRef(row);
+  notify([&](RowListObserver& o) { o.selectionChanged(*this); });
+}
+
+// Where a stable sort of the whole list puts the row at `from` with the new
+// caption: behind the rows of a smaller caption, and among the rows of an equal
+// caption in its old order relative to them.
+std::size_t RowList::sortedPlace(std::size_t from, std::string_view caption) const {
+  const auto begin = rows_.begin();
+  const auto at = begin + static_cast<std::ptrdiff_t>(from);
+  const auto end = rows_.end();
+  // The other rows are sorted: those before `from`, then those after it.
+  const auto lo = (std::lower_bound(begin, at, caption, CaptionOrder{}) - begin) +
+                  (std::lower_bound(at + 1, end, caption, CaptionOrder{}) - (at + 1));
+  const auto hi = (std::upper_bound(begin, at, caption, CaptionOrder{}) - begin) +
+                  (std::upper_bound(at + 1, end, caption, CaptionOrder{}) - (at + 1));
+  return std::clamp(from, static_cast<std::size_t>(lo), static_cast<std::size_t>(hi));
+}
+
+void RowList::setCaption(ProcessRow& row, std::string text) {
+  const auto found = indexOf(row);
+  if (!found) {
+    row.caption_ = std::move(text);
+    return;
+  }
+  const std::size_t from = *found;
+  const std::size_t to = sortedPlace(from, text);
+  row.caption_ = std::move(text);
+  if (to != from) {
+    notify([&](RowListObserver& o) { o.rowAboutToBeMoved(*this, from, to); });
+    const auto first = rows_.begin();
+    if (to < from)
+      std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                  first + static_cast<std::ptrdiff_t>(from + 1));
+    else
+      std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from + 1),
+                  first + static_cast<std::ptrdiff_t>(to + 1));
+    notify([&](RowListObserver& o) { o.rowMoved(*this, from, to); });
+  }
+  notify([&](RowListObserver& o) { o.rowChanged(*this, to); });
+}
+
+void RowList::rowChanged(const ProcessRow& row) {
+  if (observers_.empty()) return;
+  if (const auto index = indexOf(row)) notify([&](RowListObserver& o) { o.rowChanged(*this, *index); });
+}
+
+void RowList::addObserver(RowListObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void RowList::removeObserver(RowListObserver* observer) {
+  std::erase(observers_, observer);
+}
+
+}  // namespace procsim

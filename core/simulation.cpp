@@ -1,0 +1,248 @@
+#include "core/simulation.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/device_table.h"
+#include "core/event_tags.h"
+#include "core/number_text.h"
+
+namespace procsim {
+
+namespace {
+
+// The real devices that a row names in its three device texts.
+DeviceFlags devicesOf(const ProcessRow& row) {
+  DeviceFlags wanted{};
+  for (int k = 0; k < 3; ++k) {
+    const int d = DeviceTable::realDeviceOf(row.subItem(sub::device(k)));
+    if (d >= 0) wanted[static_cast<std::size_t>(d)] = true;
+  }
+  return wanted;
+}
+
+std::int32_t priorityOf(const ProcessRow& row) { return StrToInt(row.subItem(sub::Priority)); }
+std::int32_t memoryOf(const ProcessRow& row) { return StrToInt(row.subItem(sub::Memory)); }
+
+}  // namespace
+
+Simulation::Simulation(const Edition& edition)
+    : edition_(edition), deviceMap_(kEmptyDeviceMap) {}
+
+// ---- Row operations -------------------------------------------------------
+
+std::string Simulation::RowKey(std::int64_t priority, std::int64_t memory) const {
+  std::string key = IntToHex(255 - priority, 2);
+  if (edition_.keyHasMemory) key += IntToHex(memory, 4);
+  return key;
+}
+
+void Simulation::CopyItem(ProcessRow& target, const ProcessRow& source) {
+  target.setCaption(source.caption());
+  target.setSubItems(source.subItems());
+}
+
+bool Simulation::CompareItem(const ProcessRow& a, const ProcessRow& b) const {
+  const std::int32_t pa = priorityOf(a);
+  const std::int32_t pb = priorityOf(b);
+  if (pa < pb) return true;
+  if (pa != pb) return false;
+  return memoryOf(a) > memoryOf(b);
+}
+
+void Simulation::InOut(ProcessRow& row) {
+  const std::int32_t count = StrToInt(row.subItem(sub::InOut));
+  if (count > 0) row.setSubItem(sub::InOut, IntToStr(count - 1));
+  DelDevInOut(row);
+}
+
+void Simulation::DelDevInOut(ProcessRow& row) {
+  if (StrToInt(row.subItem(sub::InOut)) != 0) return;
+  for (int k = 0; k < 3; ++k) {
+    row.setSubItem(sub::device(k), std::string(DeviceTable::text(DeviceTable::kBlank)));
+    row.setSubItem(sub::file(k), std::string());
+  }
+}
+
+bool Simulation::outranksRunning(const ProcessRow& running, const ProcessRow& first) const {
+  if (edition_.runOutrank == RunOutrank::PriorityOnly) return priorityOf(first) > priorityOf(running);
+  return CompareItem(running, first);
+}
+
+// ---- The dispatcher pass --------------------------------------------------
+
+void Simulation::_reproc() {
+  selectedRow.reset();
+  editedRow.reset();
+
+  DeviceFlags busy{};
+  // The row that last marked each device busy. Reset wherever that row leaves,
+  // so a holder never names a deleted row.
+  std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
+  const auto hold = [&](ProcessRow& row, const DeviceFlags& devices) {
+    for (std::size_t d = 0; d < devices.size(); ++d)
+      if (devices[d]) {
+        busy[d] = true;
+        holder[d] = &row;
+      }
+  };
+
+  if (ProcessRow* running = run.item(0)) hold(*running, devicesOf(*running));
+  const std::size_t C = available.count();
+  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), devicesOf(*available.item(i)));
+
+  // Admission stage. N is taken once; `removed` makes up for the rows that have
+  // left the away list ahead of the next one to examine.
+  const std::size_t N = away.count();
+  std::size_t removed = 0;
+  for (std::size_t s = 0; s < N; ++s) {
+    ProcessRow* W = away.item(s - removed);
+    if (!W) break;
+    const DeviceFlags wanted = devicesOf(*W);
+
+    bool conflict = false;
+    for (std::size_t d = 0; d < wanted.size(); ++d) conflict = conflict || (wanted[d] && busy[d]);
+
+    if (conflict) {
+      if (!edition_.preemptsDevices) continue;
+      bool outranksAll = true;
+      for (std::size_t d = 0; d < wanted.size() && outranksAll; ++d)
+        if (wanted[d] && busy[d]) outranksAll = CompareItem(*holder[d], *W);
+      if (!outranksAll) continue;
+
+      // W takes its devices: every holder of one goes back to the away list and
+      // releases all it holds.
+      for (std::size_t d = 0; d < wanted.size(); ++d) {
+        if (!(wanted[d] && busy[d])) continue;
+        ProcessRow* X = holder[d];
+        if (edition_.hasInOut && X == run.item(0)) InOut(*X);
+        for (std::size_t e = 0; e < holder.size(); ++e)
+          if (holder[e] == X) {
+            busy[e] = false;
+            holder[e] = nullptr;
+          }
+        ProcessRow& back = away.add();
+        CopyItem(back, *X);
+        X->list()->remove(*X);
+      }
+    }
+
+    ProcessRow& V = available.add();
+    hold(V, wanted);
+    CopyItem(V, *W);
+    away.remove(*W);
+    ++removed;
+  }
+
+  if (edition_.hasDeviceMap) setDeviceMap(DeviceMap(busy));
+
+  if (!available.empty() && run.empty()) _rerun();
+  if (!available.empty() && !run.empty() && outranksRunning(*run.item(0), *available.item(0)))
+    _rerun();
+}
+
+// ---- Rotation, clock and "EndProc" ----------------------------------------
+
+void Simulation::_rerun() {
+  ProcessRow* target = nullptr;
+  if (ProcessRow* running = run.item(0)) {
+    if (edition_.rotationDoesInOut) InOut(*running);
+    CopyItem(available.add(), *running);
+    target = running;
+  } else if (!available.empty()) {
+    target = &run.add();
+  } else {
+    return;
+  }
+  if (ProcessRow* first = available.item(0)) {
+    CopyItem(*target, *first);
+    available.remove(*first);
+    EventCounters::bump(counters.process_run);
+  }
+}
+
+void Simulation::Timer1Timer() {
+  switch (edition_.tickOrder) {
+    case TickOrder::None:
+      return;
+    case TickOrder::PassThenRotation:
+      _reproc();
+      _rerun();
+      return;
+    case TickOrder::ClearRotationPass:
+      selectedRow.reset();
+      editedRow.reset();
+      _rerun();
+      _reproc();
+      return;
+  }
+}
+
+void Simulation::Label9Click() {
+  if (!edition_.hasClock) return;
+  timerEnabled_ = !timerEnabled_;
+  runCaption_ = timerEnabled_ ? "StopOs" : "RunOs";
+  notify(Control::Timer1);
+  notify(Control::Label9);
+}
+
+void Simulation::Label11Click() {
+  ProcessRow* running = run.item(0);
+  if (!running) return;
+  _write_proc(tags::EndProc, *running);
+  switch (edition_.endProc) {
+    case EndProcForm::PassThenRotation:
+      run.remove(*running);
+      _reproc();
+      _rerun();
+      break;
+    case EndProcForm::ForgetThenRotation: {
+      const ProcessRow* next = available.item(0);
+      for (RowRef* ref : {&selectedRow, &editedRow})
+        if (ref->refersTo(running) || ref->refersTo(next)) ref->reset();
+      run.remove(*running);
+      _rerun();
+      break;
+    }
+  }
+  EventCounters::bump(counters.process_end);
+}
+
+void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
+  if (writer_) writer_->writeEvent(tag, row);
+}
+
+// ---- Places and observers -------------------------------------------------
+
+std::optional<RowPlace> Simulation::placeOf(const ProcessRow* row) const {
+  if (!row) return std::nullopt;
+  for (const RowList* list : {&away, &available, &run})
+    if (row->list() == list)
+      if (const auto index = list->indexOf(*row)) return RowPlace{list, *index};
+  return std::nullopt;
+}
+
+RowList* Simulation::listByName(std::string_view name) {
+  for (RowList* list : {&away, &available, &run})
+    if (list->name() == name) return list;
+  return nullptr;
+}
+
+void Simulation::setDeviceMap(std::string map) {
+  if (map == deviceMap_) return;
+  deviceMap_ = std::move(map);
+  notify(Control::Label8);
+}
+
+void Simulation::addObserver(ControlObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void Simulation::removeObserver(ControlObserver* observer) { std::erase(observers_, observer); }
+
+void Simulation::notify(Control control) {
+  for (auto* o : observers_) o->controlChanged(control);
+}
+
+}  // namespace procsim

@@ -1,0 +1,71 @@
+#pragma once
+// The protocol of one run: the file choice, the header, the snapshot, one event
+// line per command on a process, and the closing summary.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/edition.h"
+#include "core/event_counters.h"
+#include "core/event_line.h"
+#include "core/process_row.h"
+#include "core/row_list.h"
+#include "protocol/date_time.h"
+#include "protocol/ini_file.h"
+
+namespace procsim {
+
+// "ID:caption   name:...   device3:DEV(file)", the 23 pieces of a row line.
+std::string rowLine(const ProcessRow& row);
+// "[date|time]TAG   ID:caption   name:...", the 29 pieces of an event line.
+std::string eventLine(std::string_view date, std::string_view time, std::string_view tag,
+                      const ProcessRow& row);
+
+// The three lists that a snapshot reads.
+struct ListsView {
+  const RowList& away;
+  const RowList& available;
+  const RowList& run;
+};
+
+class Protocol final : public EventLineWriter {
+ public:
+  Protocol(const Edition& edition, EventCounters& counters, ListsView lists, DateTimeSource& clock);
+
+  // protocolFile: none until a name is confirmed.
+  bool isOpen() const { return protocolFile_ != nullptr; }
+  const IniFile* protocolFile() const { return protocolFile_.get(); }
+
+  // The caption of Label10: the edition's "Protocol", then "...".
+  const std::string& Label10Caption() const { return caption_; }
+  // The save dialog's file name: empty until a name is confirmed.
+  const std::string& SaveDialog1FileName() const { return fileName_; }
+
+  // "Protocol": true when the save dialog is to be shown (no name confirmed yet).
+  bool Label10Click() const { return fileName_.empty(); }
+  // The user confirmed `path` in the dialog: caption "...", an existing regular
+  // file or symbolic link of that name deleted, protocolFile bound, header written.
+  // Throws ProtocolError when a header write is refused; the state stays set.
+  void SaveDialog1CanClose(const std::string& path);
+
+  void _write_protocol_header();
+  void _write_start();  // the snapshot section alone
+  // _write_proc: one event line, or nothing while no file is open.
+  void writeEvent(std::string_view tag, const ProcessRow& row) override;
+  // The closing summary; nothing while no file is open.
+  void FormCloseQuery();
+
+ private:
+  void writeSnapshot();
+
+  const Edition& edition_;
+  EventCounters& counters_;
+  ListsView lists_;
+  DateTimeSource& clock_;
+  std::unique_ptr<IniFile> protocolFile_;
+  std::string caption_;
+  std::string fileName_;
+};
+
+}  // namespace procsim

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the programs and starts one edition: bash scripts/run.sh [procsim1|procsim2|procsim3|procsim4]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+procsim_install_deps
+
+program=${1:-procsim4}
+case "$program" in
+  procsim1|procsim2|procsim3|procsim4) ;;
+  *) echo "usage: $0 [procsim1|procsim2|procsim3|procsim4]" >&2; exit 2 ;;
+esac
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target "$program"
+exec "build/default/app/$program"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, in the normal and the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+procsim_install_deps
+
+jobs=$(nproc)
+for preset in default sanitize; do
+  echo "==== $preset build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "==== $preset tests"
+  ctest --preset "$preset" -j "$jobs"
+done
