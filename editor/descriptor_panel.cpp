@@ -1,0 +1,1 @@
+#include "editor/descriptor_panel.h"

@@ -1,0 +1,1 @@
+#include "protocol/date_time.h"

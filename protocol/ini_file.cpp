@@ -1,0 +1,1 @@
+#include "protocol/ini_file.h"
