@@ -1,0 +1,175 @@
+#include "editor/form.h"
+
+#include "core/device_table.h"
+#include "core/event_tags.h"
+#include "core/number_text.h"
+
+namespace procsim {
+
+namespace {
+
+constexpr Control kFileBoxes[3] = {Control::Edit4, Control::Edit5, Control::Edit6};
+
+}  // namespace
+
+Form::Form(const Edition& edition, DateTimeSource& clock)
+    : Simulation(edition),
+      panel(edition),
+      protocol(edition, counters, ListsView{away, available, run}, clock) {
+  setEventLineWriter(&protocol);
+}
+
+Form::~Form() { setEventLineWriter(nullptr); }
+
+// ---- "Ok" -----------------------------------------------------------------
+
+bool Form::_name() const {
+  const std::string& name = panel.text(Control::Edit1);
+  bool taken = false;
+  for (const RowList* list : {&away, &available}) {
+    for (std::size_t i = 0; i < list->count(); ++i)
+      if (list->item(i)->subItem(sub::Name) == name) taken = true;
+  }
+  if (const ProcessRow* running = run.item(0); running && running->subItem(sub::Name) == name)
+    taken = true;
+  // The process under change keeps its own name.
+  if (const ProcessRow* edited = editedRow.get(); edited && edited->subItem(sub::Name) == name)
+    taken = false;
+  return taken;
+}
+
+void Form::Label6Click() {
+  const Edition& ed = edition();
+  if (panel.text(Control::Edit1).empty() || panel.text(Control::Edit2).empty() ||
+      panel.text(Control::Edit3).empty())
+    return;
+  if (ed.hasInOut && panel.text(Control::Edit8).empty()) return;
+  for (int box = 0; box < 3; ++box)
+    if (DeviceTable::isStorage(panel.itemIndex(box)) && panel.text(kFileBoxes[box]).empty()) return;
+  if (_name()) return;
+
+  ProcessRow* const edited = editedRow.get();
+  ProcessRow* target = edited;
+  if (!target) {
+    target = &away.add();
+    for (int i = 0; i < ed.subItemCount; ++i) target->appendSubItem();
+  }
+
+  target->setCaption(
+      RowKey(StrToInt(panel.text(Control::Edit2)), StrToInt(panel.text(Control::Edit3))));
+  target->setSubItem(sub::Name, panel.text(Control::Edit1));
+  target->setSubItem(sub::Priority, panel.text(Control::Edit2));
+  target->setSubItem(sub::Memory, panel.text(Control::Edit3));
+  for (int box = 0; box < 3; ++box) {
+    target->setSubItem(sub::device(box), std::string(panel.itemText(box)));
+    target->setSubItem(sub::file(box), panel.text(kFileBoxes[box]));
+  }
+
+  if (ed.hasInOut) {
+    target->setSubItem(sub::InOut, panel.text(Control::Edit8));
+    // A row has either I/O operations left and a device, or "0" and none.
+    DelDevInOut(*target);
+    bool anyDevice = false;
+    for (int k = 0; k < 3; ++k)
+      anyDevice = anyDevice || target->subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
+    if (!anyDevice) target->setSubItem(sub::InOut, "0");
+  }
+
+  if (edited) {
+    _write_proc(tags::EndEditProc, *target);
+    if (ed.changeMovesToAway) {
+      ProcessRow& moved = away.add();
+      CopyItem(moved, *target);
+      target->list()->remove(*target);
+    }
+    editedRow.reset();
+    EventCounters::bump(counters.process_edit);
+  } else {
+    _write_proc(tags::NewProc, *target);
+    EventCounters::bump(counters.process_count);
+  }
+  _reproc();
+}
+
+// ---- The popup menu -------------------------------------------------------
+
+void Form::PopupMenu1Popup() {
+  selectedRow.reset();
+  // Later lists win: the run list over the available list over the away list.
+  for (const RowList* list : {&away, &available, &run})
+    if (ProcessRow* row = list->selected()) selectedRow = row;
+}
+
+void Form::ListView1Exit(RowList& list) { list.clearSelection(); }
+
+void Form::Ydalit1Click() {
+  ProcessRow* row = selectedRow.get();
+  if (!row) return;
+  if (editedRow.refersTo(row)) editedRow.reset();
+  _write_proc(tags::DelProc, *row);
+  row->list()->remove(*row);
+  _reproc();
+  EventCounters::bump(counters.process_del);
+}
+
+void Form::Ismenit1Click() {
+  ProcessRow* row = selectedRow.get();
+  if (!row) return;
+  editedRow = row;
+
+  panel.setText(Control::Edit1, row->subItem(sub::Name));
+  panel.setText(Control::Edit2, row->subItem(sub::Priority));
+  panel.setText(Control::Edit3, row->subItem(sub::Memory));
+  for (int box = 0; box < 3; ++box)
+    for (int i = 0; i < DeviceTable::kCount; ++i)
+      if (DeviceTable::text(i) == row->subItem(sub::device(box))) panel.setItemIndex(box, i);
+  // Setting an index from the program raises no change event, so run them here.
+  panel.ComboBox1Change();
+  panel.ComboBox2Change();
+  panel.ComboBox3Change();
+  for (int box = 0; box < 3; ++box) panel.setText(kFileBoxes[box], row->subItem(sub::file(box)));
+  if (edition().ismenitLoadsInOut) panel.setText(Control::Edit8, row->subItem(sub::InOut));
+
+  _write_proc(tags::StartEditProc, *row);
+}
+
+void Form::Up1Click() { stepPriority(+1); }
+void Form::Down1Click() { stepPriority(-1); }
+
+void Form::stepPriority(int step) {
+  ProcessRow* row = selectedRow.get();
+  if (!row) return;
+  const std::int32_t p = StrToInt(row->subItem(sub::Priority));
+  if (step > 0 && p >= 255) return;
+  if (step < 0 && p <= 0) return;
+  row->setSubItem(sub::Priority, IntToStr(p + step));
+  row->setCaption(RowKey(StrToInt(row->subItem(sub::Priority)), StrToInt(row->subItem(sub::Memory))));
+  if (edition().priorityStepLogged)
+    _write_proc(step > 0 ? tags::UpPriotitet : tags::DownPriotitet, *row);
+  _reproc();
+}
+
+// ---- The protocol ---------------------------------------------------------
+
+void Form::SaveDialog1CanClose(const std::string& path) {
+  // The caption changes before the header is written, also when a write fails.
+  struct NotifyCaption {
+    Form& form;
+    ~NotifyCaption() { form.notify(Control::Label10); }
+  } notifyCaption{*this};
+  protocol.SaveDialog1CanClose(path);
+}
+
+void Form::FormCloseQuery() { protocol.FormCloseQuery(); }
+
+void Form::addObserver(ControlObserver* observer) {
+  Simulation::addObserver(observer);
+  panel.addObserver(observer);
+}
+
+void Form::removeObserver(ControlObserver* observer) {
+  Simulation::removeObserver(observer);
+  panel.removeObserver(observer);
+}
+
+}  // namespace procsim
