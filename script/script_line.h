@@ -1,0 +1,74 @@
+#pragma once
+// One line of a procsim-script script, parsed into the event it stands for.
+// The parser knows the syntax only; whether the event is possible in the
+// current window (a control of the edition, a shown box, a row at that index)
+// is the driver's question.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace procsim::script {
+
+enum class Verb {
+  Name,            // name TEXT
+  Priority,        // priority TEXT
+  Memory,          // memory TEXT
+  Io,              // io TEXT
+  Device,          // device N ENTRY
+  File,            // file N TEXT
+  Ok,              // ok
+  Select,          // select LIST INDEX
+  Deselect,        // deselect LIST
+  Popup,           // popup
+  Delete,          // delete
+  Change,          // change
+  Up,              // up
+  Down,            // down
+  EndProc,         // endproc
+  RunOs,           // runos
+  Tick,            // tick
+  Protocol,        // protocol PATH
+  ProtocolCancel,  // protocol-cancel
+  Close,           // close
+  Show,            // show
+};
+
+enum class ListName { Away, Available, Run };
+
+struct Command {
+  Verb verb = Verb::Show;
+  int box = 0;             // device, file: box 0 to 2 (written 1 to 3)
+  int entry = 0;           // device: DeviceTable index 0 to 6
+  ListName list = ListName::Away;  // select, deselect
+  std::uint64_t index = 0;  // select; saturates at the largest value
+  std::string text;         // name, priority, memory, io, file: TEXT; protocol: PATH
+
+  bool operator==(const Command&) const = default;
+};
+
+struct ParsedLine {
+  enum class Kind { Skip, Command, Error };
+  Kind kind = Kind::Skip;
+  Command command;     // when kind is Command
+  std::string reason;  // when kind is Error
+
+  static ParsedLine skip() { return {}; }
+  static ParsedLine of(Command c) { return {Kind::Command, std::move(c), {}}; }
+  static ParsedLine error(std::string why) { return {Kind::Error, {}, std::move(why)}; }
+};
+
+// Parses one line, given without its LF (and without the CR before it).
+// Empty lines and comments give Skip; a line that is no well-formed command,
+// or whose bytes are not UTF-8, gives Error with a reason for the user.
+// Never throws for any input but std::bad_alloc.
+ParsedLine parseLine(std::string_view line);
+
+// The spelling of a list in scripts and in `show`.
+std::string_view listWord(ListName list);
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
+}  // namespace procsim::script

@@ -1,0 +1,49 @@
+#include "script/script_runner.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace procsim::script {
+
+int runScript(LineReader& in, Driver& driver, std::ostream& out, std::ostream& err,
+              std::string_view sourceName) {
+  std::string line;
+  std::uint64_t number = 0;
+  bool refused = false;
+  const auto refuse = [&](const std::string& reason) {
+    err << "line " << number << ": " << reason << '\n' << std::flush;
+    refused = true;
+  };
+
+  for (;;) {
+    const LineReader::Status status = in.next(line);
+    if (status == LineReader::Status::End) break;
+    if (status == LineReader::Status::Error) {
+      out.flush();
+      err << "procsim-script: " << sourceName << ": " << std::strerror(in.error()) << '\n'
+          << std::flush;
+      return kExitUnusable;
+    }
+    ++number;
+    if (status == LineReader::Status::TooLong) {
+      refuse("the line is longer than " + std::to_string(LineReader::kMaxLine) + " bytes");
+      continue;
+    }
+
+    ParsedLine parsed = parseLine(line);
+    if (parsed.kind == ParsedLine::Kind::Skip) continue;
+    if (parsed.kind == ParsedLine::Kind::Error) {
+      refuse(parsed.reason);
+      continue;
+    }
+    const Driver::Result result = driver.apply(parsed.command);
+    // Whoever drives us through a pipe sees a line's output before we read on.
+    if (driver.takePrinted()) out.flush();
+    if (result.refused) refuse(result.reason);
+    if (result.closed) break;
+  }
+  out.flush();
+  return refused ? kExitRefused : kExitDone;
+}
+
+}  // namespace procsim::script
