@@ -88,7 +88,6 @@ DescriptorPanel::DescriptorPanel(const Edition& edition)
     : edition_(edition),
       texts_{"proces", "0", "512", "", "", "", edition.hasInOut ? "0" : ""} {
   index_.fill(DeviceTable::kBlank);
-  shown_.fill(false);
 }
 
 const std::string& DescriptorPanel::text(Control edit) const {
