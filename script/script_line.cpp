@@ -141,10 +141,11 @@ std::string notABox(std::string_view word) {
 // Checks that the argument words have the expected number and no empty one.
 std::optional<std::string> badWords(const Spec& spec, const std::vector<std::string_view>& words,
                                     std::size_t expected) {
-  if (words.size() < expected) return "missing argument; " + usage(spec);
-  if (words.size() > expected) return "too many arguments; " + usage(spec);
+  if (words.back().empty()) return "unexpected space at the end of the line; " + usage(spec);
   for (std::string_view w : words)
     if (w.empty()) return "arguments are separated by single spaces; " + usage(spec);
+  if (words.size() < expected) return "missing argument; " + usage(spec);
+  if (words.size() > expected) return "too many arguments; " + usage(spec);
   return std::nullopt;
 }
 
