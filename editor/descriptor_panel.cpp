@@ -139,7 +139,8 @@ void DescriptorPanel::setText(Control edit, std::string newText) {
 
 void DescriptorPanel::pick(int box, int index) {
   if (!isValidBox(box) || index < 0 || index >= DeviceTable::kCount) return;
-  if (itemIndex(box) == index) return;  // the same entry again raises no change
+  // A pick raises the change event also when it picks the entry already shown,
+  // as a drop-down list reports every choice the user makes.
   setItemIndex(box, index);
   deviceChange(box);
 }

@@ -38,7 +38,8 @@ class DescriptorPanel {
   // The program writes a text (no limit, as the toolkit's Text property); the
   // change handler runs when the text differs.
   void setText(Control edit, std::string text);
-  // The user picks an entry: the index is set and the box's change handler runs.
+  // The user picks an entry: the index is set and the box's change handler runs,
+  // also when the entry was already selected.
   void pick(int box, int index);
   // The program sets an entry: no change event.
   void setItemIndex(int box, int index);

@@ -338,7 +338,6 @@ TEST(EqualText, WritesNothingAndTellsNobody) {
   p.setText(Control::Edit8, "0");
   p.type(Control::Edit4, "f");
   p.setItemIndex(1, BLANK);
-  p.pick(0, DISK0);  // the entry it already holds: no change event
 
   EXPECT_EQ(obs.total, 0);
   EXPECT_EQ(p.text(Control::Edit4), "f");
@@ -452,6 +451,16 @@ TEST(DevicePick, SequenceOfChangesOnTheFirstBox) {
     EXPECT_EQ(p.fileShown(0), s.shown);
     EXPECT_EQ(p.text(Control::Edit4), "");
   }
+}
+
+TEST(DevicePick, PickingTheShownEntryAgainStillRunsTheHandler) {
+  DescriptorPanel p(kEdition4);
+  p.pick(0, DISK0);
+  p.type(Control::Edit4, "a.dat");
+  p.pick(0, DISK0);
+  EXPECT_EQ(p.itemIndex(0), DISK0);
+  EXPECT_TRUE(p.fileShown(0));
+  EXPECT_EQ(p.text(Control::Edit4), "");
 }
 
 TEST(DevicePick, RefusedPickHidesAndEmptiesTheFileBox) {

@@ -358,7 +358,8 @@ TEST(FormPriorityStep, BoundsKeysAndLinesPerEdition) {
     const bool changed = std::string(c.start) != c.priority;
     EXPECT_EQ(form.counters.protocol_mess - linesBefore,
               changed && c.edition->priorityStepLogged ? 1 : 0);
-    EXPECT_FALSE(form.selectedRow);
+    // A step at a bound does nothing at all, so no pass forgets the row.
+    EXPECT_EQ(static_cast<bool>(form.selectedRow), !changed);
     fs::remove_all(dir);
   }
 }
