@@ -13,7 +13,9 @@
 # status, 0 when absent), NAME.err (standard error, checked when present), and
 # NAME.FILE.protocol for every file FILE the run writes into its folder; a file
 # the run writes without such an expectation fails the scenario. @DIR@ stands
-# for the scenario's folder everywhere, @SCRIPT@ for the script's path.
+# for the scenario's folder everywhere, @SCRIPT@ for the script's path, and
+# @AUTOR_GROUP@ (ICQ, MAIL, OLDURL, TMPURL) for the author texts of the build,
+# which come in the environment as PROCSIM_AUTOR_GROUP and so on.
 set -u
 
 program=$1
@@ -27,11 +29,20 @@ tmp=$(mktemp -d "$workroot/$name.XXXXXX")
 dir=$tmp/files
 mkdir "$dir"
 
-subst() { sed -e "s|@DIR@|$dir|g" -e "s|@SCRIPT@|$tmp/$name.script|g" "$1"; }
+# A text as the replacement of a sed "s|...|...|" command.
+sed_text() { printf '%s' "$1" | sed -e 's/[\\|&]/\\&/g'; }
+# The build's author texts of the protocol header come in the environment.
+subst_args=(-e "s|@DIR@|$(sed_text "$dir")|g" -e "s|@SCRIPT@|$(sed_text "$tmp/$name.script")|g")
+for var in GROUP ICQ MAIL OLDURL TMPURL; do
+  value_var=PROCSIM_AUTOR_$var
+  subst_args+=(-e "s|@AUTOR_$var@|$(sed_text "${!value_var-}")|g")
+done
+subst() { sed "${subst_args[@]}" "$1"; }
 
 subst "$script" >"$tmp/$name.script"
 
 header=$(head -n 1 "$script")
+header=${header%$'\r'}
 if [[ $header != '#! '* && $header != '#!' ]]; then
   echo "FAIL $name: the first line must be '#! ARGS'" >&2
   exit 1
