@@ -1,0 +1,4 @@
+// procsim2: edition 2 of the simulator.
+#include "app/program.h"
+
+int main(int argc, char** argv) { return procsim::app::runProgram(argc, argv, procsim::kEdition2); }

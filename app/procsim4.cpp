@@ -1,0 +1,4 @@
+// procsim4: edition 4 of the simulator.
+#include "app/program.h"
+
+int main(int argc, char** argv) { return procsim::app::runProgram(argc, argv, procsim::kEdition4); }

@@ -1,0 +1,411 @@
+#include "app/window.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "app/fonts.h"
+#include "app/list_view.h"
+#include "app/picture.h"
+#include "app/row_model.h"
+#include "app/widgets.h"
+#include "core/device_table.h"
+#include "protocol/ini_file.h"
+
+namespace procsim::app {
+
+namespace {
+
+QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QColor qcolour(const Colour& c) { return c.set ? QColor(c.red, c.green, c.blue) : QColor(); }
+
+// The panel's controls by name.
+struct PanelControl {
+  std::string_view name;
+  Control control;
+  int fileBox;  // 0 to 2 for Edit4 to Edit6, -1 otherwise
+};
+constexpr PanelControl kEdits[] = {
+    {"Edit1", Control::Edit1, -1}, {"Edit2", Control::Edit2, -1}, {"Edit3", Control::Edit3, -1},
+    {"Edit4", Control::Edit4, 0},  {"Edit5", Control::Edit5, 1},  {"Edit6", Control::Edit6, 2},
+    {"Edit8", Control::Edit8, -1},
+};
+constexpr std::string_view kDeviceBoxes[] = {"ComboBox1", "ComboBox2", "ComboBox3"};
+constexpr Control kDeviceControls[] = {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3};
+
+const PanelControl* panelEdit(std::string_view name) {
+  for (const auto& e : kEdits)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+int deviceBoxOf(std::string_view name) {
+  for (int i = 0; i < 3; ++i)
+    if (kDeviceBoxes[i] == name) return i;
+  return -1;
+}
+
+void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+  if (!c.isValid()) return;
+  QPalette pal = w->palette();
+  pal.setColor(role, c);
+  w->setPalette(pal);
+}
+
+const char* const kSaveFilters[] = {
+    "Log file (*.log)", "QEV file (*.qev)", "Info file (*.nfo)",
+    "Ini file (*.ini)", "Text file (*.txt)", "All files (*.*)",
+};
+
+}  // namespace
+
+Window::Window(Form& form, QWidget* parent)
+    : QWidget(parent), form_(form), layout_(layoutFor(form.edition())) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(qstr(layout_.caption));
+  // A tool window with a close box only, above ordinary windows.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  // Qt takes the quit-on-close attribute away from tool windows; this one is
+  // the program's main window, and closing it ends the program.
+  setAttribute(Qt::WA_QuitOnClose, true);
+  setFixedSize(layout_.clientWidth, layout_.clientHeight);
+  setAutoFillBackground(true);
+  setColour(this, QPalette::Window, qcolour(layout_.background));
+  setFont(makeFont(layout_.windowFont, font()));
+
+  timer1_.setObjectName(QStringLiteral("Timer1"));
+  timer1_.setInterval(1000);
+  timer1_.setSingleShot(false);
+  popup_.setObjectName(QStringLiteral("PopupMenu1"));
+
+  askProtocolPath = [](Window& w) -> QString {
+    auto dialog = makeSaveDialog(&w);
+    if (dialog->exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog->selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+  };
+  showError = [](Window& w, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &w);
+    box.exec();
+  };
+
+  build();
+  wire();
+  form_.addObserver(this);
+  mirrorAll();
+}
+
+Window::~Window() {
+  form_.removeObserver(this);
+  // The views go before the models they show.
+  for (auto*& view : lists_) {
+    delete view;
+    view = nullptr;
+  }
+}
+
+ProcessListView* Window::listView(int n) const { return n >= 1 && n <= 3 ? lists_[n - 1] : nullptr; }
+
+QString Window::errorTitle() { return QGuiApplication::applicationDisplayName(); }
+
+// ---- Building -----------------------------------------------------------------
+
+void Window::build() {
+  std::vector<QWidget*> windowed;  // lists, boxes and texts lie above labels and shapes
+  for (const ControlSpec& spec : layout_.controls) {
+    QWidget* parent = this;
+    if (!spec.parent.empty()) parent = findChild<QWidget*>(qstr(spec.parent));
+    Q_ASSERT(parent);
+    QWidget* w = create(spec, parent);
+    w->setObjectName(qstr(spec.name));
+    w->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    switch (spec.kind) {
+      case Kind::List:
+      case Kind::GroupBox:
+      case Kind::Edit:
+      case Kind::DeviceBox:
+      case Kind::Memo: windowed.push_back(w); break;
+      default: break;
+    }
+  }
+  for (QWidget* w : windowed) w->raise();
+
+  QWidget* previous = nullptr;
+  for (std::string_view name : focusOrder()) {
+    QWidget* w = findChild<QWidget*>(qstr(name));
+    if (!w) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    else w->setFocus(Qt::OtherFocusReason);
+    previous = w;
+  }
+
+  QAction* ydalit = popup_.addAction(QStringLiteral("Ydalit"));
+  ydalit->setObjectName(QStringLiteral("Ydalit1"));
+  QAction* ismenit = popup_.addAction(QStringLiteral("Ismenit"));
+  ismenit->setObjectName(QStringLiteral("Ismenit1"));
+  QMenu* prioritet = popup_.addMenu(QStringLiteral("Prioritet"));
+  prioritet->setObjectName(QStringLiteral("Prioritet1"));
+  QAction* up = prioritet->addAction(QStringLiteral("Up"));
+  up->setObjectName(QStringLiteral("Up1"));
+  QAction* down = prioritet->addAction(QStringLiteral("Down"));
+  down->setObjectName(QStringLiteral("Down1"));
+  connect(ydalit, &QAction::triggered, this, [this] { run([this] { form_.Ydalit1Click(); }); });
+  connect(ismenit, &QAction::triggered, this, [this] { run([this] { form_.Ismenit1Click(); }); });
+  connect(up, &QAction::triggered, this, [this] { run([this] { form_.Up1Click(); }); });
+  connect(down, &QAction::triggered, this, [this] { run([this] { form_.Down1Click(); }); });
+}
+
+QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
+  const QFont font = makeFont(spec.font, parent->font());
+  const QColor fill = qcolour(spec.fill);
+  const QColor text = qcolour(spec.text);
+  switch (spec.kind) {
+    case Kind::Label: {
+      auto* label = new QLabel(qstr(spec.caption), parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setFont(font);
+      setColour(label, QPalette::WindowText, text);
+      if (spec.name == "Label8") label8_ = label;
+      return label;
+    }
+    case Kind::LabelButton: {
+      auto* button = new LabelButton(qstr(spec.caption), text, parent);
+      button->setFont(font);
+      if (spec.name == "Label9") label9_ = button;
+      if (spec.name == "Label10") label10_ = button;
+      if (spec.name == "Label6") connect(button, &LabelButton::clicked, this, [this] { run([this] { form_.Label6Click(); }); });
+      if (spec.name == "Label9") connect(button, &LabelButton::clicked, this, [this] { run([this] { form_.Label9Click(); }); });
+      if (spec.name == "Label10") connect(button, &LabelButton::clicked, this, &Window::protocolClicked);
+      if (spec.name == "Label11") connect(button, &LabelButton::clicked, this, [this] { run([this] { form_.Label11Click(); }); });
+      return button;
+    }
+    case Kind::Shape: {
+      auto* shape = new Shape(fill, qcolour(spec.border), spec.borderWidth, parent);
+      if (spec.handPointer) shape->setCursor(Qt::PointingHandCursor);
+      return shape;
+    }
+    case Kind::Picture: {
+      auto* picture = new QLabel(parent);
+      picture->setPixmap(QPixmap::fromImage(drawPicture()));
+      picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // at its own size, not stretched
+      return picture;
+    }
+    case Kind::List: {
+      RowList* rows = spec.name == "ListView1"   ? &form_.away
+                      : spec.name == "ListView2" ? &form_.available
+                                                 : &form_.run;
+      const int n = rows == &form_.away ? 0 : rows == &form_.available ? 1 : 2;
+      models_[n] = std::make_unique<RowModel>(*rows, layout_.columns);
+      auto* view = new ProcessListView(*models_[n], spec.hoverSelect, parent);
+      view->setFont(font);
+      view->horizontalHeader()->setFont(font);
+      setColour(view, QPalette::Base, fill);
+      setColour(view->viewport(), QPalette::Base, fill);
+      view->setAccessibleName(qstr(spec.accessible));
+      for (int c = 0; c < static_cast<int>(layout_.columns.size()); ++c) {
+        const ColumnSpec& col = layout_.columns[static_cast<std::size_t>(c)];
+        view->horizontalHeader()->setSectionResizeMode(c, col.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+        view->setColumnWidth(c, col.width);
+      }
+      lists_[static_cast<std::size_t>(n)] = view;
+      connect(view, &ProcessListView::focusLeft, this, [this, rows] { run([this, rows] { form_.ListView1Exit(*rows); }); });
+      connect(view, &ProcessListView::popupRequested, this, &Window::showPopup);
+      return view;
+    }
+    case Kind::GroupBox: {
+      auto* box = new GroupBox(qstr(spec.caption), parent);
+      box->setFont(font);
+      setColour(box, QPalette::Window, fill);
+      setColour(box, QPalette::WindowText, text);
+      return box;
+    }
+    case Kind::Edit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setFrame(false);
+      edit->setFont(font);
+      setColour(edit, QPalette::Base, fill);
+      setColour(edit, QPalette::Text, text.isValid() ? text : parent->palette().color(QPalette::WindowText));
+      if (const PanelControl* pc = panelEdit(spec.name)) {
+        edit->setMaxLength(static_cast<int>(DescriptorPanel::maxLength(pc->control)));
+        edits_[pc->control] = edit;
+      }
+      return edit;
+    }
+    case Kind::DeviceBox: {
+      auto* box = new DeviceBox(fill, text, parent);
+      box->setFont(font);
+      for (std::string_view entry : DeviceTable::kTexts) box->addItem(qstr(entry).toUpper());
+      const int n = deviceBoxOf(spec.name);
+      if (n >= 0) devices_[static_cast<std::size_t>(n)] = box;
+      return box;
+    }
+    case Kind::Memo: {
+      auto* memo = new QPlainTextEdit(parent);
+      memo->setReadOnly(true);
+      memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+      memo->setFocusPolicy(Qt::StrongFocus);
+      memo->setFrameShape(QFrame::NoFrame);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      memo->setFont(font);
+      setColour(memo, QPalette::Base, fill);
+      setColour(memo, QPalette::Text, text);
+      QStringList lines;
+      for (const std::string& line : layout_.about) lines << qstr(line);
+      memo->setPlainText(lines.join(QLatin1Char('\n')));
+      memo->moveCursor(QTextCursor::Start);
+      return memo;
+    }
+  }
+  return new QWidget(parent);
+}
+
+void Window::wire() {
+  for (auto& [control, edit] : edits_) {
+    const Control c = control;
+    connect(edit, &QLineEdit::textEdited, this, [this, c](const QString& text) {
+      // The panel filters and limits what the user typed; the text it keeps
+      // comes back through controlChanged().
+      run([this, c, &text] { form_.panel.type(c, text.toStdString()); });
+    });
+  }
+  for (int box = 0; box < 3; ++box) {
+    DeviceBox* w = devices_[static_cast<std::size_t>(box)];
+    if (!w) continue;
+    connect(w, &QComboBox::activated, this, [this, box](int index) {
+      run([this, box, index] { form_.panel.pick(box, index); });
+    });
+  }
+  connect(&timer1_, &QTimer::timeout, this, [this] { run([this] { form_.Timer1Timer(); }); });
+}
+
+// ---- Behaviour ----------------------------------------------------------------
+
+void Window::run(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    showError(*this, errorTitle(), QString::fromUtf8(e.what()) + QLatin1Char('.'));
+  }
+}
+
+void Window::mirrorAll() {
+  for (Control c : {Control::Label8, Control::Label9, Control::Label10, Control::Timer1, Control::Edit1,
+                    Control::Edit2, Control::Edit3, Control::Edit4, Control::Edit5, Control::Edit6,
+                    Control::Edit8, Control::ComboBox1, Control::ComboBox2, Control::ComboBox3})
+    controlChanged(c);
+}
+
+void Window::controlChanged(Control control) {
+  switch (control) {
+    case Control::Label8:
+      if (label8_) label8_->setText(qstr(form_.Label8Caption()));
+      return;
+    case Control::Label9:
+      if (label9_) label9_->setText(qstr(form_.Label9Caption()));
+      return;
+    case Control::Label10:
+      if (label10_) label10_->setText(qstr(form_.Label10Caption()));
+      return;
+    case Control::Timer1:
+      if (!form_.edition().hasClock) return;
+      // A start begins a full interval, so the first tick comes one second
+      // after "RunOs"; a stop takes effect at once.
+      if (form_.Timer1Enabled()) {
+        if (!timer1_.isActive()) timer1_.start();
+      } else {
+        timer1_.stop();
+      }
+      return;
+    case Control::ComboBox1:
+    case Control::ComboBox2:
+    case Control::ComboBox3: {
+      const int box = control == Control::ComboBox1 ? 0 : control == Control::ComboBox2 ? 1 : 2;
+      if (DeviceBox* w = devices_[static_cast<std::size_t>(box)]) {
+        const QSignalBlocker block(w);
+        w->setCurrentIndex(form_.panel.itemIndex(box));
+      }
+      return;
+    }
+    default: break;
+  }
+  const auto it = edits_.find(control);
+  if (it == edits_.end()) return;
+  QLineEdit* edit = it->second;
+  const QString text = qstr(form_.panel.text(control));
+  if (edit->text() != text) {
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker block(edit);
+    edit->setText(text);
+    edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+  }
+  for (const auto& pc : kEdits)
+    if (pc.control == control && pc.fileBox >= 0) edit->setVisible(form_.panel.fileShown(pc.fileBox));
+}
+
+void Window::showPopup(const QPoint& globalPos) {
+  run([this] { form_.PopupMenu1Popup(); });
+  popup_.popup(globalPos);
+}
+
+void Window::protocolClicked() {
+  run([this] {
+    if (!form_.Label10Click()) return;
+    const QString path = askProtocolPath(*this);
+    if (path.isEmpty()) return;  // cancelled: the next click asks again
+    form_.SaveDialog1CanClose(QFile::encodeName(path).toStdString());
+  });
+}
+
+void Window::closeEvent(QCloseEvent* e) {
+  run([this] { form_.FormCloseQuery(); });
+  // The window closes also when the closing summary could not be written: the
+  // error has been shown, nothing more can be saved, and refusing to close
+  // would trap the user in a window that keeps failing the same way.
+  e->accept();
+}
+
+std::unique_ptr<QFileDialog> Window::makeSaveDialog(QWidget* parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Input file for save protocol..."));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  // Qt's own dialog rather than the desktop's: it lists hidden files when
+  // asked to and adds nothing to the desktop's recent documents.
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  QStringList filters;
+  for (const char* f : kSaveFilters) filters << QString::fromLatin1(f);
+  dialog->setNameFilters(filters);
+  dialog->selectNameFilter(filters.first());
+  dialog->setDefaultSuffix(QString());  // a name without extension is taken as typed
+  // Hidden files are listed.
+  dialog->setFilter(dialog->filter() | QDir::Hidden);
+  // The overwrite prompt is on: DontConfirmOverwrite stays unset.
+  // For the rest there is no Qt switch, and none is needed: Qt's dialog has no
+  // read-only check box to hide; a read-only file can be picked, and its first
+  // refused write shows the error box; there is no include-notify callback
+  // outside Windows; the dialog can be resized (size grip below).
+  dialog->setSizeGripEnabled(true);
+  // On Windows "*.*" means every file; here it would leave out names without
+  // a full stop, which the protocol may well have. Show every file for it.
+  const QString all = filters.last();
+  QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), [d = dialog.get(), all](const QString& f) {
+    if (f != all) return;
+    if (auto* model = d->findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
+  });
+  return dialog;
+}
+
+}  // namespace procsim::app
