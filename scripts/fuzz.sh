@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, preset "fuzz") and runs each for the
+# given number of seconds (default 60), all three at once, each with its own
+# corpus under build/fuzz/corpus/. Prints the executions of every target.
+# A failing input is kept under build/fuzz/findings/TARGET/; add its bytes as
+# a case of tests/reliability/fuzz_regression_test.cpp.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+targets=(fuzz_number_box fuzz_ini_file fuzz_script_line)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]}" -j "$(nproc)"
+
+root=build/fuzz
+seed() {  # seed FILE TEXT: a starting input, unless the corpus has it already
+  [ -e "$1" ] || printf '%b' "$2" >"$1"
+}
+for t in "${targets[@]}"; do mkdir -p "$root/corpus/$t" "$root/findings/$t"; done
+seed "$root/corpus/fuzz_number_box/a" '007'
+seed "$root/corpus/fuzz_number_box/b" ' -$1F'
+seed "$root/corpus/fuzz_number_box/c" '0x7fff'
+seed "$root/corpus/fuzz_script_line/a" 'device 1 DISK0'
+seed "$root/corpus/fuzz_script_line/b" 'select available 3'
+seed "$root/corpus/fuzz_script_line/c" 'file 2 a b'
+seed "$root/corpus/fuzz_ini_file/a" '\x00[Orvex]\nautor_name=Drimble\n\n[Protocol]\nmess0=x\n\xff\x00\x02\x00y\xff\x00\x02\x01z\xff'
+seed "$root/corpus/fuzz_ini_file/b" '\x01; comment\r\n[a]\r\nk=1\r\n\xff\x00\x07\x04v\xff\x0c note\xff\x0d\x00\x00\x00w\xff'
+
+status=0
+for t in "${targets[@]}"; do
+  ( cd "$root/findings/$t" &&
+    exec "../../fuzz/$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+      -artifact_prefix="./" "../../corpus/$t" ) >"$root/findings/$t/log" 2>&1 &
+done
+for t in "${targets[@]}"; do wait -n || status=1; done
+
+echo "==== fuzz runs of ${seconds} s"
+for t in "${targets[@]}"; do
+  log="$root/findings/$t/log"
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  corpus=$(find "$root/corpus/$t" -type f | wc -l)
+  found=$(find "$root/findings/$t" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' | wc -l)
+  printf '%-18s %12s executions, corpus %5d inputs, %d finding(s)\n' "$t" "${execs:-?}" "$corpus" "$found"
+  if [ "$found" -gt 0 ]; then
+    status=1
+    grep -m1 -E 'check failed|ERROR' "$log" || true
+  fi
+done
+exit "$status"

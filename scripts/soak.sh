@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The long run of the random-load test: EVENTS events per edition (default
+# 1,000,000), the four editions at once, every invariant checked after every
+# event. Prints the events, time and rate of each edition.
+#   bash scripts/soak.sh [EVENTS] [SEED]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+events="${1:-1000000}"
+seed="${2:-20240601}"
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target reliability_tests -j "$(nproc)"
+
+bin=build/default/tests/reliability/reliability_tests
+logs=build/default/soak
+mkdir -p "$logs"
+start=$(date +%s)
+pids=()
+for e in 1 2 3 4; do
+  PROCSIM_SOAK_EVENTS="$events" PROCSIM_SOAK_SEED="$seed" \
+    "$bin" --gtest_filter="Editions/RandomLoad.InvariantsHoldAfterEveryEvent/Edition$e" \
+    >"$logs/edition$e.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+end=$(date +%s)
+
+for e in 1 2 3 4; do
+  grep -E "^edition $e:|^  events:" "$logs/edition$e.log" || true
+  grep -E 'FAILED|Failure' -A8 "$logs/edition$e.log" | head -40 || true
+done
+echo "==== $events events per edition, seed $seed: $([ $status = 0 ] && echo 'all invariants held' || echo FAILED) in $((end - start)) s"
+exit "$status"
