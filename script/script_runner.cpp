@@ -43,6 +43,11 @@ int runScript(LineReader& in, Driver& driver, std::ostream& out, std::ostream& e
     if (result.closed) break;
   }
   out.flush();
+  if (!out) {
+    // Nobody saw what the script printed; the protocol file was still written.
+    err << "procsim-script: standard output: write error\n" << std::flush;
+    return kExitUnusable;
+  }
   return refused ? kExitRefused : kExitDone;
 }
 

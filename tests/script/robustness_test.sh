@@ -64,6 +64,13 @@ for edition in 1 2 3 4; do
   [ "$(tail -n 1 "$dir/out" | head -c 8)" = '{"run":[' ] || fail "random events, edition $edition: the final show did not print"
 done
 
+# Output that cannot be written is reported, after the script has run.
+printf 'show\nprotocol %s\nclose\n' "$dir/full.log" | "$program" --edition 3 >/dev/full 2>"$dir/err"
+status=$?
+[ $status = 2 ] || fail "/dev/full: status $status, expected 2"
+[ "$(cat "$dir/err")" = "procsim-script: standard output: write error" ] || fail "/dev/full: $(cat "$dir/err")"
+grep -q '^\[Close\]' "$dir/full.log" || fail "/dev/full: the protocol was not completed"
+
 # Driven through a pipe: each answer arrives before the next line is sent.
 coproc PS { "$program" --edition 4 2>&1; }
 answer() {
