@@ -40,6 +40,10 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   // The sub-item's text; an index beyond the count reads as the empty text.
   const std::string& subItem(std::size_t i) const;
   const std::vector<std::string>& subItems() const { return subItems_; }
+  // The real devices that the three device texts name, bit d for DeviceTable
+  // index d. Kept up to date by every write, so that a dispatcher pass over
+  // many rows need not read their device texts.
+  unsigned deviceBits() const { return deviceBits_; }
   // The list that holds the row, or nullptr once it has been deleted.
   RowList* list() const { return list_; }
 
@@ -54,10 +58,12 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
  private:
   friend class RowList;
   void changed();
+  void updateDeviceBits();
 
   std::string caption_;
   std::vector<std::string> subItems_;
   RowList* list_ = nullptr;
+  unsigned char deviceBits_ = 0;
 };
 
 // A reference to a row, or none. It can never dangle: once the row has been

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/device_table.h"
+
 namespace procsim {
 
 namespace {
@@ -36,18 +38,30 @@ void ProcessRow::setSubItem(std::size_t i, std::string text) {
   if (i >= subItems_.size()) subItems_.resize(i + 1);
   if (subItems_[i] == text) return;
   subItems_[i] = std::move(text);
+  if (i == sub::Device1 || i == sub::Device2 || i == sub::Device3) updateDeviceBits();
   changed();
 }
 
 void ProcessRow::appendSubItem(std::string text) {
   subItems_.push_back(std::move(text));
+  updateDeviceBits();
   changed();
 }
 
 void ProcessRow::setSubItems(const std::vector<std::string>& items) {
   if (subItems_ == items) return;
   subItems_ = items;
+  updateDeviceBits();
   changed();
+}
+
+void ProcessRow::updateDeviceBits() {
+  unsigned bits = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int d = DeviceTable::realDeviceOf(subItem(sub::device(k)));
+    if (d >= 0) bits |= 1u << d;
+  }
+  deviceBits_ = static_cast<unsigned char>(bits);
 }
 
 void ProcessRow::changed() {

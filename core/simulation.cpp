@@ -14,10 +14,8 @@ namespace {
 // The real devices that a row names in its three device texts.
 DeviceFlags devicesOf(const ProcessRow& row) {
   DeviceFlags wanted{};
-  for (int k = 0; k < 3; ++k) {
-    const int d = DeviceTable::realDeviceOf(row.subItem(sub::device(k)));
-    if (d >= 0) wanted[static_cast<std::size_t>(d)] = true;
-  }
+  const unsigned bits = row.deviceBits();
+  for (std::size_t d = 0; d < wanted.size(); ++d) wanted[d] = ((bits >> d) & 1u) != 0;
   return wanted;
 }
 
