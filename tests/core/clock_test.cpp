@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <array>
 #include <random>
 #include <set>
@@ -102,6 +104,21 @@ TEST(Rerun, ARunningProcessThatOutranksEveryoneGetsTheProcessorBackAndCounts) {
     EXPECT_EQ(s.state(), "run[R] available[L] away[]");
     EXPECT_EQ(s.sim.counters.process_run, 2);
   }
+}
+
+TEST(Rerun, TheRunCountStopsAtItsLargestValue) {
+  // A signed 32-bit count that wrapped would turn negative in the closing summary.
+  Scene s(kEdition2);
+  s.available({"A", 5, 10});
+  s.sim.counters.process_run = std::numeric_limits<std::int32_t>::max() - 1;
+  s.sim._rerun();
+  EXPECT_EQ(s.sim.counters.process_run, std::numeric_limits<std::int32_t>::max());
+  s.sim._rerun();
+  EXPECT_EQ(s.sim.counters.process_run, std::numeric_limits<std::int32_t>::max());
+  s.sim.counters.process_end = std::numeric_limits<std::int32_t>::max();
+  s.sim.Label11Click();
+  EXPECT_EQ(s.sim.counters.process_end, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(s.state(), "run[] available[] away[]");
 }
 
 // ---- Tick -------------------------------------------------------------------------

@@ -125,6 +125,22 @@ TEST(Dispatcher, EditionsOneAndTwoCountADeviceHeldTwiceAsBusy) {
   }
 }
 
+TEST(Dispatcher, SeesADeviceChangedInPlace) {
+  // Editions 1 and 2 change a row where it stands; the next pass counts its new devices.
+  for (const Edition* e : {&kEdition1, &kEdition2}) {
+    SCOPED_TRACE(test::editionName(*e));
+    Scene s(*e);
+    ProcessRow& a = s.run({"A", 9, 0, {"DISK0"}});
+    s.away({"W", 1, 0, {"DISK0"}});
+    s.away({"V", 1, 0, {"PRINT"}});
+    a.setSubItem(sub::Device1, "PRINT");
+    a.setSubItem(sub::File1, "");
+    s.pass();
+    EXPECT_EQ(s.state(), "run[A] available[W] away[V]");
+    if (e->hasDeviceMap) { EXPECT_EQ(s.map(), "100001"); }
+  }
+}
+
 TEST(Dispatcher, OfTwoWaitersForOneFreeDeviceTheFirstInLineGetsIt) {
   // Editions 2 to 4 put the smaller memory first; edition 1 keys on priority
   // alone, so arrival decides.

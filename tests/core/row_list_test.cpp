@@ -353,6 +353,46 @@ TEST(RowRef, AReferenceHeldByAnObserverSurvivesTheRemoval) {
   list.removeObserver(&reader);
 }
 
+// The devices a row names, read from its texts.
+unsigned devicesFromTexts(const ProcessRow& row) {
+  unsigned bits = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int d = DeviceTable::realDeviceOf(row.subItem(sub::device(k)));
+    if (d >= 0) bits |= 1u << d;
+  }
+  return bits;
+}
+
+TEST(ProcessRow, DeviceBitsFollowEveryWriteOfTheTexts) {
+  Simulation sim(kEdition4);
+  ProcessRow& row = sim.away.add();
+  const auto expectBits = [&](unsigned want, const char* after) {
+    EXPECT_EQ(row.deviceBits(), want) << after;
+    EXPECT_EQ(row.deviceBits(), devicesFromTexts(row)) << after;
+  };
+  expectBits(0, "a new row");
+  for (int i = 0; i < 3; ++i) row.appendSubItem();
+  row.appendSubItem("PLTTR");  // index 3, the first device
+  expectBits(1u << 4, "appendSubItem");
+  row.setSubItem(sub::Device3, "PRINT");  // creates the missing sub-items on the way
+  expectBits(1u << 4 | 1u << 5, "setSubItem beyond the end");
+  row.setSubItem(sub::Device1, "DISK0");
+  expectBits(1u << 0 | 1u << 5, "setSubItem over a device");
+  row.setSubItem(sub::File1, "DISK1");  // a file name is no device
+  expectBits(1u << 0 | 1u << 5, "setSubItem of a file name");
+  row.setSubItem(sub::Device2, "disk1");
+  expectBits(1u << 0 | 1u << 5, "a text that names no device");
+  row.setSubItems({"n", "1", "2", " ", "", "TAPE0", "f", " ", "", "3"});
+  expectBits(1u << 2, "setSubItems");
+  ProcessRow& copy = sim.available.add();
+  sim.CopyItem(copy, row);
+  EXPECT_EQ(copy.deviceBits(), 1u << 2);
+  row.setSubItem(sub::InOut, "0");
+  sim.DelDevInOut(row);
+  expectBits(0, "DelDevInOut");
+  EXPECT_EQ(copy.deviceBits(), 1u << 2);
+}
+
 // ---- Row operations ------------------------------------------------------------
 
 TEST(CopyItem, TakesTheSortedPlaceAndEverySubItemIncludingEmptyOnes) {
