@@ -63,6 +63,10 @@ ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, QWidget* par
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setMinimumSectionSize(0);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The column headings are part of the list: the popup menu opens there too.
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { emit popupRequested(horizontalHeader()->viewport()->mapToGlobal(pos)); });
 
   // The selection stays highlighted while the list has no focus.
   QPalette pal = palette();

@@ -70,7 +70,7 @@ const char* const kSaveFilters[] = {
 }  // namespace
 
 Window::Window(Form& form, QWidget* parent)
-    : QWidget(parent), form_(form), layout_(layoutFor(form.edition())) {
+    : QWidget(parent), form_(form), layout_(layoutFor(form.edition())), timer1_(this), popup_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qstr(layout_.caption));
   // A tool window with a close box only, above ordinary windows.
