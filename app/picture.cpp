@@ -14,8 +14,9 @@ const QColor kLime(0, 255, 0);
 const QColor kGreen(20, 50, 20);
 const QColor kDarkGreen(10, 40, 10);
 
-// A processor die with pins on all four sides.
-void drawChip(QPainter& p, const QRectF& r, const QColor& ink, qreal pin) {
+// A processor die with pins on all four sides, and a core drawn on it where
+// nothing else is to be.
+void drawChip(QPainter& p, const QRectF& r, const QColor& ink, const QColor& die, qreal pin, bool core) {
   const int pins = 4;
   p.setPen(QPen(ink, pin * 0.5));
   for (int i = 0; i < pins; ++i) {
@@ -27,10 +28,10 @@ void drawChip(QPainter& p, const QRectF& r, const QColor& ink, qreal pin) {
     p.drawLine(QPointF(r.left() - pin, y), QPointF(r.left(), y));
     p.drawLine(QPointF(r.right(), y), QPointF(r.right() + pin, y));
   }
-  p.setBrush(kDarkGreen);
+  p.setBrush(die);
   p.drawRoundedRect(r, pin * 0.4, pin * 0.4);
   p.setBrush(Qt::NoBrush);
-  p.drawRect(r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25));
+  if (core) p.drawRect(r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25));
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ QImage drawPicture() {
   for (int x = 0; x < 200; x += 10) p.drawLine(x, 0, x, 120);
   for (int y = 0; y < 120; y += 10) p.drawLine(0, y, 200, y);
 
-  drawChip(p, QRectF(18, 18, 44, 44), kLime, 6);
+  drawChip(p, QRectF(18, 18, 44, 44), kLime, kDarkGreen, 6, true);
 
   // Three queues of processes: the run list, the available list, the away list.
   const QColor queues[] = {QColor(255, 0, 0), QColor(255, 255, 0), QColor(255, 255, 255)};
@@ -82,8 +83,24 @@ QImage drawPicture() {
   p.drawText(QRect(0, 100, 200, 16), Qt::AlignCenter, QStringLiteral("Drimble & Brenwick"));
   p.end();
 
-  // A bitmap of 256 colours, as the picture is meant to be.
-  return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  // A bitmap of 256 colours, as the picture is meant to be: ramps of the few
+  // hues it uses, so that the gradient and the smoothed edges keep their tones.
+  QList<QRgb> table;
+  const auto ramp = [&table](QColor from, QColor to, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      const double t = steps > 1 ? double(i) / (steps - 1) : 0.0;
+      table << qRgb(int(from.red() + t * (to.red() - from.red())), int(from.green() + t * (to.green() - from.green())),
+                    int(from.blue() + t * (to.blue() - from.blue())));
+    }
+  };
+  ramp(QColor(0, 0, 0), QColor(10, 60, 10), 40);         // the background
+  ramp(QColor(10, 60, 10), QColor(0, 255, 0), 56);       // lime lines and text on it
+  ramp(QColor(0, 255, 0), QColor(200, 255, 200), 24);    // the pale inscription
+  ramp(QColor(0, 0, 0), QColor(255, 255, 255), 40);      // white cells, shadows
+  ramp(QColor(10, 60, 10), QColor(255, 0, 0), 32);       // red cell
+  ramp(QColor(10, 60, 10), QColor(255, 255, 0), 32);     // yellow cells
+  ramp(QColor(20, 70, 20), QColor(255, 255, 255), 32);   // white cells on the grid
+  return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
 QImage drawIcon(int edition, int size) {
@@ -102,10 +119,11 @@ QImage drawIcon(int edition, int size) {
   p.setBrush(grey ? QColor(192, 192, 192) : kGreen);
   p.drawRoundedRect(QRectF(s * 0.10, s * 0.10, s * 0.80, s * 0.80), s * 0.12, s * 0.12);
 
-  drawChip(p, QRectF(s * 0.26, s * 0.26, s * 0.48, s * 0.48), ink, s * 0.08);
+  drawChip(p, QRectF(s * 0.24, s * 0.24, s * 0.52, s * 0.52), ink, grey ? QColor(255, 255, 255) : kDarkGreen,
+           s * 0.08, false);
 
   QFont digit(fontFamily("Tahoma"));
-  digit.setPixelSize(qMax(6, static_cast<int>(s * 0.30)));
+  digit.setPixelSize(qMax(8, static_cast<int>(s * 0.40)));
   digit.setBold(true);
   p.setFont(digit);
   p.setPen(ink);
