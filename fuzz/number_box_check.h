@@ -81,9 +81,17 @@ inline std::string_view modelFirstCharacters(std::string_view s, std::size_t lim
     const auto b = static_cast<unsigned char>(s[at]);
     std::size_t len = 1;
     unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) len = 2;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3, lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
-    else if (b >= 0xF0 && b <= 0xF4) len = 4, lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;
+      if (b == 0xE0) lo = 0xA0;  // overlong forms
+      if (b == 0xED) hi = 0x9F;  // surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4;
+      if (b == 0xF0) lo = 0x90;  // overlong forms
+      if (b == 0xF4) hi = 0x8F;  // beyond U+10FFFF
+    }
     bool whole = len > 1 && at + len <= s.size();
     for (std::size_t k = 1; whole && k < len; ++k) {
       const auto c = static_cast<unsigned char>(s[at + k]);

@@ -91,7 +91,11 @@ std::string randomNumber(std::mt19937_64& rng) {
     case 2: return randomText(rng, 10);
     case 3: return std::to_string(std::uniform_int_distribution<int>(-300, 300)(rng));
     case 4: return std::to_string(std::uniform_int_distribution<int>(-40000, 40000)(rng));
-    default: return std::to_string(std::uniform_int_distribution<int>(0, 260)(rng));
+    case 5: return std::to_string(std::uniform_int_distribution<int>(0, 260)(rng));
+    default: {  // a few values only, so that many rows share a key
+      static constexpr int kFew[] = {0, 1, 5, 254, 255, 100, 512};
+      return std::to_string(kFew[std::uniform_int_distribution<int>(0, 6)(rng)]);
+    }
   }
 }
 
@@ -158,10 +162,10 @@ struct Figures {
   long events = 0;
   long sessions = 0;
   long protocolFiles = 0;
-  long eventLines = 0;
   long perKind[static_cast<std::size_t>(Ev::kCount)] = {};
   long rowsSeen = 0;
   std::size_t mostRows = 0;
+  EventCounters totals;  // summed over the program runs
 };
 
 // One edition under load: a program started again and again (a session per
@@ -187,6 +191,7 @@ class LoadRun {
         return out.str();
       }
     }
+    endSession();
     return "";
   }
 
@@ -212,6 +217,13 @@ class LoadRun {
 
   void endSession() {
     if (!form_) return;
+    const EventCounters& c = form_->counters;
+    figures_.totals.process_run += c.process_run;
+    figures_.totals.process_count += c.process_count;
+    figures_.totals.process_edit += c.process_edit;
+    figures_.totals.process_del += c.process_del;
+    figures_.totals.process_end += c.process_end;
+    figures_.totals.protocol_mess += c.protocol_mess;
     for (RowList* l : lists()) l->removeObserver(tracker_.get());
     form_.reset();
     tracker_.reset();
@@ -228,7 +240,7 @@ class LoadRun {
     static constexpr int kWeights[] = {
         /*TypeName*/ 10, /*TypePriority*/ 6, /*TypeMemory*/ 6, /*TypeIo*/ 6, /*KeyNumber*/ 5,
         /*Pick*/ 10, /*TypeFile*/ 6, /*Ok*/ 14, /*Select*/ 12, /*Exit*/ 3, /*Popup*/ 10,
-        /*Ydalit*/ 3, /*Ismenit*/ 4, /*Up*/ 4, /*Down*/ 4, /*EndProc*/ 3, /*RunOs*/ 2,
+        /*Ydalit*/ 1, /*Ismenit*/ 4, /*Up*/ 4, /*Down*/ 4, /*EndProc*/ 1, /*RunOs*/ 2,
         /*Tick*/ 8, /*Protocol*/ 2, /*ProtocolCancel*/ 1, /*Close*/ 0};
     static_assert(std::size(kWeights) == static_cast<std::size_t>(Ev::kCount));
     if (--sessionLeft_ <= 0) return Ev::Close;
@@ -239,10 +251,11 @@ class LoadRun {
     }
     std::discrete_distribution<int> d(std::begin(kWeights), std::end(kWeights));
     const Ev e = static_cast<Ev>(d(rng_));
+    if (e == Ev::TypeName && chance(0.6)) plan_.push_back(Ev::Ok);  // a new process, most likely
     if (e == Ev::Select && chance(0.5)) {
       plan_.push_back(Ev::Popup);
-      static constexpr Ev kCommands[] = {Ev::Ydalit, Ev::Ismenit, Ev::Up, Ev::Down};
-      plan_.push_back(kCommands[std::uniform_int_distribution<int>(0, 3)(rng_)]);
+      static constexpr Ev kCommands[] = {Ev::Ydalit, Ev::Ismenit, Ev::Ismenit, Ev::Up, Ev::Up, Ev::Down, Ev::Down};
+      plan_.push_back(kCommands[std::uniform_int_distribution<int>(0, 6)(rng_)]);
       if (plan_.back() == Ev::Ismenit && chance(0.6)) {
         plan_.push_back(Ev::TypePriority);
         plan_.push_back(Ev::Ok);
@@ -392,7 +405,6 @@ class LoadRun {
     std::string failure = check(ev, b);
     if (failure.empty() && closed) {
       failure = checkProtocolFile(true);
-      figures_.eventLines += form_->counters.protocol_mess;
       endSession();
     }
     return failure;
@@ -470,9 +482,10 @@ class LoadRun {
 
     if (auto e = checkPanel(); !e.empty()) return "panel: " + e;
     if (auto e = checkCounters(ev, b); !e.empty()) return e;
-    if (ed_.hasClock != (f.Label9Caption() == "RunOs" || f.Label9Caption() == "StopOs"))
-      return "Label9 reads " + describe(f.Label9Caption());
-    if (f.Timer1Enabled() != (f.Label9Caption() == "StopOs")) return "Label9 disagrees with Timer1";
+    if (ed_.hasClock && f.Label9Caption() != (f.Timer1Enabled() ? "StopOs" : "RunOs"))
+      return "Label9 reads " + describe(f.Label9Caption()) + " while the clock " +
+             (f.Timer1Enabled() ? "runs" : "stands");
+    if (!ed_.hasClock && f.Timer1Enabled()) return "a clock runs in an edition without one";
     if (f.protocol.isOpen() != (f.Label10Caption() == "...")) return "Label10 reads " + f.Label10Caption();
     if (!f.protocol.isOpen() && f.counters.protocol_mess != 0) return "event lines counted without a file";
     return checkProtocolFile(false);
@@ -642,13 +655,16 @@ class LoadRun {
     if (!doc.junk.empty()) return "the protocol file holds the line " + describe(doc.junk.front());
     std::vector<std::string> order;
     for (const auto& s : doc.sections) order.push_back(s.name);
-    std::vector<std::string> allowed = {"Orvex", "inStart", "Protocol", "Close"};
-    std::size_t at = 0;
-    for (const std::string& s : order) {
-      while (at < allowed.size() && allowed[at] != s) ++at;
-      if (at == allowed.size()) return "unexpected section or order: " + describe(s);
-      ++at;
-    }
+    // Sections stand in the order of their first write: the header, the
+    // snapshot right after it, then "Protocol" and "Close" in either order (a
+    // close that was refused may come before the first event line).
+    std::string all;
+    for (const std::string& n : order) all += " [" + n + "]";
+    const std::set<std::string> known = {"Orvex", "inStart", "Protocol", "Close"};
+    if (std::set<std::string>(order.begin(), order.end()).size() != order.size())
+      return "a section stands twice:" + all;
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (!known.count(order[i]) || (order[i] == "inStart" && i != 1)) return "unexpected sections:" + all;
     if (order.empty() || order[0] != "Orvex") return "the protocol file does not begin with its header";
     const IniSection* header = doc.section("Orvex");
     const std::size_t headerKeys = ed_.fullHeader ? 12 : 8;
@@ -729,8 +745,12 @@ TEST_P(RandomLoad, InvariantsHoldAfterEveryEvent) {
   const Figures& fig = run.figures();
   std::cout << "edition " << ed.number << ": " << fig.events << " events in " << seconds << " s ("
             << static_cast<long>(fig.events / std::max(seconds, 1e-9)) << " events/s), seed " << seed << ", "
-            << fig.sessions << " program runs, " << fig.protocolFiles << " protocol files, "
-            << fig.eventLines << " event lines, at most " << fig.mostRows << " rows\n  events:";
+            << fig.sessions << " program runs, " << fig.protocolFiles << " protocol files, at most "
+            << fig.mostRows << " rows (" << static_cast<double>(fig.rowsSeen) / std::max(fig.events, 1L)
+            << " on average)\n  counted: process_run=" << fig.totals.process_run
+            << " process_count=" << fig.totals.process_count << " process_edit=" << fig.totals.process_edit
+            << " process_del=" << fig.totals.process_del << " process_end=" << fig.totals.process_end
+            << " protocol_mess=" << fig.totals.protocol_mess << "\n  events:";
   for (std::size_t k = 0; k < static_cast<std::size_t>(Ev::kCount); ++k)
     std::cout << " " << kEvNames[k] << "=" << fig.perKind[k];
   std::cout << std::endl;
