@@ -4,9 +4,12 @@
 // the row has been deleted from its list.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/number_text.h"
 
 namespace procsim {
 
@@ -40,10 +43,14 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   // The sub-item's text; an index beyond the count reads as the empty text.
   const std::string& subItem(std::size_t i) const;
   const std::vector<std::string>& subItems() const { return subItems_; }
-  // The real devices that the three device texts name, bit d for DeviceTable
-  // index d. Kept up to date by every write, so that a dispatcher pass over
-  // many rows need not read their device texts.
+  // What a dispatcher pass reads of every row, kept up to date by every write
+  // so that a pass over many rows need not read their texts: the real devices
+  // that the three device texts name (bit d for DeviceTable index d), and the
+  // priority and memory texts as 32-bit integers. A text that is not one
+  // raises ConvertError, as parsing it with StrToInt does.
   unsigned deviceBits() const { return deviceBits_; }
+  std::int32_t priorityNumber() const { return hasPriority_ ? priority_ : StrToInt(subItem(sub::Priority)); }
+  std::int32_t memoryNumber() const { return hasMemory_ ? memory_ : StrToInt(subItem(sub::Memory)); }
   // The list that holds the row, or nullptr once it has been deleted.
   RowList* list() const { return list_; }
 
@@ -58,11 +65,15 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
  private:
   friend class RowList;
   void changed();
-  void updateDeviceBits();
+  void updateDerived();
 
   std::string caption_;
   std::vector<std::string> subItems_;
   RowList* list_ = nullptr;
+  std::int32_t priority_ = 0;
+  std::int32_t memory_ = 0;
+  bool hasPriority_ = false;
+  bool hasMemory_ = false;
   unsigned char deviceBits_ = 0;
 };
 

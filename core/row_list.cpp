@@ -38,30 +38,38 @@ void ProcessRow::setSubItem(std::size_t i, std::string text) {
   if (i >= subItems_.size()) subItems_.resize(i + 1);
   if (subItems_[i] == text) return;
   subItems_[i] = std::move(text);
-  if (i == sub::Device1 || i == sub::Device2 || i == sub::Device3) updateDeviceBits();
+  if (i == sub::Priority || i == sub::Memory || i == sub::Device1 || i == sub::Device2 ||
+      i == sub::Device3)
+    updateDerived();
   changed();
 }
 
 void ProcessRow::appendSubItem(std::string text) {
   subItems_.push_back(std::move(text));
-  updateDeviceBits();
+  updateDerived();
   changed();
 }
 
 void ProcessRow::setSubItems(const std::vector<std::string>& items) {
   if (subItems_ == items) return;
   subItems_ = items;
-  updateDeviceBits();
+  updateDerived();
   changed();
 }
 
-void ProcessRow::updateDeviceBits() {
+void ProcessRow::updateDerived() {
   unsigned bits = 0;
   for (int k = 0; k < 3; ++k) {
     const int d = DeviceTable::realDeviceOf(subItem(sub::device(k)));
     if (d >= 0) bits |= 1u << d;
   }
   deviceBits_ = static_cast<unsigned char>(bits);
+  const auto priority = tryStrToInt(subItem(sub::Priority));
+  hasPriority_ = priority.has_value();
+  priority_ = priority.value_or(0);
+  const auto memory = tryStrToInt(subItem(sub::Memory));
+  hasMemory_ = memory.has_value();
+  memory_ = memory.value_or(0);
 }
 
 void ProcessRow::changed() {

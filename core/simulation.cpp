@@ -19,8 +19,8 @@ DeviceFlags devicesOf(const ProcessRow& row) {
   return wanted;
 }
 
-std::int32_t priorityOf(const ProcessRow& row) { return StrToInt(row.subItem(sub::Priority)); }
-std::int32_t memoryOf(const ProcessRow& row) { return StrToInt(row.subItem(sub::Memory)); }
+std::int32_t priorityOf(const ProcessRow& row) { return row.priorityNumber(); }
+std::int32_t memoryOf(const ProcessRow& row) { return row.memoryNumber(); }
 
 }  // namespace
 
