@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "core_test_support.h"
 
 namespace procsim {
@@ -391,6 +394,38 @@ TEST(ProcessRow, DeviceBitsFollowEveryWriteOfTheTexts) {
   sim.DelDevInOut(row);
   expectBits(0, "DelDevInOut");
   EXPECT_EQ(copy.deviceBits(), 1u << 2);
+}
+
+TEST(ProcessRow, NumbersFollowEveryWriteOfTheTexts) {
+  Simulation sim(kEdition2);
+  ProcessRow& row = sim.away.add();
+  EXPECT_THROW(row.priorityNumber(), ConvertError);  // no text yet
+  row.appendSubItem("n");
+  row.appendSubItem("-5");
+  EXPECT_EQ(row.priorityNumber(), -5);
+  EXPECT_THROW(row.memoryNumber(), ConvertError);
+  row.setSubItem(sub::Memory, "512");
+  EXPECT_EQ(row.memoryNumber(), 512);
+  row.setSubItem(sub::Priority, "$1F");  // the same rules as StrToInt
+  EXPECT_EQ(row.priorityNumber(), 31);
+  row.setSubItem(sub::Priority, "12a");
+  EXPECT_THROW(row.priorityNumber(), ConvertError);
+  row.setSubItem(sub::Priority, "2147483648");
+  EXPECT_THROW(row.priorityNumber(), ConvertError);
+  row.setSubItems({"n", "7", "-2147483648"});
+  EXPECT_EQ(row.priorityNumber(), 7);
+  EXPECT_EQ(row.memoryNumber(), std::numeric_limits<std::int32_t>::min());
+  ProcessRow& copy = sim.available.add();
+  sim.CopyItem(copy, row);
+  EXPECT_EQ(copy.priorityNumber(), 7);
+  row.setSubItems({"n"});
+  EXPECT_THROW(row.memoryNumber(), ConvertError);
+  EXPECT_EQ(copy.memoryNumber(), std::numeric_limits<std::int32_t>::min());
+
+  // A comparison meets the same failure as parsing the text would.
+  ProcessRow& other = makeRow(sim, sim.away, {"o", 1, 1});
+  EXPECT_THROW(sim.CompareItem(other, row), ConvertError);
+  EXPECT_TRUE(sim.CompareItem(other, copy));
 }
 
 // ---- Row operations ------------------------------------------------------------
