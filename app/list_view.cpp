@@ -1,5 +1,6 @@
 #include "app/list_view.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,13 +64,25 @@ ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, QWidget* par
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setMinimumSectionSize(0);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The heading bar runs the list's whole width, also past the last column.
+  horizontalHeader()->viewport()->setBackgroundRole(QPalette::Button);
+  horizontalHeader()->viewport()->setAutoFillBackground(true);
   // The column headings are part of the list: the popup menu opens there too.
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { emit popupRequested(horizontalHeader()->viewport()->mapToGlobal(pos)); });
 
-  // The selection stays highlighted while the list has no focus.
-  QPalette pal = palette();
+  // The list has the toolkit's own colours (its header, its scroll bars), not
+  // the window's; the selection stays highlighted while it has no focus.
+  const QPalette toolkit = QApplication::palette(this);
+  QPalette pal;
+  // Every role set explicitly, or the window's colours would shine through.
+  for (int g = 0; g < QPalette::NColorGroups; ++g)
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+      const auto group = static_cast<QPalette::ColorGroup>(g);
+      const auto role = static_cast<QPalette::ColorRole>(r);
+      pal.setColor(group, role, toolkit.color(group, role));
+    }
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                pal.color(QPalette::Active, QPalette::HighlightedText));
