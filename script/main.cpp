@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,8 +116,11 @@ int main(int argc, char** argv) {
   }
 
   try {
-    ScriptDateTime clock(date, time);
-    Form form(*edition, clock);
+    std::unique_ptr<DateTimeSource> clock;
+    if (date && time) clock = std::make_unique<FixedDateTime>(*date, *time);
+    else if (!date && !time) clock = std::make_unique<SystemDateTime>();
+    else clock = std::make_unique<PartlyFixedDateTime>(date, time);
+    Form form(*edition, *clock);
     Driver driver(form, std::cout);
     LineReader reader(fd);
     const int status = runScript(reader, driver, std::cout, std::cerr, sourceName);

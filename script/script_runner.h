@@ -13,11 +13,11 @@
 
 namespace procsim::script {
 
-// The date and time texts of protocol writes: fixed ones where given, the
-// system's texts otherwise.
-class ScriptDateTime final : public DateTimeSource {
+// The date and time texts of protocol writes when only one of them is fixed:
+// the fixed one, and the system's text for the other.
+class PartlyFixedDateTime final : public DateTimeSource {
  public:
-  ScriptDateTime(std::optional<std::string> date, std::optional<std::string> time)
+  PartlyFixedDateTime(std::optional<std::string> date, std::optional<std::string> time)
       : date_(std::move(date)), time_(std::move(time)) {}
   std::string dateText() override { return date_ ? *date_ : system_.dateText(); }
   std::string timeText() override { return time_ ? *time_ : system_.timeText(); }
