@@ -8,11 +8,19 @@ cd "$(dirname "$0")/.."
 events="${1:-1000000}"
 seed="${2:-20240601}"
 
-cmake --preset default >/dev/null
-cmake --build --preset default --target reliability_tests -j "$(nproc)"
+# PROCSIM_SOAK_BUILD names another build folder (optimised) to use instead of the preset's.
+build="${PROCSIM_SOAK_BUILD:-}"
+if [ -n "$build" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROCSIM_BUILD_APP=OFF >/dev/null
+  cmake --build "$build" --target reliability_tests -j "$(nproc)"
+else
+  build=build/default
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target reliability_tests -j "$(nproc)"
+fi
 
-bin=build/default/tests/reliability/reliability_tests
-logs=build/default/soak
+bin="$build/tests/reliability/reliability_tests"
+logs="$build/soak"
 mkdir -p "$logs"
 start=$(date +%s)
 pids=()
@@ -27,7 +35,7 @@ for p in "${pids[@]}"; do wait "$p" || status=1; done
 end=$(date +%s)
 
 for e in 1 2 3 4; do
-  grep -E "^edition $e:|^  events:" "$logs/edition$e.log" || true
+  grep -E "^edition $e:|^  (events|counted):" "$logs/edition$e.log" || true
   grep -E 'FAILED|Failure' -A8 "$logs/edition$e.log" | head -40 || true
 done
 echo "==== $events events per edition, seed $seed: $([ $status = 0 ] && echo 'all invariants held' || echo FAILED) in $((end - start)) s"

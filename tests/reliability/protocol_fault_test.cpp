@@ -110,9 +110,12 @@ class WindowWithProtocol {
         if (l->item(i)->subItem(sub::Name) == name) return l->item(i);
     return nullptr;
   }
+  // Selects the row alone (the other lists lose their selection, as the focus
+  // leaves them) and opens the popup menu.
   void popupOn(const std::string& name) {
     ProcessRow* row = find(name);
     ASSERT_NE(row, nullptr) << name;
+    for (RowList* l : {&form.away, &form.available, &form.run}) form.ListView1Exit(*l);
     row->list()->select(row);
     form.PopupMenu1Popup();
   }
@@ -238,10 +241,17 @@ TEST_P(ProtocolFaultUnderWindow, RefusedWritesLeaveTheHandlerAndTheWindowGoesOn)
   EXPECT_TRUE(w.form.editedRow.refersTo(w.find("b")));
   EXPECT_EQ(w.form.panel.text(Control::Edit1), "b");
 
+  // "Ydalit" on the row under change ends the change before its line fails.
+  w.popupOn("b");
+  EXPECT_REFUSED(w, w.form.Ydalit1Click());
+  EXPECT_FALSE(w.form.editedRow) << "the deleted row's change is still under way";
+  EXPECT_NE(w.find("b"), nullptr);
+
   // "Up" in the editions that log it: the step is done, the pass is not.
   if (ed.priorityStepLogged) {
     w.popupOn("a");
     EXPECT_REFUSED(w, w.form.Up1Click());
+    ASSERT_NE(w.find("a"), nullptr);
     EXPECT_EQ(w.find("a")->subItem(sub::Priority), "1");
   }
 

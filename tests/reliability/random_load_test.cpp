@@ -281,14 +281,23 @@ class LoadRun {
     std::string selectedPriority;
     std::size_t rows;
     bool runHadRow;
+    std::map<std::string, int> inOut;  // edition 4: each process's I/O count, by name
+    std::string running;               // the running process's name
+    std::string edited;                // the name of the process under change
   };
 
   std::string step() {
     Form& f = *form_;
     const Ev ev = pick();
     ++figures_.perKind[static_cast<std::size_t>(ev)];
-    Before b{f.counters, f.protocol.isOpen(), f.selectedRow.get(), {}, rowCount(), !f.run.empty()};
+    Before b{f.counters, f.protocol.isOpen(), f.selectedRow.get(), {}, rowCount(), !f.run.empty(), {}, {}, {}};
     if (b.selected) b.selectedPriority = b.selected->subItem(sub::Priority);
+    if (!f.run.empty()) b.running = f.run.item(0)->subItem(sub::Name);
+    if (const ProcessRow* e = f.editedRow.get()) b.edited = e->subItem(sub::Name);
+    if (ed_.hasInOut)
+      for (RowList* l : lists())
+        for (std::size_t i = 0; i < l->count(); ++i)
+          b.inOut[l->item(i)->subItem(sub::Name)] = std::stoi(l->item(i)->subItem(sub::InOut));
     std::string what = kEvNames[static_cast<std::size_t>(ev)];
     bool closed = false;
     ticked_ = false;
@@ -482,6 +491,7 @@ class LoadRun {
 
     if (auto e = checkPanel(); !e.empty()) return "panel: " + e;
     if (auto e = checkCounters(ev, b); !e.empty()) return e;
+    if (auto e = checkInOut(b); !e.empty()) return e;
     if (ed_.hasClock && f.Label9Caption() != (f.Timer1Enabled() ? "StopOs" : "RunOs"))
       return "Label9 reads " + describe(f.Label9Caption()) + " while the clock " +
              (f.Timer1Enabled() ? "runs" : "stands");
@@ -628,6 +638,34 @@ class LoadRun {
       return std::to_string(mess) + " event lines counted, expected " + std::to_string(expected);
     expectedTag_ = expected ? tag : std::string_view{};
     last_ = now;
+    return "";
+  }
+
+  // Edition 4: an I/O count only falls, by one operation each time its process
+  // leaves the processor; only "Ok" of a change sets it anew. A quantum costs
+  // the process that ran at least one operation.
+  std::string checkInOut(const Before& b) {
+    if (!ed_.hasInOut) return "";
+    const EventCounters& c = form_->counters;
+    const bool changed = c.process_edit != b.counters.process_edit;
+    for (RowList* l : lists())
+      for (std::size_t i = 0; i < l->count(); ++i) {
+        const ProcessRow& row = *l->item(i);
+        const auto was = b.inOut.find(row.subItem(sub::Name));
+        if (was == b.inOut.end() || (changed && row.subItem(sub::Name) == b.edited)) continue;
+        const int now = std::stoi(row.subItem(sub::InOut));
+        if (now > was->second)
+          return "the I/O count of " + describe(row.subItem(sub::Name)) + " rose from " +
+                 std::to_string(was->second) + " to " + std::to_string(now);
+        if (ticked_ && row.subItem(sub::Name) == b.running && was->second > 0 && now >= was->second)
+          return "a quantum cost the running process " + describe(b.running) + " no I/O operation";
+        // Outside a quantum, a running process sent back to wait for its devices
+        // did exactly one operation as it left the processor.
+        if (!ticked_ && l == &form_->away && row.subItem(sub::Name) == b.running && was->second > 0 &&
+            now != was->second - 1)
+          return "the running process " + describe(b.running) + " lost its devices with the I/O count " +
+                 std::to_string(now) + ", before " + std::to_string(was->second);
+      }
     return "";
   }
 
