@@ -46,6 +46,14 @@ inline std::string DeviceMap(const DeviceFlags& busy) {
   return map;
 }
 
+// The same from a set of devices as bits, bit d for device index d.
+inline std::string DeviceMap(unsigned busy) {
+  std::string map(DeviceTable::kRealDevices, '0');
+  for (std::size_t d = 0; d < map.size(); ++d)
+    if ((busy >> d) & 1u) map[d] = '1';
+  return map;
+}
+
 inline constexpr std::string_view kEmptyDeviceMap = "000000";
 
 }  // namespace procsim

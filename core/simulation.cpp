@@ -11,14 +11,6 @@ namespace procsim {
 
 namespace {
 
-// The real devices that a row names in its three device texts.
-DeviceFlags devicesOf(const ProcessRow& row) {
-  DeviceFlags wanted{};
-  const unsigned bits = row.deviceBits();
-  for (std::size_t d = 0; d < wanted.size(); ++d) wanted[d] = ((bits >> d) & 1u) != 0;
-  return wanted;
-}
-
 std::int32_t priorityOf(const ProcessRow& row) { return row.priorityNumber(); }
 std::int32_t memoryOf(const ProcessRow& row) { return row.memoryNumber(); }
 
@@ -73,21 +65,20 @@ void Simulation::_reproc() {
   selectedRow.reset();
   editedRow.reset();
 
-  DeviceFlags busy{};
-  // The row that last marked each device busy. Reset wherever that row leaves,
-  // so a holder never names a deleted row.
+  // The busy devices as bits (bit d for device index d), and the row that last
+  // marked each one busy. A holder is reset wherever that row leaves, so it
+  // never names a deleted row.
+  unsigned busy = 0;
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
-  const auto hold = [&](ProcessRow& row, const DeviceFlags& devices) {
-    for (std::size_t d = 0; d < devices.size(); ++d)
-      if (devices[d]) {
-        busy[d] = true;
-        holder[d] = &row;
-      }
+  const auto hold = [&](ProcessRow& row, unsigned devices) {
+    busy |= devices;
+    for (unsigned d = 0; devices != 0; ++d, devices >>= 1)
+      if (devices & 1u) holder[d] = &row;
   };
 
-  if (ProcessRow* running = run.item(0)) hold(*running, devicesOf(*running));
+  if (ProcessRow* running = run.item(0)) hold(*running, running->deviceBits());
   const std::size_t C = available.count();
-  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), devicesOf(*available.item(i)));
+  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), available.item(i)->deviceBits());
 
   // Admission stage. N is taken once; `removed` makes up for the rows that have
   // left the away list ahead of the next one to examine.
@@ -96,27 +87,24 @@ void Simulation::_reproc() {
   for (std::size_t s = 0; s < N; ++s) {
     ProcessRow* W = away.item(s - removed);
     if (!W) break;
-    const DeviceFlags wanted = devicesOf(*W);
+    const unsigned wanted = W->deviceBits();
 
-    bool conflict = false;
-    for (std::size_t d = 0; d < wanted.size(); ++d) conflict = conflict || (wanted[d] && busy[d]);
-
-    if (conflict) {
+    if (const unsigned conflict = wanted & busy; conflict != 0) {
       if (!edition_.preemptsDevices) continue;
       bool outranksAll = true;
-      for (std::size_t d = 0; d < wanted.size() && outranksAll; ++d)
-        if (wanted[d] && busy[d]) outranksAll = CompareItem(*holder[d], *W);
+      for (unsigned d = 0; d < holder.size() && outranksAll; ++d)
+        if ((conflict >> d) & 1u) outranksAll = CompareItem(*holder[d], *W);
       if (!outranksAll) continue;
 
       // W takes its devices: every holder of one goes back to the away list and
-      // releases all it holds.
-      for (std::size_t d = 0; d < wanted.size(); ++d) {
-        if (!(wanted[d] && busy[d])) continue;
+      // releases all it holds, also what W does not want.
+      for (unsigned d = 0; d < holder.size(); ++d) {
+        if (!((wanted & busy) >> d & 1u)) continue;
         ProcessRow* X = holder[d];
         if (edition_.hasInOut && X == run.item(0)) InOut(*X);
-        for (std::size_t e = 0; e < holder.size(); ++e)
+        for (unsigned e = 0; e < holder.size(); ++e)
           if (holder[e] == X) {
-            busy[e] = false;
+            busy &= ~(1u << e);
             holder[e] = nullptr;
           }
         ProcessRow& back = away.add();
