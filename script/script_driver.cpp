@@ -128,9 +128,10 @@ Driver::Result Driver::apply(const Command& c) {
       case Verb::Show: print(stateJson()); break;
     }
   } catch (const ProtocolError& e) {
-    // The window shows the error box and goes on; a close whose summary
-    // could not be written leaves the window open.
+    // The window shows the error box and goes on. A close whose summary could
+    // not be written still closes: the window does not trap its user.
     print(std::string("error box: ") + e.what() + ".");
+    if (c.verb == Verb::Close) result.closed = true;
   }
   return result;
 }
