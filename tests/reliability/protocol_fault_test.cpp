@@ -25,6 +25,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/device_table.h"
@@ -497,6 +498,79 @@ TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
 }
 
 #endif  // PROCSIM_SCRIPT_PROGRAM
+
+// The profile writer killed with SIGKILL while it rewrites the file (a new key
+// in an earlier section, a key written again): the file parses and holds every
+// write that had returned before the kill, with its value.
+TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
+  std::mt19937_64 rng(91);
+  long kills = 0, finished = 0, leftovers = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir tmp;
+    const std::string path = tmp.file("p.ini");
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(pipefd[0]);
+      IniFile ini(path);
+      // Keys go alternately into two sections, so that most writes are no
+      // append; every third write changes a key written before.
+      for (long i = 0;; ++i) {
+        const long k = i % 3 == 2 ? i / 2 : i;
+        ini.WriteString(i % 2 ? "First" : "Second", "k" + std::to_string(k), "value of write " + std::to_string(i));
+        const std::string ack = std::to_string(i) + "\n";
+        if (::write(pipefd[1], ack.data(), ack.size()) < 0) ::_exit(1);
+      }
+    }
+    ::close(pipefd[1]);
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 80000)(rng));
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    std::string acks;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) acks.append(buf, static_cast<std::size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
+    ++kills;
+
+    long last = -1;  // the last write that returned
+    std::istringstream in(acks);
+    for (std::string line; std::getline(in, line);)
+      if (!in.eof()) last = std::stol(line);
+    if (last < 0) continue;
+    finished += last + 1;
+    const IniDocument doc = IniDocument::parse(readText(path));
+    EXPECT_TRUE(doc.junk.empty()) << "the file does not parse: " << doc.junk.front();
+    for (long i = 0; i <= last; ++i) {
+      const long k = i % 3 == 2 ? i / 2 : i;
+      // The last finished write of each key decides its value.
+      bool overwritten = false;
+      for (long j = i + 1; j <= last && !overwritten; ++j)
+        overwritten = (j % 3 == 2 ? j / 2 : j) == k && (j % 2) == (i % 2);
+      if (overwritten) continue;
+      const IniSection* s = doc.section(i % 2 ? "First" : "Second");
+      ASSERT_NE(s, nullptr) << "a section is gone after " << last + 1 << " writes";
+      const std::string* v = s->value("k" + std::to_string(k));
+      ASSERT_NE(v, nullptr) << "write " << i << " of " << last + 1 << " is lost";
+      // The write after the last acknowledged one may have reached the file.
+      const std::string want = "value of write " + std::to_string(i);
+      const bool next = [&] {
+        const long j = last + 1;
+        return (j % 3 == 2 ? j / 2 : j) == k && (j % 2) == (i % 2) && *v == "value of write " + std::to_string(j);
+      }();
+      EXPECT_TRUE(*v == want || next) << "k" << k << " reads " << *v << ", expected " << want;
+    }
+    for (const auto& e : fs::directory_iterator(tmp.path()))
+      if (e.path().filename() != "p.ini") ++leftovers;
+  }
+  std::cout << kills << " kills, " << finished << " finished writes checked, " << leftovers
+            << " temporary files left by a kill\n";
+}
 
 }  // namespace
 }  // namespace procsim
