@@ -9,12 +9,11 @@
 
 namespace procsim::app {
 
-// Registers the Wine fonts with the application, once. Call after the
-// application object exists.
-void registerFonts();
-
-// A present family for a design family of the layout tables.
-QString fontFamily(std::string_view designFamily);
+// A present family for a design family of the layout tables. The Wine font
+// files of a family are registered with the application on first use (the
+// bold face with the first bold font), so that a program pays only for the
+// faces its window shows. Call after the application object exists.
+QString fontFamily(std::string_view designFamily, bool bold = false);
 
 // The font of a layout entry, built on `base` for what it does not set.
 QFont makeFont(const FontSpec& spec, const QFont& base);

@@ -33,9 +33,10 @@ class RowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, QWidget* parent)
+ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, const QFont& font, QWidget* parent)
     : QTableView(parent), model_(model), hoverSelect_(hoverSelect) {
-  setModel(&model);
+  setFont(font);
+  horizontalHeader()->setFont(font);
   setItemDelegate(new RowDelegate(this));
   // The user never selects through Qt directly: every selection goes through
   // the logic and comes back through mirrorSelection().
@@ -87,6 +88,7 @@ ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, QWidget* par
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                pal.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(pal);
+  setModel(&model);
 
   hoverTimer_.setSingleShot(true);
   hoverTimer_.setInterval(kHoverDelayMs);

@@ -17,7 +17,8 @@ class ProcessListView : public QTableView {
  public:
   static constexpr int kHoverDelayMs = 100;
 
-  ProcessListView(RowModel& model, bool hoverSelect, QWidget* parent);
+  // The font comes before the model: a header measures its sections once.
+  ProcessListView(RowModel& model, bool hoverSelect, const QFont& font, QWidget* parent);
 
   RowModel& rowModel() const { return model_; }
   // The row under the pointer (underlined), or -1.

@@ -67,7 +67,7 @@ QImage drawPicture() {
   p.setPen(QPen(kLime, 1.5));
   p.drawLine(QPointF(66, 40), QPointF(78, 26));
 
-  QFont title(fontFamily("Tahoma"));
+  QFont title(fontFamily("Tahoma", true));
   title.setPixelSize(22);
   title.setBold(true);
   p.setFont(title);
@@ -122,7 +122,7 @@ QImage drawIcon(int edition, int size) {
   drawChip(p, QRectF(s * 0.24, s * 0.24, s * 0.52, s * 0.52), ink, grey ? QColor(255, 255, 255) : kDarkGreen,
            s * 0.08, false);
 
-  QFont digit(fontFamily("Tahoma"));
+  QFont digit(fontFamily("Tahoma", true));
   digit.setPixelSize(qMax(8, static_cast<int>(s * 0.40)));
   digit.setBold(true);
   p.setFont(digit);

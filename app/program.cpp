@@ -8,11 +8,15 @@
 #include <QStyleFactory>
 
 #include "app/fonts.h"
-#include "app/picture.h"
+#include "app/layout.h"
 #include "app/widgets.h"
 #include "app/window.h"
 #include "editor/form.h"
 #include "protocol/date_time.h"
+
+// The picture and the icons are compiled into the window library; a static
+// library's resources have to be asked for, or the linker leaves them out.
+static void initResources() { Q_INIT_RESOURCE(resources); }
 
 namespace procsim::app {
 
@@ -27,8 +31,11 @@ QString defaultApplicationTitle(const QString& programPath) {
 void setUpApplication(QApplication& app, const Edition& edition) {
   // The window's look is its own (colours, flat boxes), not the desktop's.
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  registerFonts();
+  initResources();
   installAccessibility();
+  // The window's font is the program's font: every control that sets none
+  // (and the toolkit's own boxes) starts from it, and no other font is loaded.
+  QApplication::setFont(makeFont(layoutFor(edition).windowFont, QApplication::font()));
   const QString title = edition.applicationTitle.empty()
                             ? defaultApplicationTitle(QCoreApplication::applicationFilePath())
                             : QString::fromUtf8(edition.applicationTitle.data(),
@@ -36,7 +43,7 @@ void setUpApplication(QApplication& app, const Edition& edition) {
   QGuiApplication::setApplicationDisplayName(title);
   QGuiApplication::setDesktopFileName(QString::fromUtf8(edition.program.data(),
                                                         static_cast<qsizetype>(edition.program.size())));
-  QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawIcon(edition.number, 64))));
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/procsim/icons/procsim%1.png").arg(edition.number)));
 }
 
 void showCentred(Window& window) {

@@ -119,8 +119,15 @@ DeviceBox::DeviceBox(QColor fill, QColor text, QWidget* parent) : QComboBox(pare
   for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(role, fill);
   for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) pal.setColor(role, text);
   setPalette(pal);
-  view()->setPalette(pal);
-  view()->setItemDelegate(new EntryDelegate(view()));
+}
+
+void DeviceBox::showPopup() {
+  if (!listReady_) {
+    listReady_ = true;
+    view()->setPalette(palette());
+    view()->setItemDelegate(new EntryDelegate(view()));
+  }
+  QComboBox::showPopup();
 }
 
 void DeviceBox::paintEvent(QPaintEvent*) {

@@ -76,10 +76,14 @@ class DeviceBox : public QComboBox {
   Q_OBJECT
  public:
   DeviceBox(QColor fill, QColor text, QWidget* parent);
+  void showPopup() override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
+
+ private:
+  bool listReady_ = false;  // the open list is made on first use: start-up stays quick
 };
 
 // Lets a screen reader present a label-button as a push button with a press action.

@@ -14,7 +14,6 @@
 
 #include "app/fonts.h"
 #include "app/list_view.h"
-#include "app/picture.h"
 #include "app/row_model.h"
 #include "app/widgets.h"
 #include "core/device_table.h"
@@ -129,7 +128,6 @@ void Window::build() {
     Q_ASSERT(parent);
     QWidget* w = create(spec, parent);
     w->setObjectName(qstr(spec.name));
-    w->setGeometry(spec.left, spec.top, spec.width, spec.height);
     switch (spec.kind) {
       case Kind::List:
       case Kind::GroupBox:
@@ -167,12 +165,18 @@ void Window::build() {
 }
 
 QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
+  // Each control gets its place first, so that what it lays out (the about
+  // text, the columns) is laid out once, at its own size.
+  const auto placed = [&spec](auto* w) {
+    w->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    return w;
+  };
   const QFont font = makeFont(spec.font, parent->font());
   const QColor fill = qcolour(spec.fill);
   const QColor text = qcolour(spec.text);
   switch (spec.kind) {
     case Kind::Label: {
-      auto* label = new QLabel(qstr(spec.caption), parent);
+      auto* label = placed(new QLabel(qstr(spec.caption), parent));
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFont(font);
@@ -181,7 +185,7 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       return label;
     }
     case Kind::LabelButton: {
-      auto* button = new LabelButton(qstr(spec.caption), text, parent);
+      auto* button = placed(new LabelButton(qstr(spec.caption), text, parent));
       button->setFont(font);
       if (spec.name == "Label9") label9_ = button;
       if (spec.name == "Label10") label10_ = button;
@@ -192,13 +196,13 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       return button;
     }
     case Kind::Shape: {
-      auto* shape = new Shape(fill, qcolour(spec.border), spec.borderWidth, parent);
+      auto* shape = placed(new Shape(fill, qcolour(spec.border), spec.borderWidth, parent));
       if (spec.handPointer) shape->setCursor(Qt::PointingHandCursor);
       return shape;
     }
     case Kind::Picture: {
-      auto* picture = new QLabel(parent);
-      picture->setPixmap(QPixmap::fromImage(drawPicture()));
+      auto* picture = placed(new QLabel(parent));
+      picture->setPixmap(QPixmap(QStringLiteral(":/procsim/picture.png")));
       picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // at its own size, not stretched
       return picture;
     }
@@ -208,11 +212,8 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
                                                  : &form_.run;
       const int n = rows == &form_.away ? 0 : rows == &form_.available ? 1 : 2;
       models_[n] = std::make_unique<RowModel>(*rows, layout_.columns);
-      auto* view = new ProcessListView(*models_[n], spec.hoverSelect, parent);
-      view->setFont(font);
-      view->horizontalHeader()->setFont(font);
+      auto* view = placed(new ProcessListView(*models_[n], spec.hoverSelect, font, parent));
       setColour(view, QPalette::Base, fill);
-      setColour(view->viewport(), QPalette::Base, fill);
       view->setAccessibleName(qstr(spec.accessible));
       for (int c = 0; c < static_cast<int>(layout_.columns.size()); ++c) {
         const ColumnSpec& col = layout_.columns[static_cast<std::size_t>(c)];
@@ -225,14 +226,14 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       return view;
     }
     case Kind::GroupBox: {
-      auto* box = new GroupBox(qstr(spec.caption), parent);
+      auto* box = placed(new GroupBox(qstr(spec.caption), parent));
       box->setFont(font);
       setColour(box, QPalette::Window, fill);
       setColour(box, QPalette::WindowText, text);
       return box;
     }
     case Kind::Edit: {
-      auto* edit = new QLineEdit(parent);
+      auto* edit = placed(new QLineEdit(parent));
       edit->setFrame(false);
       edit->setFont(font);
       setColour(edit, QPalette::Base, fill);
@@ -244,7 +245,7 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       return edit;
     }
     case Kind::DeviceBox: {
-      auto* box = new DeviceBox(fill, text, parent);
+      auto* box = placed(new DeviceBox(fill, text, parent));
       box->setFont(font);
       for (std::string_view entry : DeviceTable::kTexts) box->addItem(qstr(entry).toUpper());
       const int n = deviceBoxOf(spec.name);
@@ -252,7 +253,7 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       return box;
     }
     case Kind::Memo: {
-      auto* memo = new QPlainTextEdit(parent);
+      auto* memo = placed(new QPlainTextEdit(parent));
       memo->setReadOnly(true);
       memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
       memo->setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,6 @@
 // Renders the committed art: `procsim_art icons DIR` writes the programs'
-// icons as DIR/<size>x<size>/procsimN.png; `procsim_art screenshots DIR`
+// icons as DIR/<size>x<size>/procsimN.png; `procsim_art picture FILE` the
+// window's picture; `procsim_art screenshots DIR`
 // renders each edition's window, with processes in all three lists, as
 // DIR/procsimN.png. Run it on the offscreen platform for stable results.
 
@@ -100,13 +101,24 @@ int icons(QApplication& app, const QString& dir) {
 
 }  // namespace
 
+int picture(QApplication& app, const QString& path) {
+  procsim::app::setUpApplication(app, procsim::kEdition4);
+  if (!procsim::app::drawPicture().save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 3 || (args[1] != QLatin1String("icons") && args[1] != QLatin1String("screenshots"))) {
-    std::fprintf(stderr, "usage: procsim_art icons|screenshots DIR\n");
-    return 2;
-  }
-  QDir().mkpath(args[2]);
-  return args[1] == QLatin1String("icons") ? icons(app, args[2]) : screenshots(app, args[2]);
+  const QString what = args.size() == 3 ? args[1] : QString();
+  if (what == QLatin1String("icons") || what == QLatin1String("screenshots")) QDir().mkpath(args[2]);
+  if (what == QLatin1String("icons")) return icons(app, args[2]);
+  if (what == QLatin1String("screenshots")) return screenshots(app, args[2]);
+  if (what == QLatin1String("picture")) return picture(app, args[2]);
+  std::fprintf(stderr, "usage: procsim_art icons DIR | picture FILE | screenshots DIR\n");
+  return 2;
 }

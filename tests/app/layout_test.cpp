@@ -666,8 +666,12 @@ void LayoutTest::picture() {
   QCOMPARE(pixmap.size(), QSize(200, 120));
   QCOMPARE(image->size(), QSize(200, 120));
   QVERIFY(!image->hasScaledContents());
-  QVERIFY(drawPicture().colorCount() <= 256);
+  // A bitmap of 256 colours: the one shown, and the one the art tool draws.
+  const QImage shown(QStringLiteral(":/procsim/picture.png"));
+  QCOMPARE(shown.format(), QImage::Format_Indexed8);
+  QVERIFY(shown.colorCount() <= 256);
   QCOMPARE(drawPicture().format(), QImage::Format_Indexed8);
+  QCOMPARE(drawPicture().size(), QSize(200, 120));
 }
 
 void LayoutTest::defaultTitle_data() {
