@@ -21,6 +21,9 @@ std::string rowLine(const ProcessRow& row);
 // "[date|time]TAG   ID:caption   name:...", the 29 pieces of an event line.
 std::string eventLine(std::string_view date, std::string_view time, std::string_view tag,
                       const ProcessRow& row);
+// The same, appended to `out`.
+void appendEventLine(std::string& out, std::string_view date, std::string_view time,
+                     std::string_view tag, const ProcessRow& row);
 
 // The three lists that a snapshot reads.
 struct ListsView {
@@ -45,15 +48,22 @@ class Protocol final : public EventLineWriter {
   // "Protocol": true when the save dialog is to be shown (no name confirmed yet).
   bool Label10Click() const { return fileName_.empty(); }
   // The user confirmed `path` in the dialog: caption "...", an existing regular
-  // file or symbolic link of that name deleted, protocolFile bound, header written.
+  // file or symbolic link of that name deleted (never a folder, device node,
+  // FIFO or socket), protocolFile bound, header written. An empty path does
+  // nothing; so does a second confirmation, since a run has one protocol file.
   // Throws ProtocolError when a header write is refused; the state stays set.
   void SaveDialog1CanClose(const std::string& path);
 
+  // The header keys of the edition into "Orvex", then, where the edition takes
+  // it at the choice (editions 1 and 2), the snapshot. Nothing while no file is open.
   void _write_protocol_header();
-  void _write_start();  // the snapshot section alone
+  // The snapshot section "inStart" alone (editions 3 and 4 have it, nothing
+  // calls it). Nothing while no file is open.
+  void _write_start();
   // _write_proc: one event line, or nothing while no file is open.
   void writeEvent(std::string_view tag, const ProcessRow& row) override;
-  // The closing summary; nothing while no file is open.
+  // The closing summary "Close": the six counts, the date and the time; nothing
+  // while no file is open. A second call rewrites the same keys in place.
   void FormCloseQuery();
 
  private:
@@ -66,6 +76,7 @@ class Protocol final : public EventLineWriter {
   std::unique_ptr<IniFile> protocolFile_;
   std::string caption_;
   std::string fileName_;
+  std::string line_;  // the event line being written, a buffer kept from line to line
 };
 
 }  // namespace procsim
