@@ -339,6 +339,10 @@ void LayoutTest::columns() {
     ProcessListView* view = f.window.listView(n);
     QVERIFY(view);
     QHeaderView* header = view->horizontalHeader();
+    // Rows of 16 px under a heading of 17 px: the run list, 35 px high, shows
+    // its one row whole, whatever the program's default font.
+    QCOMPARE(view->verticalHeader()->defaultSectionSize(), 16);
+    QCOMPARE(header->height(), 17);
     QCOMPARE(view->model()->columnCount(), captions.size());
     for (int c = 0; c < captions.size(); ++c) {
       QCOMPARE(view->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
