@@ -4,8 +4,10 @@
 //
 //   bench_protocol [--benchmark_filter=...] [--benchmark_min_time=...]
 //
-// After the table it prints, for each N, the ratio of the two times and the
-// time per line, so that linearity can be read off as well. The files are
+// After the table it prints, for each N, the ratio of the two CPU times and
+// the time per line, so that linearity can be read off as well. On a busy
+// machine add --benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=9. The files are
 // written in a fresh folder under $TMPDIR (default /tmp).
 
 #include <benchmark/benchmark.h>
@@ -146,10 +148,11 @@ void BM_WritePerLine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Five repetitions each; the summary compares the medians, which a machine
-// busy with other work disturbs least.
-#define PROCSIM_BENCH(fn)                                                                       \
-  BENCHMARK(fn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
+// Five repetitions each; the summary compares the medians of the CPU time
+// (user and system: the work is all in the process and the kernel, with no
+// waiting), which a machine busy with other work disturbs least.
+#define PROCSIM_BENCH(fn) \
+  BENCHMARK(fn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)
 PROCSIM_BENCH(BM_ProtocolEventLines);
 PROCSIM_BENCH(BM_IniFileAppends);
 PROCSIM_BENCH(BM_WritePerLine);
@@ -164,7 +167,7 @@ class Reporter : public benchmark::ConsoleReporter {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       auto& slot = times[r.run_name.function_name][r.run_name.args];
       if (median || (r.run_type == Run::RT_Iteration && !medianSeen[r.run_name.function_name + r.run_name.args]))
-        slot = r.GetAdjustedRealTime();  // ms
+        slot = r.GetAdjustedCPUTime();  // ms
       if (median) medianSeen[r.run_name.function_name + r.run_name.args] = true;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -186,7 +189,7 @@ int main(int argc, char** argv) {
 
   const auto& floor = reporter.times["BM_WritePerLine"];
   for (const char* name : {"BM_ProtocolEventLines", "BM_IniFileAppends"}) {
-    std::printf("\n%s against BM_WritePerLine (medians)\n", name);
+    std::printf("\n%s against BM_WritePerLine (medians of CPU time)\n", name);
     std::printf("%10s %12s %12s %8s %10s %10s\n", "lines", "ours ms", "write(2) ms", "ratio",
                 "ns/line", "floor ns");
     for (const auto& [args, t] : reporter.times[name]) {

@@ -565,7 +565,8 @@ struct IniFile::State {
   // the file since we took it (which any change of its content needs, unless
   // that program had it open before), nor changed its attributes or links
   // (chmod, a removal, a replacement by a rename), nor moved it. One read(2)
-  // of the watch, which is the cheapest system call there is.
+  // of the watch, about as cheap as a system call gets. (A reader's open
+  // counts too: it costs one needless read of the file.)
   bool quietSinceWatched() const { return drain(); }
   // Else the cheap check on the descriptor (statx(2) without the times: on Linux
   // with fine-grained time stamps, reading the times makes the next write

@@ -20,13 +20,16 @@
 //     write), when the previous write is 20 ms or more ago, which is every
 //     event line of a user's run, and at least every 64th append of a burst;
 //   * cheaply in a burst of quicker writes (a script, a header, a benchmark):
-//     statx(2) on the descriptor, without the times: still a regular file,
-//     still linked (not removed, nor replaced by a rename), still of the size
-//     we left (no append or truncation by another program). It cannot see a
-//     change that keeps the size, or a move of the file to another name; the
-//     thorough check does. Reading the times before every append would double
-//     its cost on Linux with fine-grained time stamps, where a read of the
-//     times makes the next write update the inode.
+//     one read(2) of an inotify watch on the file we hold, which any other
+//     program's open of the file, change of its attributes or links (chmod, a
+//     removal, a replacement by a rename) or move of it raises, and our own
+//     appends do not. It cannot see a change by a program that had the file
+//     open before we took it, a move of its folder or a new target of a
+//     symbolic link: the thorough check does. Without inotify the cheap check
+//     is statx(2) on the descriptor without the times (still linked, same
+//     size). Reading the times before every append would double its cost on
+//     Linux with fine-grained time stamps, where a read of the times makes
+//     the next write update the inode.
 //   A file that fails the check is read again before the write. Every write
 //   other than an append reads the file as it stands: nothing is ever written
 //   from a stale copy.
