@@ -3,7 +3,7 @@
 // semantics of the Windows profile-string writer. Every write is in the file
 // (in the kernel) when the call returns.
 //
-// The six properties of Part 3.1: the first write creates the file; a new
+// Its properties: the first write creates the file; a new
 // section goes after all sections; a new key goes to the end of its section; a
 // key written again keeps its place and takes the new value; section and key
 // names match without regard to (ASCII) case; nothing is held back in memory.

@@ -63,7 +63,7 @@ Protocol::Protocol(const Edition& edition, EventCounters& counters, ListsView li
 
 void Protocol::SaveDialog1CanClose(const std::string& path) {
   if (path.empty()) return;
-  // One protocol file per run (Part 3.2): the window offers no second choice,
+  // One protocol file per run: the window offers no second choice,
   // and a second confirmation would otherwise delete the open protocol.
   if (protocolFile_) return;
   caption_ = "...";

@@ -1,4 +1,4 @@
-// The profile writer: the six properties of Part 3.1, appends without
+// The profile writer: its six properties, appends without
 // rewrites, files of any content, files changed by others, links, devices and
 // refused writes.
 

@@ -1,4 +1,4 @@
-// The protocol of Parts 3.1 and 3.2: row and event lines, the header of each
+// The protocol: row and event lines, the header of each
 // edition, the snapshot, event lines and their counter, the closing summary and
 // the file choice.
 
@@ -50,7 +50,7 @@ struct Harness {
 
 const Edition* const kEditions[] = {&kEdition1, &kEdition2, &kEdition3, &kEdition4};
 
-// ---- Row lines and event lines (Part 3.1) --------------------------------
+// ---- Row lines and event lines ------------------------------------------
 
 TEST(ProtocolLines, TheEventLineOfPart31) {
   RowList list("away");
@@ -118,7 +118,7 @@ TEST(ProtocolLines, EveryTagHasEighteenCharacters) {
   }
 }
 
-// ---- The file choice (Part 3.2) ------------------------------------------
+// ---- The file choice ----------------------------------------------------
 
 class ProtocolTest : public TempDirTest {};
 
@@ -517,15 +517,15 @@ TEST_F(ProtocolTest, NoEventAfterTheChoiceNoProtocolSectionAndMessZero) {
   EXPECT_EQ(*ini[1].value("protocol_mess"), "0");
 }
 
-// Part 3.2: three admitted, one changed, one deleted, one ended, the protocol
+// Three admitted, one changed, one deleted, one ended, the protocol
 // chosen before the first of them: seven lines.
-TEST_F(ProtocolTest, TheCountsExampleOfPart32) {
+TEST_F(ProtocolTest, CountsOfThreeAdmittedOneChangedDeletedEnded) {
   Harness h(kEdition4);
   const std::string p = path("p.log");
   h.protocol.SaveDialog1CanClose(p);
   RowList list("away");
   const ProcessRow& row = addRow(list, "FF0200", kStartValues);
-  // Each command writes its line, then counts (as the handlers of Parts 1.3, 2.2, 2.3 do).
+  // Each command writes its line, then counts (as the handlers do).
   for (int i = 0; i < 3; ++i) {
     h.protocol.writeEvent(tags::NewProc, row);
     EventCounters::bump(h.counters.process_count);
