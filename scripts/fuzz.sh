@@ -26,24 +26,34 @@ seed "$root/corpus/fuzz_script_line/c" 'file 2 a b'
 seed "$root/corpus/fuzz_ini_file/a" '\x00[Orvex]\nautor_name=Drimble\n\n[Protocol]\nmess0=x\n\xff\x00\x02\x00y\xff\x00\x02\x01z\xff'
 seed "$root/corpus/fuzz_ini_file/b" '\x01; comment\r\n[a]\r\nk=1\r\n\xff\x00\x07\x04v\xff\x0c note\xff\x0d\x00\x00\x00w\xff'
 
+# The profile writer's target spends most of its time in system calls and
+# waits (each writer object opens and closes a file watch), so it runs as
+# several processes sharing one corpus.
+ini_jobs="${PROCSIM_FUZZ_INI_JOBS:-6}"
+shopt -s nullglob
 status=0
 for t in "${targets[@]}"; do
+  extra=()
+  [ "$t" = fuzz_ini_file ] && [ "$ini_jobs" -gt 1 ] && extra=(-jobs="$ini_jobs" -workers="$ini_jobs")
+  rm -f "$root/findings/$t"/fuzz-*.log
   ( cd "$root/findings/$t" &&
     exec "../../fuzz/$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-      -artifact_prefix="./" "../../corpus/$t" ) >"$root/findings/$t/log" 2>&1 &
+      -artifact_prefix="./" "${extra[@]}" "../../corpus/$t" ) >"$root/findings/$t/log" 2>&1 &
 done
 for t in "${targets[@]}"; do wait -n || status=1; done
 
 echo "==== fuzz runs of ${seconds} s"
 for t in "${targets[@]}"; do
   log="$root/findings/$t/log"
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  # Several workers each write their own log, fuzz-N.log, beside it.
+  logs=("$log" "$root/findings/$t"/fuzz-*.log)
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[@]}" | awk '{ n += $1 } END { print n + 0 }')
   corpus=$(find "$root/corpus/$t" -type f | wc -l)
   found=$(find "$root/findings/$t" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' | wc -l)
   printf '%-18s %12s executions, corpus %5d inputs, %d finding(s)\n' "$t" "${execs:-?}" "$corpus" "$found"
   if [ "$found" -gt 0 ]; then
     status=1
-    grep -m1 -E 'check failed|ERROR' "$log" || true
+    grep -h -m1 -E 'check failed|ERROR' "${logs[@]}" || true
   fi
 done
 exit "$status"
