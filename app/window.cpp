@@ -215,10 +215,12 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       auto* view = placed(new ProcessListView(*models_[n], spec.hoverSelect, font, parent));
       setColour(view, QPalette::Base, fill);
       view->setAccessibleName(qstr(spec.accessible));
+      QHeaderView* header = view->horizontalHeader();
+      header->setSectionResizeMode(QHeaderView::Fixed);
       for (int c = 0; c < static_cast<int>(layout_.columns.size()); ++c) {
         const ColumnSpec& col = layout_.columns[static_cast<std::size_t>(c)];
-        view->horizontalHeader()->setSectionResizeMode(c, col.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
-        view->setColumnWidth(c, col.width);
+        if (!col.fixed) header->setSectionResizeMode(c, QHeaderView::Interactive);
+        header->resizeSection(c, col.width);
       }
       lists_[static_cast<std::size_t>(n)] = view;
       connect(view, &ProcessListView::focusLeft, this, [this, rows] { run([this, rows] { form_.ListView1Exit(*rows); }); });
