@@ -276,22 +276,74 @@ class LoadRun {
 
   struct Before {
     EventCounters counters;
-    bool protocolOpen;
-    const ProcessRow* selected;
+    bool protocolOpen = false;
+    const ProcessRow* selected = nullptr;
     std::string selectedPriority;
-    std::size_t rows;
-    bool runHadRow;
+    std::size_t rows = 0;
+    bool runHadRow = false;
     std::map<std::string, int> inOut;  // edition 4: each process's I/O count, by name
     std::string running;               // the running process's name
     std::string edited;                // the name of the process under change
+    // What an event line for each row that the event may describe would hold
+    // after its tag: the selected row as it is and after a priority step, the
+    // running row, and the row that "Ok" would make of the panel.
+    std::string selectedLine, upLine, downLine, runningLine, panelLine;
   };
+
+  // "   ID:caption   name:...   device3:DEV(file)" of these texts, built here
+  // apart from the protocol's own code.
+  static std::string linePart(const std::string& caption, const std::array<std::string, 9>& f) {
+    std::string out = "   ID:" + caption + "   name:" + f[0] + "   priority:" + f[1] + "   mem:" + f[2];
+    for (int k = 0; k < 3; ++k)
+      out += "   device" + std::to_string(k + 1) + ":" + f[3 + 2 * k] + "(" + f[4 + 2 * k] + ")";
+    return out;
+  }
+  static std::array<std::string, 9> fieldsOf(const ProcessRow& row) {
+    std::array<std::string, 9> f;
+    for (std::size_t i = 0; i < 9; ++i) f[i] = row.subItem(i);
+    return f;
+  }
+  std::string steppedLine(const ProcessRow& row, int step) {
+    auto f = fieldsOf(row);
+    const auto p = tryStrToInt(f[1]), m = tryStrToInt(f[2]);
+    if (!p || !m) return "";
+    f[1] = std::to_string(*p + step);
+    return linePart(form_->RowKey(*p + step, *m), f);
+  }
+  std::string panelLine() {
+    const DescriptorPanel& panel = form_->panel;
+    std::array<std::string, 9> f;
+    f[0] = panel.text(Control::Edit1);
+    f[1] = panel.text(Control::Edit2);
+    f[2] = panel.text(Control::Edit3);
+    const auto p = tryStrToInt(f[1]), m = tryStrToInt(f[2]);
+    if (!p || !m) return "";
+    const bool noIo = ed_.hasInOut && panel.text(Control::Edit8) == "0";
+    for (int k = 0; k < 3; ++k) {
+      f[static_cast<std::size_t>(3 + 2 * k)] = noIo ? " " : std::string(panel.itemText(k));
+      f[static_cast<std::size_t>(4 + 2 * k)] = noIo ? "" : panel.text(kFileBoxes[k]);
+    }
+    return linePart(form_->RowKey(*p, *m), f);
+  }
 
   std::string step() {
     Form& f = *form_;
     const Ev ev = pick();
     ++figures_.perKind[static_cast<std::size_t>(ev)];
-    Before b{f.counters, f.protocol.isOpen(), f.selectedRow.get(), {}, rowCount(), !f.run.empty(), {}, {}, {}};
-    if (b.selected) b.selectedPriority = b.selected->subItem(sub::Priority);
+    Before b;
+    b.counters = f.counters;
+    b.protocolOpen = f.protocol.isOpen();
+    b.selected = f.selectedRow.get();
+    b.rows = rowCount();
+    b.runHadRow = !f.run.empty();
+    if (b.selected) {
+      b.selectedPriority = b.selected->subItem(sub::Priority);
+      b.selectedLine = linePart(b.selected->caption(), fieldsOf(*b.selected));
+      b.upLine = steppedLine(*b.selected, +1);
+      b.downLine = steppedLine(*b.selected, -1);
+    }
+    if (!f.run.empty()) b.runningLine = linePart(f.run.item(0)->caption(), fieldsOf(*f.run.item(0)));
+    if (ev == Ev::Ok) b.panelLine = panelLine();
     if (!f.run.empty()) b.running = f.run.item(0)->subItem(sub::Name);
     if (const ProcessRow* e = f.editedRow.get()) b.edited = e->subItem(sub::Name);
     if (ed_.hasInOut)
@@ -619,16 +671,22 @@ class LoadRun {
 
     // One event line exactly for the commands that write one, with its tag.
     std::string_view tag;
+    const std::string* line = nullptr;
     bool writes = false;
     switch (ev) {
-      case Ev::Ok: writes = count || edit; tag = count ? tags::NewProc : tags::EndEditProc; break;
-      case Ev::Ydalit: writes = del; tag = tags::DelProc; break;
-      case Ev::EndProc: writes = end; tag = tags::EndProc; break;
-      case Ev::Ismenit: writes = b.selected; tag = tags::StartEditProc; break;
+      case Ev::Ok:
+        writes = count || edit;
+        tag = count ? tags::NewProc : tags::EndEditProc;
+        line = &b.panelLine;
+        break;
+      case Ev::Ydalit: writes = del; tag = tags::DelProc; line = &b.selectedLine; break;
+      case Ev::EndProc: writes = end; tag = tags::EndProc; line = &b.runningLine; break;
+      case Ev::Ismenit: writes = b.selected; tag = tags::StartEditProc; line = &b.selectedLine; break;
       case Ev::Up: case Ev::Down: {
         const auto p = b.selected ? tryStrToInt(b.selectedPriority) : std::nullopt;
         writes = ed_.priorityStepLogged && p && (ev == Ev::Up ? *p < 255 : *p > 0);
         tag = ev == Ev::Up ? tags::UpPriotitet : tags::DownPriotitet;
+        line = ev == Ev::Up ? &b.upLine : &b.downLine;
         break;
       }
       default: break;
@@ -637,6 +695,7 @@ class LoadRun {
     if (mess != expected)
       return std::to_string(mess) + " event lines counted, expected " + std::to_string(expected);
     expectedTag_ = expected ? tag : std::string_view{};
+    expectedLine_ = expected && line ? *line : std::string{};
     last_ = now;
     return "";
   }
@@ -729,6 +788,8 @@ class LoadRun {
       const std::string_view tag = std::string_view(v).substr(prefix.size(), 18);
       if (i + 1 == n && !expectedTag_.empty() && tag != expectedTag_)
         return "event line " + k + " has the tag " + describe(tag) + ", expected " + describe(expectedTag_);
+      if (i + 1 == n && !expectedLine_.empty() && std::string_view(v).substr(prefix.size() + 18) != expectedLine_)
+        return "event line " + k + " reads " + describe(v) + ", expected the row " + describe(expectedLine_);
       messValues_.push_back(v);
     }
     if (const IniSection* close = doc.section("Close")) {
@@ -764,6 +825,7 @@ class LoadRun {
   std::vector<std::string> messValues_;
   std::optional<EventCounters> closeValues_;
   std::string_view expectedTag_;
+  std::string expectedLine_;
   bool ticked_ = false;
   Figures figures_;
 };
