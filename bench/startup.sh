@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of procsim4 to its first shown frame, against the toolkit's floor
 # (a minimal Qt Widgets program showing one empty window), side by side in
-# one hyperfine run. Goal: procsim4 at most 1.3 times the floor.
+# one hyperfine run. Goal: procsim4 at most 1.3 times the floor. For scale,
+# the floor with one line of text is measured too: the toolkit's one-time
+# text set-up (the font database), which the empty floor never pays.
 #
 #   bash bench/startup.sh                 (builds in build/default)
 #   PROCSIM_BUILD_DIR=build/x bash bench/startup.sh
@@ -23,7 +25,7 @@ else
   build=build/default
   cmake --preset default >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target procsim4_first_frame qt_floor_first_frame
+cmake --build "$build" -j "$(nproc)" --target procsim4_first_frame qt_floor_first_frame qt_text_floor_first_frame
 
 xvfb_pid=
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
@@ -46,12 +48,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 out=$build/bench/startup.json
 hyperfine --warmup 5 --runs "${RUNS:-40}" -N --export-json "$out" \
   -n floor "$build/bench/gui/qt_floor_first_frame" \
+  -n text-floor "$build/bench/gui/qt_text_floor_first_frame" \
   -n procsim4 "$build/bench/gui/procsim4_first_frame"
 
 python3 - "$out" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-floor, ours = r["floor"]["mean"], r["procsim4"]["mean"]
-ratio = ours / floor
-print(f"floor {floor*1000:.1f} ms, procsim4 {ours*1000:.1f} ms, ratio {ratio:.2f} (goal <= 1.30)")
+floor, text, ours = (r[k]["mean"] for k in ("floor", "text-floor", "procsim4"))
+print(f"floor {floor*1000:.1f} ms, text floor {text*1000:.1f} ms, procsim4 {ours*1000:.1f} ms")
+print(f"procsim4 / floor {ours/floor:.2f} (goal <= 1.30); procsim4 / text floor {ours/text:.2f}")
 PY
