@@ -32,6 +32,17 @@ constexpr std::size_t device(int k) { return Device1 + 2 * static_cast<std::size
 constexpr std::size_t file(int k) { return File1 + 2 * static_cast<std::size_t>(k); }
 }  // namespace sub
 
+// What a dispatcher pass reads of every row, kept beside the row in its list so
+// that a pass over many rows streams through memory: the real devices the row
+// names (bit d for DeviceTable index d), and its priority and memory as numbers
+// where both texts are integers.
+struct RowSummary {
+  std::int32_t priority = 0;
+  std::int32_t memory = 0;
+  std::uint8_t devices = 0;
+  bool numbers = false;
+};
+
 class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
  public:
   ProcessRow() = default;
@@ -51,6 +62,9 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   unsigned deviceBits() const { return deviceBits_; }
   std::int32_t priorityNumber() const { return hasPriority_ ? priority_ : StrToInt(subItem(sub::Priority)); }
   std::int32_t memoryNumber() const { return hasMemory_ ? memory_ : StrToInt(subItem(sub::Memory)); }
+  RowSummary summary() const {
+    return {priority_, memory_, deviceBits_, hasPriority_ && hasMemory_};
+  }
   // The list that holds the row, or nullptr once it has been deleted.
   RowList* list() const { return list_; }
 
@@ -64,7 +78,7 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
 
  private:
   friend class RowList;
-  void changed();
+  void changed(bool derived);
   void updateDerived();
 
   std::string caption_;

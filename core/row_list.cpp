@@ -11,11 +11,13 @@ const std::string kEmpty;
 
 // Captions compare byte by byte (std::string_view compares as unsigned char).
 struct CaptionOrder {
-  bool operator()(const std::shared_ptr<ProcessRow>& row, std::string_view caption) const {
-    return std::string_view(row->caption()) < caption;
+  template <typename Entry>
+  bool operator()(const Entry& e, std::string_view caption) const {
+    return std::string_view(e.row->caption()) < caption;
   }
-  bool operator()(std::string_view caption, const std::shared_ptr<ProcessRow>& row) const {
-    return caption < std::string_view(row->caption());
+  template <typename Entry>
+  bool operator()(std::string_view caption, const Entry& e) const {
+    return caption < std::string_view(e.row->caption());
   }
 };
 }  // namespace
@@ -38,23 +40,23 @@ void ProcessRow::setSubItem(std::size_t i, std::string text) {
   if (i >= subItems_.size()) subItems_.resize(i + 1);
   if (subItems_[i] == text) return;
   subItems_[i] = std::move(text);
-  if (i == sub::Priority || i == sub::Memory || i == sub::Device1 || i == sub::Device2 ||
-      i == sub::Device3)
-    updateDerived();
-  changed();
+  const bool derived = i == sub::Priority || i == sub::Memory || i == sub::Device1 ||
+                       i == sub::Device2 || i == sub::Device3;
+  if (derived) updateDerived();
+  changed(derived);
 }
 
 void ProcessRow::appendSubItem(std::string text) {
   subItems_.push_back(std::move(text));
   updateDerived();
-  changed();
+  changed(true);
 }
 
 void ProcessRow::setSubItems(const std::vector<std::string>& items) {
   if (subItems_ == items) return;
   subItems_ = items;
   updateDerived();
-  changed();
+  changed(true);
 }
 
 void ProcessRow::updateDerived() {
@@ -72,8 +74,8 @@ void ProcessRow::updateDerived() {
   memory_ = memory.value_or(0);
 }
 
-void ProcessRow::changed() {
-  if (list_) list_->rowChanged(*this);
+void ProcessRow::changed(bool derived) {
+  if (list_) list_->rowChanged(*this, derived);
 }
 
 RowRef::RowRef(const ProcessRow* row) {
@@ -83,30 +85,31 @@ RowRef::RowRef(const ProcessRow* row) {
 // ---- RowList --------------------------------------------------------------
 
 RowList::~RowList() {
-  for (auto& row : rows_) row->list_ = nullptr;
+  for (auto& e : rows_) e.row->list_ = nullptr;
 }
 
 std::optional<std::size_t> RowList::indexOf(const ProcessRow& row) const {
   if (row.list_ != this) return std::nullopt;
   // A row that was just added (empty caption) stands at the end, out of order.
-  if (!rows_.empty() && rows_.back().get() == &row) return rows_.size() - 1;
+  if (!rows_.empty() && rows_.back().row.get() == &row) return rows_.size() - 1;
   const auto [lo, hi] =
       std::equal_range(rows_.begin(), rows_.end(), std::string_view(row.caption()), CaptionOrder{});
   for (auto it = lo; it != hi; ++it)
-    if (it->get() == &row) return static_cast<std::size_t>(it - rows_.begin());
+    if (it->row.get() == &row) return static_cast<std::size_t>(it - rows_.begin());
   // Not reached while the list is sorted; a linear search keeps it safe anyway.
   for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].get() == &row) return i;
+    if (rows_[i].row.get() == &row) return i;
   return std::nullopt;
 }
 
 ProcessRow& RowList::add() {
   const std::size_t index = rows_.size();
   notify([&](RowListObserver& o) { o.rowAboutToBeInserted(*this, index); });
-  rows_.push_back(std::make_shared<ProcessRow>());
-  rows_.back()->list_ = this;
+  rows_.push_back(Entry{std::make_shared<ProcessRow>(), RowSummary{}});
+  ProcessRow& row = *rows_.back().row;
+  row.list_ = this;
   notify([&](RowListObserver& o) { o.rowInserted(*this, index); });
-  return *rows_.back();
+  return row;
 }
 
 void RowList::remove(ProcessRow& row) {
@@ -115,7 +118,7 @@ void RowList::remove(ProcessRow& row) {
   const bool wasSelected = selected_.refersTo(&row);
   notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
   // Keep the row alive until the observers have been told.
-  std::shared_ptr<ProcessRow> keep = std::move(rows_[*index]);
+  std::shared_ptr<ProcessRow> keep = std::move(rows_[*index].row);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*index));
   keep->list_ = nullptr;
   if (wasSelected) selected_.reset();
@@ -168,9 +171,12 @@ void RowList::setCaption(ProcessRow& row, std::string text) {
   notify([&](RowListObserver& o) { o.rowChanged(*this, to); });
 }
 
-void RowList::rowChanged(const ProcessRow& row) {
-  if (observers_.empty()) return;
-  if (const auto index = indexOf(row)) notify([&](RowListObserver& o) { o.rowChanged(*this, *index); });
+void RowList::rowChanged(const ProcessRow& row, bool derived) {
+  if (!derived && observers_.empty()) return;
+  const auto index = indexOf(row);
+  if (!index) return;
+  if (derived) rows_[*index].summary = row.summary();
+  notify([&](RowListObserver& o) { o.rowChanged(*this, *index); });
 }
 
 void RowList::addObserver(RowListObserver* observer) {

@@ -6,6 +6,7 @@
 // selection on its row while other rows move.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,9 @@ class RowList {
   std::size_t count() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   // The row at position i, or nullptr at or beyond the end.
-  ProcessRow* item(std::size_t i) const { return i < rows_.size() ? rows_[i].get() : nullptr; }
+  ProcessRow* item(std::size_t i) const { return i < rows_.size() ? rows_[i].row.get() : nullptr; }
+  // The summary of the row at position i < count().
+  const RowSummary& summary(std::size_t i) const { return rows_[i].summary; }
   std::optional<std::size_t> indexOf(const ProcessRow& row) const;
 
   // Appends a row with an empty caption and no sub-items at the end (no sort).
@@ -63,7 +66,8 @@ class RowList {
  private:
   friend class ProcessRow;
   void setCaption(ProcessRow& row, std::string text);
-  void rowChanged(const ProcessRow& row);
+  // `derived`: a text that the row's summary follows has changed.
+  void rowChanged(const ProcessRow& row, bool derived);
   std::size_t sortedPlace(std::size_t from, std::string_view caption) const;
 
   template <typename F>
@@ -72,7 +76,11 @@ class RowList {
   }
 
   std::string name_;
-  std::vector<std::shared_ptr<ProcessRow>> rows_;
+  struct Entry {
+    std::shared_ptr<ProcessRow> row;
+    RowSummary summary;
+  };
+  std::vector<Entry> rows_;
   RowRef selected_;
   std::vector<RowListObserver*> observers_;
 };

@@ -76,9 +76,9 @@ void Simulation::_reproc() {
       if (devices & 1u) holder[d] = &row;
   };
 
-  if (ProcessRow* running = run.item(0)) hold(*running, running->deviceBits());
+  if (ProcessRow* running = run.item(0)) hold(*running, run.summary(0).devices);
   const std::size_t C = available.count();
-  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), available.item(i)->deviceBits());
+  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), available.summary(i).devices);
 
   // Admission stage. N is taken once; `removed` makes up for the rows that have
   // left the away list ahead of the next one to examine.
@@ -87,13 +87,20 @@ void Simulation::_reproc() {
   for (std::size_t s = 0; s < N; ++s) {
     ProcessRow* W = away.item(s - removed);
     if (!W) break;
-    const unsigned wanted = W->deviceBits();
+    const RowSummary w = away.summary(s - removed);
+    const unsigned wanted = w.devices;
 
     if (const unsigned conflict = wanted & busy; conflict != 0) {
       if (!edition_.preemptsDevices) continue;
+      // CompareItem(holder, W), reading W's numbers from its summary.
+      const auto outranks = [&](const ProcessRow& h) {
+        if (!w.numbers) return CompareItem(h, *W);
+        const std::int32_t p = h.priorityNumber();
+        return p < w.priority || (p == w.priority && h.memoryNumber() > w.memory);
+      };
       bool outranksAll = true;
       for (unsigned d = 0; d < holder.size() && outranksAll; ++d)
-        if ((conflict >> d) & 1u) outranksAll = CompareItem(*holder[d], *W);
+        if ((conflict >> d) & 1u) outranksAll = outranks(*holder[d]);
       if (!outranksAll) continue;
 
       // W takes its devices: every holder of one goes back to the away list and

@@ -428,6 +428,42 @@ TEST(ProcessRow, NumbersFollowEveryWriteOfTheTexts) {
   EXPECT_TRUE(sim.CompareItem(other, copy));
 }
 
+// The summary that a list keeps beside each row must match the row after any
+// write and any move, or a pass would place processes by stale devices.
+TEST(RowList, SummariesFollowTheirRowsThroughWritesAndMoves) {
+  Simulation sim(kEdition4);
+  RowList& list = sim.away;
+  const auto check = [&](const char* after) {
+    for (std::size_t i = 0; i < list.count(); ++i) {
+      const RowSummary want = list.item(i)->summary();
+      const RowSummary& got = list.summary(i);
+      EXPECT_EQ(got.devices, want.devices) << after << " at " << i;
+      EXPECT_EQ(got.numbers, want.numbers) << after << " at " << i;
+      if (want.numbers) {
+        EXPECT_EQ(got.priority, want.priority) << after << " at " << i;
+        EXPECT_EQ(got.memory, want.memory) << after << " at " << i;
+      }
+    }
+  };
+  ProcessRow& a = makeRow(sim, list, {"a", 1, 10});
+  ProcessRow& b = makeRow(sim, list, {"b", 9, 20});
+  check("two rows");
+  a.setSubItem(sub::Device2, "TAPE1");
+  a.setSubItem(sub::Memory, "5");
+  check("writes");
+  a.setCaption(sim.RowKey(200, 5));  // moves ahead of b
+  a.setSubItem(sub::Priority, "200");
+  check("a move");
+  b.setSubItems(a.subItems());
+  check("a whole copy");
+  ProcessRow& c = list.add();
+  check("a new row");
+  sim.CopyItem(c, a);
+  check("a copy into the new row");
+  list.remove(a);
+  check("a removal");
+}
+
 // ---- Row operations ------------------------------------------------------------
 
 TEST(CopyItem, TakesTheSortedPlaceAndEverySubItemIncludingEmptyOnes) {
