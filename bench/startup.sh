@@ -16,7 +16,8 @@
 # otherwise on Qt's offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 2; }
+source scripts/deps.sh
+procsim_install_deps hyperfine xvfb xauth
 
 if [ -n "${PROCSIM_BUILD_DIR:-}" ]; then
   build=$PROCSIM_BUILD_DIR
