@@ -636,7 +636,10 @@ class LoadRun {
     for (Control c : {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4, Control::Edit5, Control::Edit6}) {
       const std::string& t = panel.text(c);
       if (t.find_first_of(std::string("\n\r\0", 3)) != std::string::npos) return "a box holds a line break";
-      if (fuzzcheck::modelFirstCharacters(t, DescriptorPanel::maxLength(c)).size() != t.size())
+      // The limit binds what is typed; a number box's plain form may be
+      // longer than the text typed ("-$999999" is -10066329).
+      if (c != Control::Edit2 && c != Control::Edit3 &&
+          fuzzcheck::modelFirstCharacters(t, DescriptorPanel::maxLength(c)).size() != t.size())
         return "a box holds more characters than its limit: " + describe(t);
     }
     return "";
