@@ -48,44 +48,44 @@ void Form::Label6Click() {
     if (DeviceTable::isStorage(panel.itemIndex(box)) && panel.text(kFileBoxes[box]).empty()) return;
   if (_name()) return;
 
-  ProcessRow* const edited = editedRow.get();
-  ProcessRow* target = edited;
-  if (!target) {
-    target = &away.add();
-    for (int i = 0; i < ed.subItemCount; ++i) target->appendSubItem();
-  }
-
-  target->setCaption(
+  // The descriptor is staged in a row of its own first: its event line is
+  // written before any list changes, so a refused write leaves the command
+  // undone (no unlogged new row; no changed row left where a pass must place it).
+  ProcessRow staged;
+  staged.setCaption(
       RowKey(StrToInt(panel.text(Control::Edit2)), StrToInt(panel.text(Control::Edit3))));
-  target->setSubItem(sub::Name, panel.text(Control::Edit1));
-  target->setSubItem(sub::Priority, panel.text(Control::Edit2));
-  target->setSubItem(sub::Memory, panel.text(Control::Edit3));
+  for (int i = 0; i < ed.subItemCount; ++i) staged.appendSubItem();
+  staged.setSubItem(sub::Name, panel.text(Control::Edit1));
+  staged.setSubItem(sub::Priority, panel.text(Control::Edit2));
+  staged.setSubItem(sub::Memory, panel.text(Control::Edit3));
   for (int box = 0; box < 3; ++box) {
-    target->setSubItem(sub::device(box), std::string(panel.itemText(box)));
-    target->setSubItem(sub::file(box), panel.text(kFileBoxes[box]));
+    staged.setSubItem(sub::device(box), std::string(panel.itemText(box)));
+    staged.setSubItem(sub::file(box), panel.text(kFileBoxes[box]));
   }
-
   if (ed.hasInOut) {
-    target->setSubItem(sub::InOut, panel.text(Control::Edit8));
+    staged.setSubItem(sub::InOut, panel.text(Control::Edit8));
     // A row has either I/O operations left and a device, or "0" and none.
-    DelDevInOut(*target);
+    DelDevInOut(staged);
     bool anyDevice = false;
     for (int k = 0; k < 3; ++k)
-      anyDevice = anyDevice || target->subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
-    if (!anyDevice) target->setSubItem(sub::InOut, "0");
+      anyDevice = anyDevice || staged.subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
+    if (!anyDevice) staged.setSubItem(sub::InOut, "0");
   }
 
+  ProcessRow* const edited = editedRow.get();
   if (edited) {
-    _write_proc(tags::EndEditProc, *target);
+    _write_proc(tags::EndEditProc, staged);
     if (ed.changeMovesToAway) {
-      ProcessRow& moved = away.add();
-      CopyItem(moved, *target);
-      target->list()->remove(*target);
+      CopyItem(away.add(), staged);
+      edited->list()->remove(*edited);
+    } else {
+      CopyItem(*edited, staged);
     }
     editedRow.reset();
     EventCounters::bump(counters.process_edit);
   } else {
-    _write_proc(tags::NewProc, *target);
+    _write_proc(tags::NewProc, staged);
+    CopyItem(away.add(), staged);
     EventCounters::bump(counters.process_count);
   }
   _reproc();
@@ -105,8 +105,8 @@ void Form::ListView1Exit(RowList& list) { list.clearSelection(); }
 void Form::Ydalit1Click() {
   ProcessRow* row = selectedRow.get();
   if (!row) return;
-  if (editedRow.refersTo(row)) editedRow.reset();
   _write_proc(tags::DelProc, *row);
+  if (editedRow.refersTo(row)) editedRow.reset();
   row->list()->remove(*row);
   _reproc();
   EventCounters::bump(counters.process_del);
@@ -115,6 +115,8 @@ void Form::Ydalit1Click() {
 void Form::Ismenit1Click() {
   ProcessRow* row = selectedRow.get();
   if (!row) return;
+  // Logged first, so that a refused write starts no change.
+  _write_proc(tags::StartEditProc, *row);
   editedRow = row;
 
   panel.setText(Control::Edit1, row->subItem(sub::Name));
@@ -129,8 +131,6 @@ void Form::Ismenit1Click() {
   panel.ComboBox3Change();
   for (int box = 0; box < 3; ++box) panel.setText(kFileBoxes[box], row->subItem(sub::file(box)));
   if (edition().ismenitLoadsInOut) panel.setText(Control::Edit8, row->subItem(sub::InOut));
-
-  _write_proc(tags::StartEditProc, *row);
 }
 
 void Form::Up1Click() { stepPriority(+1); }
@@ -142,10 +142,16 @@ void Form::stepPriority(int step) {
   const std::int32_t p = StrToInt(row->subItem(sub::Priority));
   if (step > 0 && p >= 255) return;
   if (step < 0 && p <= 0) return;
-  row->setSubItem(sub::Priority, IntToStr(p + step));
-  row->setCaption(RowKey(StrToInt(row->subItem(sub::Priority)), StrToInt(row->subItem(sub::Memory))));
+  // The line shows the new priority and key; it is written before the row
+  // changes, so that a refused write leaves the row as it was.
+  ProcessRow stepped;
+  CopyItem(stepped, *row);
+  stepped.setSubItem(sub::Priority, IntToStr(p + step));
+  stepped.setCaption(RowKey(StrToInt(stepped.subItem(sub::Priority)), StrToInt(stepped.subItem(sub::Memory))));
   if (edition().priorityStepLogged)
-    _write_proc(step > 0 ? tags::UpPriotitet : tags::DownPriotitet, *row);
+    _write_proc(step > 0 ? tags::UpPriotitet : tags::DownPriotitet, stepped);
+  row->setSubItem(sub::Priority, stepped.subItem(sub::Priority));
+  row->setCaption(stepped.caption());
   _reproc();
 }
 

@@ -603,12 +603,12 @@ void BehaviourTest::refusedWriteShowsErrorBox() {
   QCOMPARE(f.errorTitles, QStringList{expectedTitle(f.edition)});
   QCOMPARE(f.get<QLabel>("Label10")->text(), QStringLiteral("..."));
   QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists());
-  // A later event line meets the same refusal: the handler stops at the write
-  // (the row is in, its count is not), and the box says so again.
+  // A later event line meets the same refusal: the command is left undone (no
+  // row, no count), and the box says so again.
   QTest::mouseClick(f.get("Label6"), Qt::LeftButton);
   QCOMPARE(f.errors.size(), 2);
   QCOMPARE(f.errors.last(), QStringLiteral("Unable to write to /dev/full."));
-  QVERIFY(f.find("proces"));
+  QVERIFY(!f.find("proces"));
   QCOMPARE(f.form.counters.process_count, 0);
 }
 

@@ -440,9 +440,58 @@ TEST_F(FormProtocolTest, ARefusedWriteStopsTheCommandAndKeepsTheKey) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
   }
   EXPECT_EQ(form.counters.protocol_mess, 0);
-  EXPECT_EQ(form.counters.process_count, 0) << "nothing after the refused write happens";
-  EXPECT_EQ(names(form.away), std::vector<std::string>{"a"});
-  EXPECT_TRUE(form.run.empty()) << "no dispatcher pass";
+  EXPECT_EQ(form.counters.process_count, 0);
+  EXPECT_EQ(total(), 0u) << "a refused line leaves the command undone";
+}
+
+// Each command writes its line before it changes a list, so a refused write
+// never leaves a half-done command behind: in editions 3 and 4 a changed row
+// left in place could hold a device that the running process holds.
+TEST_F(FormProtocolTest, RefusedLinesLeaveEveryCommandUndone) {
+  const fs::path sub = dir / "sub";
+  fs::create_directory(sub);
+  form.SaveDialog1CanClose((sub / "p.log").string());
+  admit({.name = "a", .priority = "5", .devices = {0, 6, 6}, .files = {"f", "", ""}, .io = "9"});
+  admit({.name = "b", .priority = "4"});
+  ASSERT_EQ(names(form.run), std::vector<std::string>{"a"});
+  ASSERT_EQ(names(form.available), std::vector<std::string>{"b"});
+  popupOn("b");
+  form.Ismenit1Click();
+  ASSERT_TRUE(form.editedRow);
+  fill({.name = "b", .priority = "4", .devices = {0, 6, 6}, .files = {"g", "", ""}, .io = "9"});
+
+  fs::remove_all(sub);
+  std::ofstream(sub) << "now a file";  // every write is refused from here on
+  const auto snapshot = [&] {
+    std::string out;
+    for (const RowList* list : {&form.run, &form.available, &form.away}) {
+      for (std::size_t i = 0; i < list->count(); ++i) {
+        out += list->item(i)->caption();
+        for (const auto& t : list->item(i)->subItems()) out += "|" + t;
+        out += "\n";
+      }
+      out += "--\n";
+    }
+    return out;
+  };
+  const std::string before = snapshot();
+  EXPECT_THROW(form.Label6Click(), ProtocolError);  // the change
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(form.editedRow) << "the change is still pending";
+  EXPECT_EQ(form.counters.process_edit, 0);
+
+  form.editedRow.reset();
+  popupOn("b");
+  EXPECT_THROW(form.Up1Click(), ProtocolError);
+  EXPECT_EQ(snapshot(), before);
+  popupOn("b");
+  EXPECT_THROW(form.Ismenit1Click(), ProtocolError);
+  EXPECT_FALSE(form.editedRow) << "no change starts";
+  popupOn("b");
+  EXPECT_THROW(form.Ydalit1Click(), ProtocolError);
+  EXPECT_THROW(form.Label11Click(), ProtocolError);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(form.counters.protocol_mess, 3) << "two new processes and the start of the change";
 }
 
 }  // namespace

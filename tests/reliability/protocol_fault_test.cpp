@@ -212,15 +212,14 @@ TEST_P(ProtocolFaultUnderWindow, RefusedWritesLeaveTheHandlerAndTheWindowGoesOn)
 
   fault.make(folder, file);
 
-  // "Ok" of a new process: the row is made, then the write fails; the count
-  // and the dispatcher pass after it do not happen.
+  // "Ok" of a new process: its line is written before any list changes, so the
+  // refused write leaves no row, no count and no pass.
   const std::size_t rowsBefore = w.rows();
   EXPECT_REFUSED(w, w.admit("c"));
   EXPECT_EQ(w.form.counters.protocol_mess, 2);
   EXPECT_EQ(w.form.counters.process_count, 2);
-  EXPECT_EQ(w.rows(), rowsBefore + 1);
-  ASSERT_NE(w.find("c"), nullptr);
-  EXPECT_EQ(w.find("c")->list(), &w.form.away) << "no pass ran after the refused write";
+  EXPECT_EQ(w.rows(), rowsBefore);
+  EXPECT_EQ(w.find("c"), nullptr);
 
   // "Ydalit": the line comes before the deletion, so nothing is deleted.
   w.popupOn("b");
@@ -236,24 +235,24 @@ TEST_P(ProtocolFaultUnderWindow, RefusedWritesLeaveTheHandlerAndTheWindowGoesOn)
   EXPECT_EQ(w.form.run.item(0)->subItem(sub::Name), running);
   EXPECT_EQ(w.form.counters.process_end, 0);
 
-  // "Ismenit": the row is loaded before the line; the change is under way.
+  // "Ismenit": the line comes first; no change starts.
   w.popupOn("b");
   EXPECT_REFUSED(w, w.form.Ismenit1Click());
-  EXPECT_TRUE(w.form.editedRow.refersTo(w.find("b")));
-  EXPECT_EQ(w.form.panel.text(Control::Edit1), "b");
+  EXPECT_FALSE(w.form.editedRow);
 
-  // "Ydalit" on the row under change ends the change before its line fails.
+  // "Ydalit" once more: still refused, and still nothing is deleted.
   w.popupOn("b");
   EXPECT_REFUSED(w, w.form.Ydalit1Click());
-  EXPECT_FALSE(w.form.editedRow) << "the deleted row's change is still under way";
+  EXPECT_FALSE(w.form.editedRow);
   EXPECT_NE(w.find("b"), nullptr);
 
-  // "Up" in the editions that log it: the step is done, the pass is not.
+  // "Up" in the editions that log it: the line is refused before the row
+  // changes, so the priority stays.
   if (ed.priorityStepLogged) {
     w.popupOn("a");
     EXPECT_REFUSED(w, w.form.Up1Click());
     ASSERT_NE(w.find("a"), nullptr);
-    EXPECT_EQ(w.find("a")->subItem(sub::Priority), "1");
+    EXPECT_EQ(w.find("a")->subItem(sub::Priority), "0");
   }
 
   // Closing: the summary is refused too.
@@ -262,9 +261,9 @@ TEST_P(ProtocolFaultUnderWindow, RefusedWritesLeaveTheHandlerAndTheWindowGoesOn)
 
   // The cause goes away: the next line goes to the key the refused ones were for.
   fault.undo(folder, file);
-  w.popupOn("c");
+  w.popupOn("b");
   ASSERT_NO_THROW(w.form.Ydalit1Click());
-  EXPECT_EQ(w.find("c"), nullptr);
+  EXPECT_EQ(w.find("b"), nullptr);
   EXPECT_EQ(w.form.counters.process_del, 1);
   EXPECT_EQ(w.form.counters.protocol_mess, 3);
   const auto lines = eventLines(w.path);
@@ -346,13 +345,13 @@ TEST(ProtocolFault, FolderThatIsAFile) {
     EXPECT_REFUSED(w, w.admit("a"));
     EXPECT_EQ(w.form.counters.process_count, 0);
     EXPECT_EQ(w.form.counters.protocol_mess, 0);
+    EXPECT_EQ(w.find("a"), nullptr) << "a refused line leaves the command undone";
     // A command that writes no line works as without a protocol.
     if (ed->hasClock) {
       w.form.Label9Click();
       EXPECT_TRUE(w.form.Timer1Enabled());
-      EXPECT_NO_THROW(w.form.Timer1Timer());  // the pass places "a" after all
-      EXPECT_NE(w.find("a"), nullptr);
-      EXPECT_EQ(w.form.run.count(), 1u);
+      EXPECT_NO_THROW(w.form.Timer1Timer());
+      EXPECT_EQ(w.form.Label9Caption(), "StopOs");
     }
     EXPECT_REFUSED(w, w.admit("b"));
     EXPECT_REFUSED(w, w.form.FormCloseQuery());
