@@ -19,6 +19,8 @@
 # fixed seed, so every run times the same script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deps.sh
+procsim_install_deps
 
 build=build/default
 edition=4
@@ -41,6 +43,10 @@ while [ $# -gt 0 ]; do
 done
 
 program=$build/script/procsim-script
+if [ "$build" = build/default ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target procsim-script -j "$(nproc)" >/dev/null
+fi
 [ -x "$program" ] || { echo "bench_script.sh: no $program; build the target procsim-script first" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_script.XXXXXX")

@@ -6,6 +6,8 @@
 # a case of tests/reliability/fuzz_regression_test.cpp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deps.sh
+procsim_install_deps clang libclang-rt-14-dev
 seconds="${1:-60}"
 targets=(fuzz_number_box fuzz_ini_file fuzz_script_line)
 

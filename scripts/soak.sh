@@ -5,6 +5,8 @@
 #   bash scripts/soak.sh [EVENTS] [SEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deps.sh
+procsim_install_deps
 events="${1:-1000000}"
 seed="${2:-20240601}"
 
