@@ -14,6 +14,13 @@ namespace {
 std::int32_t priorityOf(const ProcessRow& row) { return row.priorityNumber(); }
 std::int32_t memoryOf(const ProcessRow& row) { return row.memoryNumber(); }
 
+// A number that orders rows as CompareItem does: b outranks a exactly when
+// rank(b) > rank(a) (a higher priority, or an equal one and less memory).
+std::int64_t rank(const RowSummary& row) {
+  return static_cast<std::int64_t>(row.priority) * (std::int64_t{1} << 32) +
+         (std::int64_t{INT32_MAX} - row.memory);
+}
+
 }  // namespace
 
 Simulation::Simulation(const Edition& edition)
@@ -67,18 +74,29 @@ void Simulation::_reproc() {
 
   // The busy devices as bits (bit d for device index d), and the row that last
   // marked each one busy. A holder is reset wherever that row leaves, so it
-  // never names a deleted row.
+  // never names a deleted row. Beside each holder its priority and memory,
+  // where they are numbers (bit d of holderNumbers), so that the verdict on a
+  // waiting process needs no branch per device.
   unsigned busy = 0;
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
-  const auto hold = [&](ProcessRow& row, unsigned devices) {
-    busy |= devices;
-    for (unsigned d = 0; devices != 0; ++d, devices >>= 1)
-      if (devices & 1u) holder[d] = &row;
+  std::array<std::int64_t, DeviceTable::kRealDevices> holderRank{};
+  unsigned holderNumbers = 0;
+  const auto hold = [&](ProcessRow& row, const RowSummary& summary) {
+    busy |= summary.devices;
+    for (unsigned d = 0, devices = summary.devices; devices != 0; ++d, devices >>= 1)
+      if (devices & 1u) {
+        holder[d] = &row;
+        holderRank[d] = rank(summary);
+        if (summary.numbers)
+          holderNumbers |= 1u << d;
+        else
+          holderNumbers &= ~(1u << d);
+      }
   };
 
-  if (ProcessRow* running = run.item(0)) hold(*running, run.summary(0).devices);
+  if (ProcessRow* running = run.item(0)) hold(*running, run.summary(0));
   const std::size_t C = available.count();
-  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), available.summary(i).devices);
+  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), available.summary(i));
 
   // Admission stage. N is taken once; `removed` makes up for the rows that have
   // left the away list ahead of the next one to examine.
@@ -92,15 +110,20 @@ void Simulation::_reproc() {
 
     if (const unsigned conflict = wanted & busy; conflict != 0) {
       if (!edition_.preemptsDevices) continue;
-      // CompareItem(holder, W), reading W's numbers from its summary.
-      const auto outranks = [&](const ProcessRow& h) {
-        if (!w.numbers) return CompareItem(h, *W);
-        const std::int32_t p = h.priorityNumber();
-        return p < w.priority || (p == w.priority && h.memoryNumber() > w.memory);
-      };
+      // The verdict: W must outrank (CompareItem(holder, W)) the holder of every
+      // device it wants that is busy.
       bool outranksAll = true;
-      for (unsigned d = 0; d < holder.size() && outranksAll; ++d)
-        if ((conflict >> d) & 1u) outranksAll = outranks(*holder[d]);
+      if (w.numbers && (conflict & ~holderNumbers) == 0) {
+        const std::int64_t rankW = rank(w);
+        unsigned beaten = 0;
+        for (unsigned d = 0; d < holder.size(); ++d)
+          beaten |= static_cast<unsigned>(rankW > holderRank[d]) << d;
+        outranksAll = (conflict & ~beaten) == 0;
+      } else {
+        // A text that is no number: CompareItem reports it as parsing would.
+        for (unsigned d = 0; d < holder.size() && outranksAll; ++d)
+          if ((conflict >> d) & 1u) outranksAll = CompareItem(*holder[d], *W);
+      }
       if (!outranksAll) continue;
 
       // W takes its devices: every holder of one goes back to the away list and
@@ -112,6 +135,7 @@ void Simulation::_reproc() {
         for (unsigned e = 0; e < holder.size(); ++e)
           if (holder[e] == X) {
             busy &= ~(1u << e);
+            holderNumbers &= ~(1u << e);
             holder[e] = nullptr;
           }
         ProcessRow& back = away.add();
@@ -121,7 +145,7 @@ void Simulation::_reproc() {
     }
 
     ProcessRow& V = available.add();
-    hold(V, wanted);
+    hold(V, w);
     CopyItem(V, *W);
     away.remove(*W);
     ++removed;
