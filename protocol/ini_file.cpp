@@ -582,9 +582,9 @@ struct IniFile::State {
   }
 };
 
-IniFile::IniFile(std::string path) : path_(std::move(path)), state_(new State) {}
+IniFile::IniFile(std::string path) : path_(std::move(path)), state_(std::make_unique<State>()) {}
 
-IniFile::~IniFile() { delete state_; }
+IniFile::~IniFile() = default;
 
 void IniFile::forget() { state_->forget(); }
 const IniWriteStats& IniFile::stats() const { return state_->stats; }

@@ -59,6 +59,7 @@
 //   write was creating is removed again.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -115,7 +116,7 @@ class IniFile {
   [[noreturn]] void fail() const;
 
   std::string path_;
-  State* state_;  // what the writer knows of the file since its last write
+  std::unique_ptr<State> state_;  // what the writer knows of the file since its last write
 };
 
 }  // namespace procsim
