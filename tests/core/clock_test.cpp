@@ -27,21 +27,8 @@ using test::Proc;
 
 const std::array<const Edition*, 3> kClockEditions{&kEdition2, &kEdition3, &kEdition4};
 
-template <typename T>
-struct PerEdition {
-  std::array<T, 4> v;
-  const T& operator[](const Edition& e) const { return v[static_cast<std::size_t>(e.number - 1)]; }
-};
-
-struct Scene {
-  Simulation sim;
-  test::RecordingWriter writer;
-  explicit Scene(const Edition& e) : sim(e) { sim.setEventLineWriter(&writer); }
-  ProcessRow& run(const Proc& p) { return makeRow(sim, sim.run, p); }
-  ProcessRow& available(const Proc& p) { return makeRow(sim, sim.available, p); }
-  ProcessRow& away(const Proc& p) { return makeRow(sim, sim.away, p); }
-  std::string state() const { return lists(sim); }
-};
+using test::PerEdition;
+using test::Scene;
 
 // ---- Rotation -------------------------------------------------------------------
 

@@ -164,6 +164,24 @@ struct Mirror : RowListObserver {
   }
 };
 
+// One value per edition, indexed by the edition.
+template <typename T>
+struct PerEdition {
+  std::array<T, 4> v;
+  const T& operator[](const Edition& e) const { return v[static_cast<std::size_t>(e.number - 1)]; }
+};
+
+// A simulation with a recording writer, and rows made straight into its lists.
+struct Scene {
+  Simulation sim;
+  RecordingWriter writer;
+  explicit Scene(const Edition& e) : sim(e) { sim.setEventLineWriter(&writer); }
+  ProcessRow& run(const Proc& p) { return makeRow(sim, sim.run, p); }
+  ProcessRow& available(const Proc& p) { return makeRow(sim, sim.available, p); }
+  ProcessRow& away(const Proc& p) { return makeRow(sim, sim.away, p); }
+  std::string state() const { return lists(sim); }
+};
+
 // Readable test names for tables over editions.
 inline std::string editionName(const Edition& e) { return "Edition" + std::to_string(e.number); }
 

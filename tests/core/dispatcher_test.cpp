@@ -17,27 +17,16 @@ using test::lists;
 using test::makeRow;
 using test::Proc;
 
-// One value per edition, indexed by the edition.
-template <typename T>
-struct PerEdition {
-  std::array<T, 4> v;
-  const T& operator[](const Edition& e) const { return v[static_cast<std::size_t>(e.number - 1)]; }
-};
+using test::PerEdition;
 
-// A simulation with a recording writer, so that a pass can be shown to write nothing.
-struct Scene {
-  Simulation sim;
-  test::RecordingWriter writer;
-  explicit Scene(const Edition& e) : sim(e) { sim.setEventLineWriter(&writer); }
-  ProcessRow& run(const Proc& p) { return makeRow(sim, sim.run, p); }
-  ProcessRow& available(const Proc& p) { return makeRow(sim, sim.available, p); }
-  ProcessRow& away(const Proc& p) { return makeRow(sim, sim.away, p); }
+// A scene whose pass is checked to write nothing and keep one running row.
+struct Scene : test::Scene {
+  using test::Scene::Scene;
   void pass() {
     sim._reproc();
     EXPECT_TRUE(writer.lines.empty()) << "a pass writes no event line";
     EXPECT_LE(sim.run.count(), 1u);
   }
-  std::string state() const { return lists(sim); }
   std::string map() const { return sim.Label8Caption(); }
 };
 
