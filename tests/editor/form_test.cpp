@@ -4,7 +4,6 @@
 #include "editor/form.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "core/device_table.h"
 #include "core/event_tags.h"
+#include "tests/support/temp_dir.h"
 
 namespace procsim {
 namespace {
@@ -341,13 +341,12 @@ TEST(FormPriorityStep, BoundsKeysAndLinesPerEdition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.edition->number) + " " + c.start + (c.up ? " up" : " down"));
-    const fs::path dir = fs::temp_directory_path() / ("procsim-step-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    TempDir dir;
     FixedDateTime clock{"d", "t"};
     Form form(*c.edition, clock);
     form.panel.type(Control::Edit2, c.start);
     form.Label6Click();
-    form.SaveDialog1CanClose((dir / "p.log").string());
+    form.SaveDialog1CanClose(dir.file("p.log"));
     form.run.select(form.run.item(0));
     form.PopupMenu1Popup();
     const std::int32_t linesBefore = form.counters.protocol_mess;
@@ -360,7 +359,6 @@ TEST(FormPriorityStep, BoundsKeysAndLinesPerEdition) {
               changed && c.edition->priorityStepLogged ? 1 : 0);
     // A step at a bound does nothing at all, so no pass forgets the row.
     EXPECT_EQ(static_cast<bool>(form.selectedRow), !changed);
-    fs::remove_all(dir);
   }
 }
 
@@ -384,13 +382,8 @@ std::map<std::string, std::map<std::string, std::string>> readIni(const fs::path
 
 class FormProtocolTest : public FormTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/procsim-form-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(FormProtocolTest, CountsOfARunEndToEnd) {

@@ -16,26 +16,19 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace procsim::testing {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under /tmp for one test, removed with everything in it.
+// A fresh folder for one test, removed with everything in it.
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/procsim-protocol-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
+  std::string path(const std::string& name) const { return temp.file(name); }
 
-  fs::path dir;
+  TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 inline std::string readFile(const std::string& path) {

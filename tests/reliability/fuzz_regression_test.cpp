@@ -11,7 +11,7 @@
 #include "fuzz/ini_file_check.h"
 #include "fuzz/number_box_check.h"
 #include "fuzz/script_line_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace procsim {
 namespace {

@@ -32,7 +32,7 @@
 #include "core/event_tags.h"
 #include "editor/form.h"
 #include "fuzz/ini_reader.h"
-#include "tests/reliability/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace procsim {
 namespace {

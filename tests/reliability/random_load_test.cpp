@@ -30,7 +30,7 @@
 #include "editor/form.h"
 #include "fuzz/ini_reader.h"
 #include "fuzz/number_box_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace procsim {
 namespace {

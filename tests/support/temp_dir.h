@@ -13,7 +13,7 @@ namespace procsim {
 class TempDir {
  public:
   TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "procsim-rel-XXXXXX").string();
+    std::string templ = (std::filesystem::temp_directory_path() / "procsim-test-XXXXXX").string();
     if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
     path_ = templ;
   }
