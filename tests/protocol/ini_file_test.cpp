@@ -542,17 +542,11 @@ TEST_F(IniFileTest, AFifoWithAReaderGetsTheLines) {
 
 TEST_F(IniFileTest, ASocketRefusesAndStaysASocket) {
   const std::string p = path("sock");
-  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(s, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  ASSERT_LT(p.size(), sizeof addr.sun_path);
-  std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
-  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const BoundSocket socket(p);
+  ASSERT_TRUE(socket.ok());
   IniFile ini(p);
   EXPECT_THROW(ini.WriteString("S", "k", "v"), ProtocolError);
   EXPECT_TRUE(S_ISSOCK(lstatOf(p).st_mode));
-  ::close(s);
 }
 
 TEST_F(IniFileTest, AFolderRefusesAndStaysAFolder) {

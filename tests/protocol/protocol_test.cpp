@@ -275,17 +275,11 @@ TEST_F(ProtocolTest, AFifoIsNeverDeleted) {
 
 TEST_F(ProtocolTest, ASocketIsNeverDeleted) {
   const std::string p = path("sock");
-  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(s, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  ASSERT_LT(p.size(), sizeof addr.sun_path);
-  std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
-  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const BoundSocket socket(p);
+  ASSERT_TRUE(socket.ok());
   Harness h(kEdition4);
   EXPECT_THROW(h.protocol.SaveDialog1CanClose(p), ProtocolError);
   EXPECT_TRUE(S_ISSOCK(lstatOf(p).st_mode));
-  ::close(s);
 }
 
 // A device node of our own in the test's folder (the null device), never a
