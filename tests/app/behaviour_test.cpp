@@ -284,9 +284,7 @@ void BehaviourTest::clickSelectsThroughTheLogic() {
   QFETCH(int, button);
   Fixture f(kEdition4);
   QVERIFY(f.showActive());
-  f.admit("holder", "9", "10", kDisk0, "f");
-  f.admit("waiter", "1", "10", kDisk0, "g");
-  f.admit("spare", "0", "10");
+  f.admitOneInEachList();
   ProcessListView* view = f.window.listView(list);
   QCOMPARE(view->model()->rowCount(), 1);
   const QString name = nameAt(view, 0);
@@ -314,9 +312,7 @@ void BehaviourTest::restingPointerSelects() {
   QFETCH(bool, selects);
   Fixture f(kEdition4);
   QVERIFY(f.showActive());
-  f.admit("holder", "9", "10", kDisk0, "f");
-  f.admit("waiter", "1", "10", kDisk0, "g");
-  f.admit("spare", "0", "10");
+  f.admitOneInEachList();
   ProcessListView* view = f.window.listView(list);
   QTest::mouseMove(&f.window, QPoint(1, 1));  // from outside the list
   QTest::mouseMove(view->viewport(), rowCentre(view, 0));

@@ -60,6 +60,14 @@ struct Fixture {
     form.Label6Click();
   }
 
+  // One process in each list: "holder" runs with DISK0, "waiter" waits for it
+  // in the away list, "spare" is available.
+  void admitOneInEachList() {
+    admit("holder", "9", "10", 0, "f");
+    admit("waiter", "1", "10", 0, "g");
+    admit("spare", "0", "10");
+  }
+
   ProcessRow* find(const std::string& name) {
     for (RowList* list : {&form.away, &form.available, &form.run})
       for (std::size_t i = 0; i < list->count(); ++i)
