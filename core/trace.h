@@ -1,0 +1,98 @@
+#pragma once
+// What the logic reports to a trace observer: every change it makes, at the
+// moment it makes it, with the values that decided it. A view (procsim-script
+// --trace, the statistics, the workbench) is built from these events alone;
+// nothing is inferred afterwards from two states. With no observer attached
+// no event is built, so the logic costs what it costs without a trace.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace procsim {
+
+enum class TraceKind : std::uint8_t {
+  New,       // "Ok" admits a new descriptor into the away list
+  Edit,      // "Ismenit" starts the change of a row
+  Change,    // "Ok" completes a change
+  Cancel,    // a pending change ends without "Ok"
+  Delete,    // "Ydalit" deletes a row
+  End,       // "EndProc" ends the running process
+  Priority,  // "Up" or "Down" steps a priority
+  Clock,     // "RunOs"/"StopOs"
+  Tick,      // a quantum tick starts
+  Admit,     // the pass moves a waiting process to the available list
+  Wait,      // the pass examines a waiting process and leaves it waiting
+  Evict,     // a waiting process takes devices from a holder (editions 3 and 4)
+  Io,        // one input/output operation (edition 4)
+  Release,   // an input/output count reaching 0 clears the devices (edition 4)
+  Yield,     // the rotation takes the running process off the processor
+  Run,       // the rotation puts the first available process on the processor
+  Map,       // the device map caption changes
+};
+
+// Why the rotation ran.
+enum class RotationCause : std::uint8_t {
+  Quantum,   // a tick
+  Idle,      // the processor was free
+  Outranks,  // the first available process outranks the running one
+  End,       // after "EndProc"
+};
+
+// A process as an event names it: its arrival number and its row's values at
+// that moment. The numbers are those of the row's texts (0 where a text is no
+// number, which the rows the panel builds never have).
+struct TracedProcess {
+  std::uint64_t id = 0;  // 0: no process
+  std::string name;
+  std::int32_t priority = 0;
+  std::int32_t memory = 0;
+};
+
+// A busy device that a waiting process wants, with its holder.
+struct BusyDevice {
+  int device = 0;  // DeviceTable index 0 to 5
+  TracedProcess holder;
+  bool outranked = false;  // editions 3 and 4: the waiting process outranks the holder
+};
+
+// One change. Only the members that its kind names are set; list names are
+// "away", "available" and "run"; device sets are bits, bit d for DeviceTable
+// index d.
+struct TraceEvent {
+  TraceKind kind = TraceKind::Tick;
+  std::uint64_t tick = 0;  // ticks run so far; during a tick, the number of that tick
+
+  TracedProcess process;   // the process concerned; none for clock, tick and map
+  std::string_view list;   // edit, cancel, priority: where the row is
+  std::string_view from;   // new, change, delete, end, admit, evict, yield, run
+  std::string_view to;
+  std::string key;         // new, change, priority: the new key
+  std::string was;         // change: the name before
+
+  std::int32_t priorityFrom = 0;  // priority: the old and the new priority
+  std::int32_t priorityTo = 0;
+  bool running = false;    // clock: the clock runs now
+
+  unsigned devices = 0;    // admit: held now; evict: all released; release: named before
+  unsigned took = 0;       // admit: taken from other processes
+  unsigned wanted = 0;     // evict: those of `devices` that the taker wanted
+  std::vector<BusyDevice> busy;  // wait: every wanted device that is busy, in device order
+  TracedProcess by;        // evict: the taker
+  std::int32_t left = 0;   // io: the count after the operation
+
+  RotationCause cause = RotationCause::Quantum;  // yield, run
+  TracedProcess rival;     // yield, run: the process compared with (none when alone)
+
+  std::string mapFrom;     // map: the six-character texts
+  std::string mapTo;
+};
+
+class TraceObserver {
+ public:
+  virtual ~TraceObserver() = default;
+  virtual void traced(const TraceEvent& event) = 0;
+};
+
+}  // namespace procsim
