@@ -13,35 +13,90 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/edition.h"
 #include "editor/form.h"
 #include "script/script_runner.h"
+#include "script/verbs.h"
 
 namespace {
 
 using namespace procsim;
 using namespace procsim::script;
 
-constexpr std::string_view kUsage =
-    "Usage: procsim-script --edition N [--date TEXT] [--time TEXT] [SCRIPT]\n"
-    "\n"
-    "Runs the window of procsim edition N (1 to 4) from a script of user events,\n"
-    "one event a line, read from SCRIPT or from standard input, and prints the\n"
-    "state at each `show` line as one line of JSON.\n"
-    "\n"
-    "  --edition N   the edition whose window runs: 1, 2, 3 or 4 (required)\n"
-    "  --date TEXT   the date text of every protocol write (default: today's)\n"
-    "  --time TEXT   the time text of every protocol write (default: now)\n"
-    "  --help        print this help and exit\n"
-    "\n"
-    "Script lines: name TEXT, priority TEXT, memory TEXT, io TEXT, device N ENTRY,\n"
-    "file N TEXT, ok, select LIST INDEX, deselect LIST, popup, delete, change, up,\n"
-    "down, endproc, runos, tick, protocol PATH, protocol-cancel, close, show.\n"
-    "Empty lines and lines beginning with # are skipped.\n"
-    "\n"
-    "Exit status: 0 all lines carried out, 1 a line was refused (see standard\n"
-    "error), 2 unusable options or an unreadable script. See procsim-script(1).\n";
+// The options' values as given; each at most once.
+struct Options {
+  std::optional<std::string> edition, date, time;
+};
+
+struct Option {
+  std::string_view name;
+  std::string_view value;  // the value's placeholder in the help
+  std::string_view help;
+  bool required;
+  std::optional<std::string> Options::*target;
+};
+
+constexpr Option kOptions[] = {
+    {"--edition", "N", "the edition whose window runs: 1, 2, 3 or 4 (required)", true,
+     &Options::edition},
+    {"--date", "TEXT", "the date text of every protocol write (default: today's)", false,
+     &Options::date},
+    {"--time", "TEXT", "the time text of every protocol write (default: now)", false,
+     &Options::time},
+};
+
+const Option* optionNamed(std::string_view name) {
+  for (const Option& o : kOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+// `items` joined by ", " and ended by ".", wrapped at whole items to fit 79
+// columns, the first line after `lead`.
+std::string wrapped(std::string_view lead, const std::vector<std::string>& items) {
+  constexpr std::size_t kWidth = 79;
+  std::string text(lead), line(lead);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string item = items[i] + (i + 1 == items.size() ? "." : ",");
+    if (!line.empty() && line.size() + 1 + item.size() > kWidth) {
+      text += '\n';
+      line.clear();
+    } else if (!line.empty()) {
+      text += ' ';
+      line += ' ';
+    }
+    text += item;
+    line += item;
+  }
+  return text + '\n';
+}
+
+std::string helpText() {
+  std::string usage = "Usage: procsim-script";
+  std::string options;
+  for (const Option& o : kOptions) {
+    const std::string form = std::string(o.name) + " " + std::string(o.value);
+    usage += o.required ? " " + form : " [" + form + "]";
+    options += "  " + form + std::string(form.size() < 14 ? 14 - form.size() : 1, ' ') +
+               std::string(o.help) + "\n";
+  }
+  options += "  --help        print this help and exit\n";
+  std::vector<std::string> lines;
+  for (const VerbSpec& verb : verbs()) lines.emplace_back(verb.usage);
+  return usage + " [SCRIPT]\n"
+         "\n"
+         "Runs the window of procsim edition N (1 to 4) from a script of user events,\n"
+         "one event a line, read from SCRIPT or from standard input, and prints the\n"
+         "state at each `show` line as one line of JSON.\n"
+         "\n" +
+         options + "\n" + wrapped("Script lines:", lines) +
+         "Empty lines and lines beginning with # are skipped.\n"
+         "\n"
+         "Exit status: 0 all lines carried out, 1 a line was refused (see standard\n"
+         "error), 2 unusable options or an unreadable script. See procsim-script(1).\n";
+}
 
 int usageError(const std::string& message) {
   std::cerr << "procsim-script: " << message << "\nTry 'procsim-script --help'.\n";
@@ -55,12 +110,13 @@ bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
 
-  std::optional<std::string> editionText, date, time, scriptPath;
+  Options options;
+  std::optional<std::string> scriptPath;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!optionsEnded && arg == "--help") {
-      std::cout << kUsage << std::flush;
+      std::cout << helpText() << std::flush;
       return kExitDone;
     }
     if (!optionsEnded && arg == "--") {
@@ -68,23 +124,21 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      std::optional<std::string>* target = nullptr;
       std::string_view name = arg;
       std::optional<std::string_view> inlineValue;
       if (const auto eq = arg.find('='); eq != std::string_view::npos) {
         name = arg.substr(0, eq);
         inlineValue = arg.substr(eq + 1);
       }
-      if (name == "--edition") target = &editionText;
-      else if (name == "--date") target = &date;
-      else if (name == "--time") target = &time;
-      else return usageError("unknown option '" + std::string(arg) + "'");
-      if (*target) return usageError("option '" + std::string(name) + "' given twice");
+      const Option* option = optionNamed(name);
+      if (!option) return usageError("unknown option '" + std::string(arg) + "'");
+      std::optional<std::string>& target = options.*(option->target);
+      if (target) return usageError("option '" + std::string(name) + "' given twice");
       if (inlineValue) {
-        *target = std::string(*inlineValue);
+        target = std::string(*inlineValue);
       } else {
         if (i + 1 >= argc) return usageError("option '" + std::string(name) + "' needs a value");
-        *target = std::string(argv[++i]);
+        target = std::string(argv[++i]);
       }
       continue;
     }
@@ -92,13 +146,16 @@ int main(int argc, char** argv) {
     scriptPath = std::string(arg);
   }
 
-  if (!editionText) return usageError("missing option '--edition N'");
+  if (!options.edition) return usageError("missing option '--edition N'");
   const Edition* edition = nullptr;
-  if (editionText->size() == 1) edition = editionByNumber((*editionText)[0] - '0');
-  if (!edition) return usageError("bad edition '" + *editionText + "': it must be 1, 2, 3 or 4");
+  if (options.edition->size() == 1) edition = editionByNumber((*options.edition)[0] - '0');
+  if (!edition)
+    return usageError("bad edition '" + *options.edition + "': it must be 1, 2, 3 or 4");
   // A line break would end a protocol line early and let the rest pose as a key.
-  if (date && hasLineBreak(*date)) return usageError("the --date text holds a line break");
-  if (time && hasLineBreak(*time)) return usageError("the --time text holds a line break");
+  if (options.date && hasLineBreak(*options.date))
+    return usageError("the --date text holds a line break");
+  if (options.time && hasLineBreak(*options.time))
+    return usageError("the --time text holds a line break");
 
   int fd = STDIN_FILENO;
   std::string sourceName = "standard input";
@@ -117,9 +174,10 @@ int main(int argc, char** argv) {
 
   try {
     std::unique_ptr<DateTimeSource> clock;
-    if (date && time) clock = std::make_unique<FixedDateTime>(*date, *time);
-    else if (!date && !time) clock = std::make_unique<SystemDateTime>();
-    else clock = std::make_unique<PartlyFixedDateTime>(date, time);
+    if (options.date && options.time)
+      clock = std::make_unique<FixedDateTime>(*options.date, *options.time);
+    else if (!options.date && !options.time) clock = std::make_unique<SystemDateTime>();
+    else clock = std::make_unique<PartlyFixedDateTime>(options.date, options.time);
     Form form(*edition, *clock);
     Driver driver(form, std::cout);
     LineReader reader(fd);

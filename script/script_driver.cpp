@@ -5,6 +5,7 @@
 #include "core/control.h"
 #include "core/device_table.h"
 #include "protocol/ini_file.h"
+#include "script/verbs.h"
 
 namespace procsim::script {
 
@@ -44,16 +45,21 @@ Json selectionJson(const RowList& list) {
   return *index;
 }
 
+// A list of the form, const or not.
+template <class F>
+auto& listOf(F& form, ListName name) {
+  switch (name) {
+    case ListName::Away: return form.away;
+    case ListName::Available: return form.available;
+    case ListName::Run: return form.run;
+  }
+  return form.away;
+}
+
 }  // namespace
 
-RowList& Driver::list(ListName name) {
-  switch (name) {
-    case ListName::Away: return form_.away;
-    case ListName::Available: return form_.available;
-    case ListName::Run: return form_.run;
-  }
-  return form_.away;
-}
+RowList& Driver::list(ListName name) { return listOf(form_, name); }
+const RowList& Driver::list(ListName name) const { return listOf(form_, name); }
 
 void Driver::print(const std::string& line) {
   out_ << line << '\n';
@@ -61,79 +67,19 @@ void Driver::print(const std::string& line) {
 }
 
 Driver::Result Driver::apply(const Command& c) {
-  const Edition& edition = form_.edition();
-
-  // Events that this window cannot receive change nothing.
-  switch (c.verb) {
-    case Verb::Io:
-      if (!form_.panel.hasControl(Control::Edit8))
-        return refuse("this edition has no In\\Out box (edition 4 only)");
-      break;
-    case Verb::RunOs:
-    case Verb::Tick:
-      if (!edition.hasClock) return refuse("this edition has no clock (editions 2 to 4 only)");
-      break;
-    case Verb::File:
-      if (!form_.panel.fileShown(c.box))
-        return refuse("file-name box " + std::to_string(c.box + 1) +
-                      " is hidden (its device box holds no storage device)");
-      break;
-    case Verb::Select: {
-      const RowList& l = list(c.list);
-      if (c.index >= l.count())
-        return refuse("row " + std::to_string(c.index) + " is beyond the end of the " +
-                      std::string(listWord(c.list)) + " list, which has " +
-                      std::to_string(l.count()) + (l.count() == 1 ? " row" : " rows"));
-      break;
-    }
-    default:
-      break;
+  const VerbSpec& verb = verbSpec(c.verb);
+  if (verb.refusal) {
+    std::string reason = verb.refusal(*this, c);
+    if (!reason.empty()) return {true, std::move(reason), false};
   }
-
-  Result result;
+  closed_ = false;
   try {
-    switch (c.verb) {
-      case Verb::Name: form_.panel.type(Control::Edit1, c.text); break;
-      case Verb::Priority: form_.panel.type(Control::Edit2, c.text); break;
-      case Verb::Memory: form_.panel.type(Control::Edit3, c.text); break;
-      case Verb::Io: form_.panel.type(Control::Edit8, c.text); break;
-      case Verb::Device: form_.panel.pick(c.box, c.entry); break;
-      case Verb::File: form_.panel.type(kFileBoxes[c.box], c.text); break;
-      case Verb::Ok: form_.Label6Click(); break;
-      case Verb::Select: {
-        RowList& l = list(c.list);
-        l.select(l.item(static_cast<std::size_t>(c.index)));
-        break;
-      }
-      case Verb::Deselect: form_.ListView1Exit(list(c.list)); break;
-      case Verb::Popup: form_.PopupMenu1Popup(); break;
-      case Verb::Delete: form_.Ydalit1Click(); break;
-      case Verb::Change: form_.Ismenit1Click(); break;
-      case Verb::Up: form_.Up1Click(); break;
-      case Verb::Down: form_.Down1Click(); break;
-      case Verb::EndProc: form_.Label11Click(); break;
-      case Verb::RunOs: form_.Label9Click(); break;
-      case Verb::Tick:
-        // A stopped clock does not tick.
-        if (form_.Timer1Enabled()) form_.Timer1Timer();
-        break;
-      case Verb::Protocol:
-        if (form_.Label10Click()) form_.SaveDialog1CanClose(c.text);
-        break;
-      case Verb::ProtocolCancel: form_.Label10Click(); break;
-      case Verb::Close:
-        form_.FormCloseQuery();
-        result.closed = true;
-        break;
-      case Verb::Show: print(stateJson()); break;
-    }
+    verb.act(*this, c);
   } catch (const ProtocolError& e) {
-    // The window shows the error box and goes on. A close whose summary could
-    // not be written still closes: the window does not trap its user.
+    // The window shows the error box and goes on.
     print(std::string("error box: ") + e.what() + ".");
-    if (c.verb == Verb::Close) result.closed = true;
   }
-  return result;
+  return {false, {}, closed_};
 }
 
 std::string Driver::stateJson() const {

@@ -1,7 +1,7 @@
 #pragma once
-// Carries out script commands on the window's logic object, one handler call
-// each, and prints what the window would show: the state for `show`, and the
-// error box of a refused protocol write.
+// Carries out script commands on the window's logic object, each through its
+// verb's row of the table in verbs.h, and prints what the window would show:
+// the state for `show`, and the error box of a refused protocol write.
 
 #include <ostream>
 #include <string>
@@ -34,14 +34,21 @@ class Driver {
     return p;
   }
 
- private:
-  Result refuse(std::string reason) { return {true, std::move(reason), false}; }
+  // What the verbs act on.
+  Form& form() { return form_; }
+  const Form& form() const { return form_; }
   RowList& list(ListName name);
+  const RowList& list(ListName name) const;
+  // Prints one line of output.
   void print(const std::string& line);
+  // The window closes: the script ends after the current command.
+  void close() { closed_ = true; }
 
+ private:
   Form& form_;
   std::ostream& out_;
   bool printed_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace procsim::script

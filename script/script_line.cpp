@@ -1,6 +1,5 @@
 #include "script/script_line.h"
 
-#include <array>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -10,54 +9,6 @@
 namespace procsim::script {
 
 namespace {
-
-// What follows the command word.
-enum class Shape {
-  None,      // nothing
-  Text,      // one space, then TEXT to the end of the line
-  File,      // box number, one space, TEXT
-  Device,    // box number and entry
-  Select,    // list and index
-  Deselect,  // list
-  Path,      // one space, then a file path to the end of the line
-};
-
-struct Spec {
-  std::string_view word;
-  Verb verb;
-  Shape shape;
-  std::string_view usage;
-};
-
-constexpr std::array<Spec, 21> kSpecs{{
-    {"name", Verb::Name, Shape::Text, "name TEXT"},
-    {"priority", Verb::Priority, Shape::Text, "priority TEXT"},
-    {"memory", Verb::Memory, Shape::Text, "memory TEXT"},
-    {"io", Verb::Io, Shape::Text, "io TEXT"},
-    {"device", Verb::Device, Shape::Device, "device N ENTRY"},
-    {"file", Verb::File, Shape::File, "file N TEXT"},
-    {"ok", Verb::Ok, Shape::None, "ok"},
-    {"select", Verb::Select, Shape::Select, "select LIST INDEX"},
-    {"deselect", Verb::Deselect, Shape::Deselect, "deselect LIST"},
-    {"popup", Verb::Popup, Shape::None, "popup"},
-    {"delete", Verb::Delete, Shape::None, "delete"},
-    {"change", Verb::Change, Shape::None, "change"},
-    {"up", Verb::Up, Shape::None, "up"},
-    {"down", Verb::Down, Shape::None, "down"},
-    {"endproc", Verb::EndProc, Shape::None, "endproc"},
-    {"runos", Verb::RunOs, Shape::None, "runos"},
-    {"tick", Verb::Tick, Shape::None, "tick"},
-    {"protocol", Verb::Protocol, Shape::Path, "protocol PATH"},
-    {"protocol-cancel", Verb::ProtocolCancel, Shape::None, "protocol-cancel"},
-    {"close", Verb::Close, Shape::None, "close"},
-    {"show", Verb::Show, Shape::None, "show"},
-}};
-
-const Spec* specOf(std::string_view word) {
-  for (const Spec& s : kSpecs)
-    if (s.word == word) return &s;
-  return nullptr;
-}
 
 // A piece of the user's line for a message: quoted, control characters and
 // the quote written as escapes, and cut short so that a huge word cannot flood
@@ -132,14 +83,15 @@ std::optional<std::uint64_t> indexOf(std::string_view word) {
   return value;
 }
 
-std::string usage(const Spec& spec) { return std::string("usage: ") + std::string(spec.usage); }
+std::string usage(const VerbSpec& spec) { return std::string("usage: ") + std::string(spec.usage); }
 
 std::string notABox(std::string_view word) {
   return "device box " + quoted(word) + " is not 1, 2 or 3";
 }
 
 // Checks that the argument words have the expected number and no empty one.
-std::optional<std::string> badWords(const Spec& spec, const std::vector<std::string_view>& words,
+std::optional<std::string> badWords(const VerbSpec& spec,
+                                    const std::vector<std::string_view>& words,
                                     std::size_t expected) {
   if (words.back().empty()) return "unexpected space at the end of the line; " + usage(spec);
   for (std::string_view w : words)
@@ -202,7 +154,7 @@ ParsedLine parseLine(std::string_view line) {
   const bool hasRest = sp != std::string_view::npos;
   const std::string_view rest = hasRest ? line.substr(sp + 1) : std::string_view{};
 
-  const Spec* spec = specOf(word);
+  const VerbSpec* spec = verbNamed(word);
   if (!spec) {
     if (word.empty()) return ParsedLine::error("a line begins with its command word, not a space");
     return ParsedLine::error("unknown command " + quoted(word));

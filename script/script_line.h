@@ -1,38 +1,16 @@
 #pragma once
 // One line of a procsim-script script, parsed into the event it stands for.
-// The parser knows the syntax only; whether the event is possible in the
-// current window (a control of the edition, a shown box, a row at that index)
-// is the driver's question.
+// The parser knows the syntax only, from the shapes of the verbs' table;
+// whether the event is possible in the current window (a control of the
+// edition, a shown box, a row at that index) is the table's precondition.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace procsim::script {
+#include "script/verbs.h"
 
-enum class Verb {
-  Name,            // name TEXT
-  Priority,        // priority TEXT
-  Memory,          // memory TEXT
-  Io,              // io TEXT
-  Device,          // device N ENTRY
-  File,            // file N TEXT
-  Ok,              // ok
-  Select,          // select LIST INDEX
-  Deselect,        // deselect LIST
-  Popup,           // popup
-  Delete,          // delete
-  Change,          // change
-  Up,              // up
-  Down,            // down
-  EndProc,         // endproc
-  RunOs,           // runos
-  Tick,            // tick
-  Protocol,        // protocol PATH
-  ProtocolCancel,  // protocol-cancel
-  Close,           // close
-  Show,            // show
-};
+namespace procsim::script {
 
 enum class ListName { Away, Available, Run };
 
