@@ -1,0 +1,326 @@
+#include "lab/engine/session.h"
+
+#include <algorithm>
+#include <ctime>
+#include <sstream>
+
+#include "core/device_table.h"
+#include "lab/engine/file_write.h"
+#include "script/line_reader.h"
+#include "script/script_driver.h"
+
+namespace procsim::lab {
+
+namespace {
+
+constexpr std::string_view kErrorBox = "error box: ";
+
+// The date and time of every protocol write of a session: those of the moment
+// it was made, so that running it again writes the same protocol.
+std::unique_ptr<DateTimeSource> sessionClock() {
+  SystemDateTime system;
+  DateTimeTexts now = system.now();
+  return std::make_unique<FixedDateTime>(std::move(now.date), std::move(now.time));
+}
+
+std::string lineMessage(std::size_t line, const std::string& reason) {
+  return "line " + std::to_string(line) + ": " + reason;
+}
+
+}  // namespace
+
+// The state of the whole run at a position, from which the steps after it can
+// run again.
+struct Session::Checkpoint {
+  std::size_t position = 0;
+};
+
+// Receives what the logic reports while a step runs.
+class Session::Recorder final : public TraceObserver {
+ public:
+  std::vector<TraceEvent>* target = nullptr;  // the step being recorded, or none
+  void traced(const TraceEvent& event) override {
+    if (target) target->push_back(event);
+  }
+};
+
+Session::Session(const Edition& edition)
+    : edition_(&edition), clock_(sessionClock()), recorder_(std::make_unique<Recorder>()),
+      timeline_(std::make_unique<Timeline>()) {
+  rebuild();
+}
+
+Session::~Session() = default;
+
+// ---- The script -------------------------------------------------------------
+
+void Session::load(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const auto lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
+  load(std::move(lines));
+}
+
+void Session::load(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  current_ = 0;
+  rebuild();
+}
+
+std::optional<std::string> Session::loadFile(const std::string& path) {
+  std::string error;
+  const auto bytes = readWholeFile(path, error);
+  if (!bytes) return error;
+  load(*bytes);
+  return std::nullopt;
+}
+
+std::optional<std::string> Session::save(const std::string& path) const { return writeWholeFile(path, text()); }
+
+std::string Session::text() const {
+  std::string out;
+  for (const std::string& line : lines_) out.append(line).push_back('\n');
+  return out;
+}
+
+void Session::setEdition(const Edition& edition) {
+  edition_ = &edition;
+  const std::size_t position = current_;
+  rebuild();
+  seek(position);
+}
+
+// ---- Running ----------------------------------------------------------------
+
+void Session::resetForm() {
+  recorder_->target = nullptr;
+  driver_.reset();
+  form_ = std::make_unique<Form>(*edition_, *clock_);
+  driver_ = std::make_unique<script::Driver>(*form_, printed_);
+  printed_.str({});
+  ticks_ = 0;
+  closed_ = false;
+  current_ = 0;
+}
+
+void Session::rebuild() {
+  steps_.clear();
+  commands_.clear();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string& text = lines_[i];
+    Step step;
+    step.line = i + 1;
+    step.text = text;
+    std::optional<script::Command> command;
+    if (text.size() > script::LineReader::kMaxLine) {
+      step.status = StepStatus::Refused;
+      step.message = lineMessage(step.line, "the line is longer than " +
+                                                std::to_string(script::LineReader::kMaxLine) + " bytes");
+    } else {
+      script::ParsedLine parsed = script::parseLine(text);
+      if (parsed.kind == script::ParsedLine::Kind::Skip) continue;
+      if (parsed.kind == script::ParsedLine::Kind::Error) {
+        step.status = StepStatus::Refused;
+        step.message = lineMessage(step.line, parsed.reason);
+      } else {
+        command = std::move(parsed.command);
+      }
+    }
+    steps_.push_back(std::move(step));
+    commands_.push_back(std::move(command));
+  }
+
+  const std::size_t keep = current_;
+  resetForm();
+  checkpoints_.clear();
+  checkpoints_.push_back(Checkpoint{0});
+  for (std::size_t n = 1; n <= steps_.size(); ++n) applyStep(n, true);
+
+  *timeline_ = buildTimeline(steps_, edition_->hasClock);
+
+  resetForm();
+  seek(std::min(keep, steps_.size()));
+}
+
+// Runs step n (current_ must be n - 1). With `record`, its outcome, error
+// boxes and events are written into the step; otherwise the step is only
+// carried out again, as it was recorded.
+void Session::applyStep(std::size_t n, bool record) {
+  Step& step = steps_[n - 1];
+  current_ = n;
+  const std::optional<script::Command>& command = commands_[n - 1];
+  if (record) {
+    step.errorBoxes.clear();
+    step.events.clear();
+    if (closed_) {
+      step.status = StepStatus::NotRun;
+      step.message = lineMessage(step.line, "the window closed before this line");
+    } else if (command) {
+      step.status = StepStatus::Done;
+      step.message.clear();
+    }
+  }
+  if (closed_ || !command) {
+    if (record) step.ticksAfter = ticks_;
+    return;
+  }
+  if (command->verb == script::Verb::Protocol && !protocolLinesRun()) {
+    if (record) {
+      step.status = StepStatus::Refused;
+      step.message = lineMessage(step.line, "the workbench writes no protocol file yet");
+      step.ticksAfter = ticks_;
+    }
+    return;
+  }
+
+  recorder_->target = record ? &step.events : nullptr;
+  const bool ticks = command->verb == script::Verb::Tick && form_->Timer1Enabled();
+  const script::Driver::Result result = driver_->apply(*command);
+  recorder_->target = nullptr;
+  if (ticks && !result.refused) ++ticks_;
+  if (result.closed) closed_ = true;
+
+  const std::string printed = printed_.str();
+  printed_.str({});
+  if (!record) return;
+  if (result.refused) {
+    step.status = StepStatus::Refused;
+    step.message = lineMessage(step.line, result.reason);
+  }
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(kErrorBox)) step.errorBoxes.push_back(line.substr(kErrorBox.size()));
+  step.ticksAfter = ticks_;
+}
+
+void Session::restore(const Checkpoint& checkpoint) {
+  resetForm();
+  for (std::size_t n = 1; n <= checkpoint.position; ++n) applyStep(n, false);
+}
+
+void Session::seek(std::size_t position) {
+  position = std::min(position, steps_.size());
+  if (position < current_) {
+    const Checkpoint* nearest = &checkpoints_.front();
+    for (const Checkpoint& c : checkpoints_)
+      if (c.position <= position) nearest = &c;
+    restore(*nearest);
+  }
+  while (current_ < position) applyStep(current_ + 1, false);
+}
+
+std::size_t Session::stepOfLine(std::size_t line) const {
+  const auto it = std::lower_bound(steps_.begin(), steps_.end(), line,
+                                   [](const Step& s, std::size_t l) { return s.line < l; });
+  if (it == steps_.end() || it->line != line) return 0;
+  return static_cast<std::size_t>(it - steps_.begin()) + 1;
+}
+
+// ---- State ------------------------------------------------------------------
+
+std::string Session::stateJson() const { return driver_->stateJson(); }
+
+std::string Session::protocolText() const { return {}; }
+
+std::optional<std::string> Session::saveProtocol(const std::string& path) const {
+  return writeWholeFile(path, protocolText());
+}
+
+bool Session::protocolLinesRun() { return false; }
+
+StatsTable Session::statistics() const {
+  StatsTable table;
+  table.tick = ticks_;
+  return table;
+}
+
+// ---- Acting -----------------------------------------------------------------
+
+std::optional<std::string> Session::append(std::string_view line) {
+  const std::size_t at = current_;
+  const std::size_t lineIndex = at == 0 ? 0 : steps_[at - 1].line;  // insert after this many lines
+  const std::size_t number = lineIndex + 1;
+  if (line.find('\n') != std::string_view::npos)
+    return lineMessage(number, "a step is one line");
+  const script::ParsedLine parsed = script::parseLine(line);
+  if (parsed.kind == script::ParsedLine::Kind::Skip) return lineMessage(number, "the line holds no command");
+  if (parsed.kind == script::ParsedLine::Kind::Error) return lineMessage(number, parsed.reason);
+
+  std::vector<std::string> lines = lines_;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lineIndex), std::string(line));
+  std::vector<std::string> previous = std::move(lines_);
+  lines_ = std::move(lines);
+  current_ = at;
+  rebuild();
+  seek(at + 1);
+  const Step& added = steps_[at];
+  if (added.status != StepStatus::Done) {
+    std::string message = added.message;
+    lines_ = std::move(previous);
+    current_ = at;
+    rebuild();
+    return message;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Session::append(const script::Command& command) {
+  return append(formatCommand(command));
+}
+
+void Session::truncateAfter(std::size_t position) {
+  position = std::min(position, steps_.size());
+  const std::size_t keepLines = position == 0 ? 0 : steps_[position - 1].line;
+  if (keepLines >= lines_.size()) return;
+  lines_.resize(keepLines);
+  current_ = std::min(current_, position);
+  rebuild();
+}
+
+// ---- Script text ------------------------------------------------------------
+
+std::string formatCommand(const script::Command& c) {
+  using script::Verb;
+  const auto clean = [](const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text)
+      if (ch != '\n' && ch != '\r' && ch != '\0') out.push_back(ch);
+    return out;
+  };
+  const auto list = [&] { return std::string(script::listWord(c.list)); };
+  switch (c.verb) {
+    case Verb::Name: return "name " + clean(c.text);
+    case Verb::Priority: return "priority " + clean(c.text);
+    case Verb::Memory: return "memory " + clean(c.text);
+    case Verb::Io: return "io " + clean(c.text);
+    case Verb::Device:
+      return "device " + std::to_string(c.box + 1) + " " +
+             (c.entry == DeviceTable::kBlank ? std::string("blank") : std::string(DeviceTable::text(c.entry)));
+    case Verb::File: return "file " + std::to_string(c.box + 1) + " " + clean(c.text);
+    case Verb::Ok: return "ok";
+    case Verb::Select: return "select " + list() + " " + std::to_string(c.index);
+    case Verb::Deselect: return "deselect " + list();
+    case Verb::Popup: return "popup";
+    case Verb::Delete: return "delete";
+    case Verb::Change: return "change";
+    case Verb::Up: return "up";
+    case Verb::Down: return "down";
+    case Verb::EndProc: return "endproc";
+    case Verb::RunOs: return "runos";
+    case Verb::Tick: return "tick";
+    case Verb::Protocol: return "protocol " + clean(c.text);
+    case Verb::ProtocolCancel: return "protocol-cancel";
+    case Verb::Close: return "close";
+    case Verb::Show: return "show";
+  }
+  return {};
+}
+
+}  // namespace procsim::lab

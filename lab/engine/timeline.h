@@ -1,0 +1,88 @@
+#pragma once
+// The history of a session as lanes over columns, built from the trace events
+// alone: a lane per process with its state in each column and marks where
+// something happened to it, a lane per real device with its holder, and the
+// processor's holder (or idle).
+//
+// Columns. With a clock (editions 2 to 4) column c is quantum c: the time after
+// c ticks have run, up to the next tick. A process's state in column c is the
+// list it is in when that column ends, which is the list that the next tick
+// charges it by; so the cells of columns 0 to T-1 add up to the `running`,
+// `ready` and `waiting` of the statistics after T ticks. The last column is the
+// quantum still under way. Without a clock (edition 1) column 0 is the start and
+// column n is step n, with the state after it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/trace.h"
+#include "lab/engine/step.h"
+
+namespace procsim::lab {
+
+enum class LaneState : std::uint8_t {
+  Absent,   // not yet arrived, or gone
+  Waiting,  // the away list
+  Ready,    // the available list
+  Running,  // the run list
+};
+
+// What happened to a process in a column, as bits.
+namespace mark {
+inline constexpr std::uint16_t Arrive = 1u << 0;    // new
+inline constexpr std::uint16_t Change = 1u << 1;    // change, priority
+inline constexpr std::uint16_t End = 1u << 2;       // end
+inline constexpr std::uint16_t Delete = 1u << 3;    // delete
+inline constexpr std::uint16_t Evict = 1u << 4;     // evicted (it lost its devices)
+inline constexpr std::uint16_t Io = 1u << 5;        // an input/output operation
+inline constexpr std::uint16_t Takeover = 1u << 6;  // it took devices from another process
+}  // namespace mark
+
+// Where an event is kept: step n (from 1) and its index in that step's events.
+struct EventRef {
+  std::size_t step = 0;
+  std::size_t index = 0;
+};
+
+struct ProcessLane {
+  std::uint64_t id = 0;      // arrival number
+  std::string name;          // its latest name
+  std::vector<LaneState> states;    // one per column
+  std::vector<std::uint16_t> marks; // one per column
+  // The events that name this process, in order, for tooltips and reasons.
+  std::vector<EventRef> events;
+};
+
+struct DeviceLane {
+  int device = 0;  // DeviceTable index 0 to 5
+  std::vector<std::uint64_t> holder;  // one per column: the holder's id at the column's end, 0 for free
+  std::vector<bool> takeover;         // one per column: the device was taken from its holder in it
+};
+
+struct Timeline {
+  enum class Axis { Quanta, Commands };
+  Axis axis = Axis::Quanta;
+
+  std::size_t columns = 0;
+  // The first and the last step (from 1; 0 for the start) in each column.
+  std::vector<std::size_t> firstStep;
+  std::vector<std::size_t> lastStep;
+
+  std::vector<ProcessLane> processes;  // in order of arrival
+  std::vector<DeviceLane> devices;     // the six real devices, in device order
+  // The process on the processor at each column's end, 0 when the processor is idle.
+  std::vector<std::uint64_t> processor;
+
+  // The column of position `position` (0 to the step count).
+  std::size_t columnOfStep(std::size_t position) const;
+  // The lane of a process, or nullptr.
+  const ProcessLane* lane(std::uint64_t id) const;
+};
+
+// Builds the timeline of a run from its steps' events (and, for the columns,
+// their tick counts). `hasClock` chooses the axis.
+Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock);
+
+}  // namespace procsim::lab

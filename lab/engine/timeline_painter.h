@@ -1,0 +1,85 @@
+#pragma once
+// Draws a Timeline with QPainter: one painter for the window's timeline widget
+// and for the SVG and PNG exports, so that both show the same picture.
+//
+// Layout, top to bottom: the axis (quantum or step numbers), the processor
+// lane, a lane per real device, then a lane per process in order of arrival.
+// The names stand in a label column at the left; column c spans
+// [labelWidth + c * columnWidth, labelWidth + (c + 1) * columnWidth).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "lab/engine/timeline.h"
+
+class QPainter;
+
+namespace procsim::lab {
+
+class Session;
+
+struct TimelineStyle {
+  double columnWidth = 12;  // may be below one pixel: cells of equal state are drawn as one
+  int laneHeight = 18;
+  int labelWidth = 110;
+  int axisHeight = 20;
+  QFont font;  // default: the application's font
+  QColor running{0x2e, 0x7d, 0x32};
+  QColor ready{0xf9, 0xa8, 0x25};
+  QColor waiting{0x90, 0xa4, 0xae};
+  QColor idle{0xee, 0xee, 0xee};
+  QColor background{Qt::white};
+  QColor text{Qt::black};
+  QColor marker{0xd3, 0x2f, 0x2f};
+  QColor highlight{0x15, 0x65, 0xc0};
+};
+
+// What lies under a point of the picture.
+struct TimelineHit {
+  enum class Lane { None, Axis, Processor, Device, Process };
+  Lane lane = Lane::None;
+  std::optional<std::size_t> column;  // none over the label column or beyond the last column
+  int device = -1;                    // Lane::Device: DeviceTable index
+  std::uint64_t process = 0;          // Process lane; Processor/Device lanes: the holder there (0: none)
+};
+
+class TimelinePainter {
+ public:
+  // The painter reads `timeline` whenever it paints; it must outlive the painter.
+  explicit TimelinePainter(const Timeline& timeline, TimelineStyle style = {});
+
+  const TimelineStyle& style() const { return style_; }
+  void setStyle(const TimelineStyle& style) { style_ = style; }
+  // The column width that fits every column into `width` pixels beside the labels.
+  double fittingColumnWidth(int width) const;
+
+  // The size of the whole picture.
+  QSize size() const;
+  // Paints the part of the picture inside `exposed` (in picture coordinates):
+  // lanes, marks, the marker of column `currentColumn`, and the lanes of
+  // process `highlighted` (0: none) drawn out.
+  void paint(QPainter& painter, const QRect& exposed, std::optional<std::size_t> currentColumn,
+             std::uint64_t highlighted = 0) const;
+
+  TimelineHit hitTest(QPoint point) const;
+  // A tooltip over `point`: the process or device, its state in that column,
+  // and what happened to it there with the reasons (read from `session`'s
+  // steps, whose timeline this is); empty where there is nothing to tell.
+  QString toolTip(QPoint point, const Session& session) const;
+  // The x coordinate where column `column` begins.
+  double columnX(std::size_t column) const;
+
+ private:
+  const Timeline& timeline_;
+  TimelineStyle style_;
+};
+
+}  // namespace procsim::lab
