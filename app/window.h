@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/layout.h"
-#include "core/control.h"
+#include "editor/control.h"
 #include "editor/form.h"
 
 class QLineEdit;

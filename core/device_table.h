@@ -36,7 +36,7 @@ struct DeviceTable {
   }
 };
 
-// Six flags, one per real device, as the six characters "0"/"1" of Label8.
+// Six flags, one per real device, as the six characters "0"/"1" of the device map.
 using DeviceFlags = std::array<bool, DeviceTable::kRealDevices>;
 
 inline std::string DeviceMap(const DeviceFlags& busy) {

@@ -33,7 +33,7 @@ struct Edition {
   // Rows and keys
   bool keyHasMemory;       // RowKey: priority part, then memory part
   int subItemCount;        // sub-items of a new row
-  bool hasInOut;           // Edit8, the "In\Out" column, InOut and DelDevInOut
+  bool hasInOut;           // the In\Out box, the "In\Out" column, InOut and DelDevInOut
   bool rotationDoesInOut;  // the rotation does one I/O operation of the running process
   bool ismenitLoadsInOut;  // "Ismenit" loads the I/O count into the panel
 
@@ -45,7 +45,7 @@ struct Edition {
   // Dispatcher
   bool preemptsDevices;      // a waiting process takes devices from rows it outranks
   RunOutrank runOutrank;     // test of step 8 of the pass
-  bool hasDeviceMap;         // "Devices:" with Label8
+  bool hasDeviceMap;         // "Devices:" with the device map
 
   // Clock and run state
   bool hasClock;             // "RunOs"/"StopOs" and Timer1
@@ -58,7 +58,7 @@ struct Edition {
   bool snapshotAtChoice;     // "inStart" right after the header
 
   // Captions that the logic writes or restores
-  std::string_view protocolCaption;  // Label10 before the choice of a file
+  std::string_view protocolCaption;  // the protocol button before the choice of a file
   std::string_view windowCaption;
   std::string_view applicationTitle;  // empty: the toolkit's default from the program name
   bool hasAbout;                      // Memo1, Image1 and the frames

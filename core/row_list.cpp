@@ -104,11 +104,11 @@ std::optional<std::size_t> RowList::indexOf(const ProcessRow& row) const {
 
 ProcessRow& RowList::add() {
   const std::size_t index = rows_.size();
-  notify([&](RowListObserver& o) { o.rowAboutToBeInserted(*this, index); });
+  observers_.notify([&](RowListObserver& o) { o.rowAboutToBeInserted(*this, index); });
   rows_.push_back(Entry{std::make_shared<ProcessRow>(), RowSummary{}});
   ProcessRow& row = *rows_.back().row;
   row.list_ = this;
-  notify([&](RowListObserver& o) { o.rowInserted(*this, index); });
+  observers_.notify([&](RowListObserver& o) { o.rowInserted(*this, index); });
   return row;
 }
 
@@ -116,21 +116,21 @@ void RowList::remove(ProcessRow& row) {
   const auto index = indexOf(row);
   if (!index) return;
   const bool wasSelected = selected_.refersTo(&row);
-  notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
+  observers_.notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
   // Keep the row alive until the observers have been told.
   std::shared_ptr<ProcessRow> keep = std::move(rows_[*index].row);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*index));
   keep->list_ = nullptr;
   if (wasSelected) selected_.reset();
-  notify([&](RowListObserver& o) { o.rowRemoved(*this, *index); });
-  if (wasSelected) notify([&](RowListObserver& o) { o.selectionChanged(*this); });
+  observers_.notify([&](RowListObserver& o) { o.rowRemoved(*this, *index); });
+  if (wasSelected) observers_.notify([&](RowListObserver& o) { o.selectionChanged(*this); });
 }
 
 void RowList::select(ProcessRow* row) {
   if (row && row->list_ != this) return;
   if (selected_.get() == row) return;
   selected_ = RowRef(row);
-  notify([&](RowListObserver& o) { o.selectionChanged(*this); });
+  observers_.notify([&](RowListObserver& o) { o.selectionChanged(*this); });
 }
 
 // Where a stable sort of the whole list puts the row at `from` with the new
@@ -158,7 +158,7 @@ void RowList::setCaption(ProcessRow& row, std::string text) {
   const std::size_t to = sortedPlace(from, text);
   row.caption_ = std::move(text);
   if (to != from) {
-    notify([&](RowListObserver& o) { o.rowAboutToBeMoved(*this, from, to); });
+    observers_.notify([&](RowListObserver& o) { o.rowAboutToBeMoved(*this, from, to); });
     const auto first = rows_.begin();
     if (to < from)
       std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
@@ -166,9 +166,9 @@ void RowList::setCaption(ProcessRow& row, std::string text) {
     else
       std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from + 1),
                   first + static_cast<std::ptrdiff_t>(to + 1));
-    notify([&](RowListObserver& o) { o.rowMoved(*this, from, to); });
+    observers_.notify([&](RowListObserver& o) { o.rowMoved(*this, from, to); });
   }
-  notify([&](RowListObserver& o) { o.rowChanged(*this, to); });
+  observers_.notify([&](RowListObserver& o) { o.rowChanged(*this, to); });
 }
 
 void RowList::rowChanged(const ProcessRow& row, bool derived) {
@@ -176,16 +176,7 @@ void RowList::rowChanged(const ProcessRow& row, bool derived) {
   const auto index = indexOf(row);
   if (!index) return;
   if (derived) rows_[*index].summary = row.summary();
-  notify([&](RowListObserver& o) { o.rowChanged(*this, *index); });
-}
-
-void RowList::addObserver(RowListObserver* observer) {
-  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-    observers_.push_back(observer);
-}
-
-void RowList::removeObserver(RowListObserver* observer) {
-  std::erase(observers_, observer);
+  observers_.notify([&](RowListObserver& o) { o.rowChanged(*this, *index); });
 }
 
 }  // namespace procsim

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/observer_list.h"
 #include "core/process_row.h"
 
 namespace procsim {
@@ -60,8 +61,8 @@ class RowList {
   void select(ProcessRow* row);  // nullptr clears; a row of another list is ignored
   void clearSelection() { select(nullptr); }
 
-  void addObserver(RowListObserver* observer);
-  void removeObserver(RowListObserver* observer);
+  void addObserver(RowListObserver* observer) { observers_.add(observer); }
+  void removeObserver(RowListObserver* observer) { observers_.remove(observer); }
 
  private:
   friend class ProcessRow;
@@ -70,11 +71,6 @@ class RowList {
   void rowChanged(const ProcessRow& row, bool derived);
   std::size_t sortedPlace(std::size_t from, std::string_view caption) const;
 
-  template <typename F>
-  void notify(F&& f) {
-    for (auto* o : observers_) f(*o);
-  }
-
   std::string name_;
   struct Entry {
     std::shared_ptr<ProcessRow> row;
@@ -82,7 +78,7 @@ class RowList {
   };
   std::vector<Entry> rows_;
   RowRef selected_;
-  std::vector<RowListObserver*> observers_;
+  ObserverList<RowListObserver> observers_;
 };
 
 }  // namespace procsim

@@ -1,6 +1,5 @@
 #include "core/simulation.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/device_table.h"
@@ -197,10 +196,8 @@ void Simulation::Timer1Timer() {
 
 void Simulation::Label9Click() {
   if (!edition_.hasClock) return;
-  timerEnabled_ = !timerEnabled_;
-  runCaption_ = timerEnabled_ ? "StopOs" : "RunOs";
-  notify(Control::Timer1);
-  notify(Control::Label9);
+  clockRunning_ = !clockRunning_;
+  observers_.notify([](SimulationObserver& o) { o.runStateChanged(); });
 }
 
 void Simulation::Label11Click() {
@@ -229,7 +226,7 @@ void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
   if (writer_) writer_->writeEvent(tag, row);
 }
 
-// ---- Places and observers -------------------------------------------------
+// ---- Places and the device map -------------------------------------------
 
 std::optional<RowPlace> Simulation::placeOf(const ProcessRow* row) const {
   if (!row) return std::nullopt;
@@ -248,18 +245,7 @@ RowList* Simulation::listByName(std::string_view name) {
 void Simulation::setDeviceMap(std::string map) {
   if (map == deviceMap_) return;
   deviceMap_ = std::move(map);
-  notify(Control::Label8);
-}
-
-void Simulation::addObserver(ControlObserver* observer) {
-  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-    observers_.push_back(observer);
-}
-
-void Simulation::removeObserver(ControlObserver* observer) { std::erase(observers_, observer); }
-
-void Simulation::notify(Control control) {
-  for (auto* o : observers_) o->controlChanged(control);
+  observers_.notify([](SimulationObserver& o) { o.deviceMapChanged(); });
 }
 
 }  // namespace procsim

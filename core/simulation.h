@@ -7,12 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/control.h"
 #include "core/edition.h"
 #include "core/event_counters.h"
 #include "core/event_line.h"
+#include "core/observer_list.h"
 #include "core/row_list.h"
 
 namespace procsim {
@@ -21,6 +20,15 @@ namespace procsim {
 struct RowPlace {
   const RowList* list;
   std::size_t index;
+};
+
+// What a view hears from the simulation besides the lists' own events: that
+// the device map or the run state (the clock's running flag) has changed.
+class SimulationObserver {
+ public:
+  virtual ~SimulationObserver() = default;
+  virtual void deviceMapChanged() {}
+  virtual void runStateChanged() {}
 };
 
 class Simulation {
@@ -41,9 +49,11 @@ class Simulation {
   RowRef selectedRow;
   RowRef editedRow;
 
-  const std::string& Label8Caption() const { return deviceMap_; }
-  const std::string& Label9Caption() const { return runCaption_; }
-  bool Timer1Enabled() const { return timerEnabled_; }
+  // The busy devices as six '0'/'1' characters, in DeviceTable order; only
+  // editions with a device map keep it up to date.
+  const std::string& deviceMap() const { return deviceMap_; }
+  // Whether the clock runs: each second then brings a quantum tick.
+  bool clockRunning() const { return clockRunning_; }
 
   // Row operations
   std::string RowKey(std::int64_t priority, std::int64_t memory) const;
@@ -67,11 +77,8 @@ class Simulation {
   // The list of a name "away", "available" or "run", or nullptr.
   RowList* listByName(std::string_view name);
 
-  void addObserver(ControlObserver* observer);
-  void removeObserver(ControlObserver* observer);
-
- protected:
-  void notify(Control control);
+  void addObserver(SimulationObserver* observer) { observers_.add(observer); }
+  void removeObserver(SimulationObserver* observer) { observers_.remove(observer); }
 
  private:
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
@@ -79,10 +86,9 @@ class Simulation {
 
   const Edition& edition_;
   std::string deviceMap_;
-  std::string runCaption_ = "RunOs";
-  bool timerEnabled_ = false;
+  bool clockRunning_ = false;
   EventLineWriter* writer_ = nullptr;
-  std::vector<ControlObserver*> observers_;
+  ObserverList<SimulationObserver> observers_;
 };
 
 }  // namespace procsim

@@ -173,15 +173,6 @@ void DescriptorPanel::Edit8Change() {
   numberChange(Control::Edit8, kInOutMax, true);
 }
 
-void DescriptorPanel::addObserver(ControlObserver* observer) {
-  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-    observers_.push_back(observer);
-}
-
-void DescriptorPanel::removeObserver(ControlObserver* observer) {
-  std::erase(observers_, observer);
-}
-
 // The box that falls back to blank is the one whose handler runs: a user's
 // pick starts from boxes that did not collide, so the pick is what collides.
 void DescriptorPanel::deviceChange(int box) {
@@ -227,9 +218,8 @@ void DescriptorPanel::changeHandler(Control edit) {
   }
 }
 
-// By index, so that an observer may add another while it is being told.
 void DescriptorPanel::notify(Control control) {
-  for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i]->controlChanged(control);
+  observers_.notify([control](ControlObserver& o) { o.controlChanged(control); });
 }
 
 }  // namespace procsim

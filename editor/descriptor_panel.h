@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/control.h"
 #include "core/edition.h"
+#include "core/observer_list.h"
+#include "editor/control.h"
 
 namespace procsim {
 
@@ -53,8 +53,8 @@ class DescriptorPanel {
   void Edit3Change();
   void Edit8Change();
 
-  void addObserver(ControlObserver* observer);
-  void removeObserver(ControlObserver* observer);
+  void addObserver(ControlObserver* observer) { observers_.add(observer); }
+  void removeObserver(ControlObserver* observer) { observers_.remove(observer); }
 
  private:
   void deviceChange(int box);
@@ -66,7 +66,7 @@ class DescriptorPanel {
   std::array<std::string, 7> texts_;  // Edit1..Edit6, Edit8
   std::array<int, 3> index_{};
   std::array<bool, 3> shown_{};
-  std::vector<ControlObserver*> observers_;
+  ObserverList<ControlObserver> observers_;
 };
 
 }  // namespace procsim

@@ -17,9 +17,18 @@ Form::Form(const Edition& edition, DateTimeSource& clock)
       panel(edition),
       protocol(edition, counters, ListsView{away, available, run}, clock) {
   setEventLineWriter(&protocol);
+  Simulation::addObserver(this);
 }
 
-Form::~Form() { setEventLineWriter(nullptr); }
+Form::~Form() {
+  Simulation::removeObserver(this);
+  setEventLineWriter(nullptr);
+}
+
+const std::string& Form::Label9Caption() const {
+  static const std::string kRunOs = "RunOs", kStopOs = "StopOs";
+  return clockRunning() ? kStopOs : kRunOs;
+}
 
 // ---- "Ok" -----------------------------------------------------------------
 
@@ -168,14 +177,27 @@ void Form::SaveDialog1CanClose(const std::string& path) {
 
 void Form::FormCloseQuery() { protocol.FormCloseQuery(); }
 
+// ---- Observers ------------------------------------------------------------
+
 void Form::addObserver(ControlObserver* observer) {
-  Simulation::addObserver(observer);
+  observers_.add(observer);
   panel.addObserver(observer);
 }
 
 void Form::removeObserver(ControlObserver* observer) {
-  Simulation::removeObserver(observer);
+  observers_.remove(observer);
   panel.removeObserver(observer);
+}
+
+void Form::deviceMapChanged() { notify(Control::Label8); }
+
+void Form::runStateChanged() {
+  notify(Control::Timer1);
+  notify(Control::Label9);
+}
+
+void Form::notify(Control control) {
+  observers_.notify([control](ControlObserver& o) { o.controlChanged(control); });
 }
 
 }  // namespace procsim

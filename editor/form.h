@@ -10,20 +10,27 @@
 
 #include <string>
 
+#include "core/observer_list.h"
 #include "core/simulation.h"
+#include "editor/control.h"
 #include "editor/descriptor_panel.h"
 #include "protocol/date_time.h"
 #include "protocol/protocol.h"
 
 namespace procsim {
 
-class Form : public Simulation {
+class Form : public Simulation, private SimulationObserver {
  public:
   Form(const Edition& edition, DateTimeSource& clock);
   ~Form() override;
 
   DescriptorPanel panel;
   Protocol protocol;
+
+  // The captions and the clock, as the window's controls show them.
+  const std::string& Label8Caption() const { return deviceMap(); }
+  const std::string& Label9Caption() const;  // "RunOs", or "StopOs" while the clock runs
+  bool Timer1Enabled() const { return clockRunning(); }
 
   // "Ok" and its name test
   bool _name() const;
@@ -47,9 +54,18 @@ class Form : public Simulation {
   // Observes the captions, the clock and the panel (the lists have their own).
   void addObserver(ControlObserver* observer);
   void removeObserver(ControlObserver* observer);
+  using Simulation::addObserver;
+  using Simulation::removeObserver;
 
  private:
+  // What the simulation announces, told as the controls that show it.
+  void deviceMapChanged() override;
+  void runStateChanged() override;
+  void notify(Control control);
+
   void stepPriority(int step);
+
+  ObserverList<ControlObserver> observers_;
 };
 
 }  // namespace procsim

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/control.h"
+#include "editor/control.h"
 #include "core/edition.h"
 #include "core/number_text.h"
 #include "editor/descriptor_panel.h"

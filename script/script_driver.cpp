@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/control.h"
+#include "editor/control.h"
 #include "core/device_table.h"
 #include "protocol/ini_file.h"
 #include "script/verbs.h"

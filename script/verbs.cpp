@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "core/control.h"
+#include "editor/control.h"
 #include "script/script_driver.h"
 #include "script/script_line.h"
 

@@ -143,7 +143,7 @@ TEST(Timer1Timer, OneProcessAloneGetsEveryQuantumAndUsesUpItsOperations) {
     s.away({"A", 5, 100, {"DISK0", "PRINT"}, 3});
     s.sim._reproc();
     ASSERT_EQ(s.state(), "run[A] available[] away[]");
-    ASSERT_EQ(s.sim.Label8Caption(), "100001");
+    ASSERT_EQ(s.sim.deviceMap(), "100001");
     s.sim.Label9Click();
     for (int tick = 1; tick <= 5; ++tick) {
       SCOPED_TRACE("tick " + std::to_string(tick));
@@ -153,10 +153,10 @@ TEST(Timer1Timer, OneProcessAloneGetsEveryQuantumAndUsesUpItsOperations) {
       if (e->hasInOut) {
         // The tick that reaches 0 releases the devices, and its own pass shows them free.
         EXPECT_EQ(ioOf(s.sim, "A"), std::to_string(std::max(3 - tick, 0)));
-        EXPECT_EQ(s.sim.Label8Caption(), tick < 3 ? "100001" : "000000");
+        EXPECT_EQ(s.sim.deviceMap(), tick < 3 ? "100001" : "000000");
         EXPECT_EQ(s.sim.run.item(0)->subItem(sub::Device1), tick < 3 ? "DISK0" : " ");
       } else {
-        EXPECT_EQ(s.sim.Label8Caption(), "100001");
+        EXPECT_EQ(s.sim.deviceMap(), "100001");
       }
     }
   }
@@ -206,39 +206,31 @@ TEST(Timer1Timer, ABetterProcessAdmittedByTheTickTakesTheProcessor) {
 
 // ---- "RunOs"/"StopOs" -------------------------------------------------------------
 
-struct ControlLog : ControlObserver {
-  std::vector<Control> changed;
-  void controlChanged(Control c) override { changed.push_back(c); }
+struct RunStateLog : SimulationObserver {
+  int changes = 0;
+  void runStateChanged() override { ++changes; }
 };
 
-TEST(Label9Click, TogglesTheClockAndItsCaptionOnly) {
+TEST(Label9Click, TogglesTheClockOnly) {
   for (const Edition* e : kEditions) {
     SCOPED_TRACE(test::editionName(*e));
     Scene s(*e);
     s.run({"R", 5, 100});
     s.away({"W", 9, 100});
-    ControlLog log;
+    RunStateLog log;
     s.sim.addObserver(&log);
-    EXPECT_EQ(s.sim.Label9Caption(), "RunOs");
-    EXPECT_FALSE(s.sim.Timer1Enabled());
+    EXPECT_FALSE(s.sim.clockRunning());
 
     s.sim.Label9Click();
-    EXPECT_EQ(s.sim.Timer1Enabled(), e->hasClock);
-    EXPECT_EQ(s.sim.Label9Caption(), e->hasClock ? "StopOs" : "RunOs");
+    EXPECT_EQ(s.sim.clockRunning(), e->hasClock);
     s.sim.Label9Click();
-    EXPECT_FALSE(s.sim.Timer1Enabled());
-    EXPECT_EQ(s.sim.Label9Caption(), "RunOs");
+    EXPECT_FALSE(s.sim.clockRunning());
 
     // No row, counter or event line changes.
     EXPECT_EQ(s.state(), "run[R] available[] away[W]");
     EXPECT_EQ(s.sim.counters.process_run, 0);
     EXPECT_TRUE(s.writer.lines.empty());
-    if (e->hasClock) {
-      EXPECT_EQ(std::count(log.changed.begin(), log.changed.end(), Control::Label9), 2);
-      EXPECT_EQ(std::count(log.changed.begin(), log.changed.end(), Control::Timer1), 2);
-    } else {
-      EXPECT_TRUE(log.changed.empty());
-    }
+    EXPECT_EQ(log.changes, e->hasClock ? 2 : 0);
     s.sim.removeObserver(&log);
   }
 }
@@ -291,14 +283,14 @@ TEST(Label11Click, AWaiterForTheEndedProcessesDevice) {
     if (e->endProc == EndProcForm::ForgetThenRotation) {
       EXPECT_EQ(s.state(), "run[] available[] away[W]");
       EXPECT_EQ(s.sim.counters.process_run, 0);
-      if (e->hasDeviceMap) { EXPECT_EQ(s.sim.Label8Caption(), "100000"); }  // not refreshed
+      if (e->hasDeviceMap) { EXPECT_EQ(s.sim.deviceMap(), "100000"); }  // not refreshed
       s.sim._reproc();
       EXPECT_EQ(s.state(), "run[W] available[] away[]");
       EXPECT_EQ(s.sim.counters.process_run, 1);
     } else {
       EXPECT_EQ(s.state(), "run[W] available[] away[]");
       EXPECT_EQ(s.sim.counters.process_run, 2);
-      EXPECT_EQ(s.sim.Label8Caption(), "100000");
+      EXPECT_EQ(s.sim.deviceMap(), "100000");
       if (e->hasInOut) { EXPECT_EQ(ioOf(s.sim, "W"), "3"); }
     }
     EXPECT_EQ(s.sim.counters.process_end, 1);
@@ -480,7 +472,7 @@ TEST(Simulation, InvariantsHoldOverRandomRuns) {
             }
         for (std::size_t d = 0; d < holders.size(); ++d) {
           ASSERT_LE(holders[d], 1) << devices[d];
-          if (e->hasDeviceMap && holders[d] > 0) { ASSERT_EQ(s.sim.Label8Caption()[d], '1') << devices[d]; }
+          if (e->hasDeviceMap && holders[d] > 0) { ASSERT_EQ(s.sim.deviceMap()[d], '1') << devices[d]; }
         }
       }
       s.sim.away.removeObserver(&mirrors[0]);

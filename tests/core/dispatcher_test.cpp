@@ -27,7 +27,7 @@ struct Scene : test::Scene {
     EXPECT_TRUE(writer.lines.empty()) << "a pass writes no event line";
     EXPECT_LE(sim.run.count(), 1u);
   }
-  std::string map() const { return sim.Label8Caption(); }
+  std::string map() const { return sim.deviceMap(); }
 };
 
 TEST(Dispatcher, EmptyListsShowAllDevicesFree) {
@@ -64,9 +64,9 @@ TEST(Dispatcher, OnlyEditionsWithADeviceMapWriteIt) {
   }
 }
 
-struct MapLog : ControlObserver {
-  int label8 = 0;
-  void controlChanged(Control c) override { label8 += c == Control::Label8 ? 1 : 0; }
+struct MapLog : SimulationObserver {
+  int changes = 0;
+  void deviceMapChanged() override { ++changes; }
 };
 
 TEST(Dispatcher, TheMapIsAnnouncedOnlyWhenItChanges) {
@@ -74,13 +74,13 @@ TEST(Dispatcher, TheMapIsAnnouncedOnlyWhenItChanges) {
   MapLog log;
   s.sim.addObserver(&log);
   s.pass();
-  EXPECT_EQ(log.label8, 0);  // still "000000"
+  EXPECT_EQ(log.changes, 0);  // still "000000"
   s.away({"A", 5, 100, {"TAPE1"}});
   s.pass();
   EXPECT_EQ(s.map(), "000100");
-  EXPECT_EQ(log.label8, 1);
+  EXPECT_EQ(log.changes, 1);
   s.pass();
-  EXPECT_EQ(log.label8, 1);
+  EXPECT_EQ(log.changes, 1);
   s.sim.removeObserver(&log);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -360,6 +361,48 @@ TEST(FormPriorityStep, BoundsKeysAndLinesPerEdition) {
     // A step at a bound does nothing at all, so no pass forgets the row.
     EXPECT_EQ(static_cast<bool>(form.selectedRow), !changed);
   }
+}
+
+// ---- What the window hears ------------------------------------------------
+
+struct ControlLog : ControlObserver {
+  const Form& form;
+  std::vector<std::pair<Control, std::string>> heard;  // with the caption or map then
+  explicit ControlLog(const Form& f) : form(f) {}
+  void controlChanged(Control c) override {
+    heard.emplace_back(c, c == Control::Label8 ? form.Label8Caption()
+                          : c == Control::Label9 ? form.Label9Caption()
+                          : c == Control::Timer1 ? (form.Timer1Enabled() ? "on" : "off")
+                                                 : "");
+  }
+};
+
+// The simulation announces its map and run state; the window hears them as
+// the controls that show them, already changed, and nothing for no change.
+TEST_F(FormTest, TheMapAndTheClockReachTheWindowAsItsControls) {
+  using Heard = std::vector<std::pair<Control, std::string>>;
+  ControlLog log(form);
+  form.addObserver(&log);
+  EXPECT_EQ(form.Label9Caption(), "RunOs");
+  form.Label9Click();
+  EXPECT_EQ(log.heard, (Heard{{Control::Timer1, "on"}, {Control::Label9, "StopOs"}}));
+  form.Label9Click();
+  log.heard.clear();
+
+  admit({.name = "a", .devices = {5, 6, 6}, .io = "2"});
+  EXPECT_EQ(form.Label8Caption(), "000001");
+  const Heard map{{Control::Label8, "000001"}};
+  EXPECT_EQ(std::count(log.heard.begin(), log.heard.end(), map[0]), 1);
+  log.heard.clear();
+  popupOn("a");
+  form.Up1Click();  // the pass finds the same map
+  EXPECT_EQ(std::count_if(log.heard.begin(), log.heard.end(),
+                          [](const auto& h) { return h.first == Control::Label8; }),
+            0);
+
+  form.removeObserver(&log);
+  form.Label9Click();
+  EXPECT_TRUE(log.heard.empty());
 }
 
 // ---- With a protocol file -------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The window's controls whose state the logic holds, named as the window names
-// them. A view registers a ControlObserver and hears which control changed.
+// them. A view registers a ControlObserver with the Form and hears which
+// control changed.
 
 namespace procsim {
 
