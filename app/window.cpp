@@ -17,7 +17,7 @@
 #include "app/row_model.h"
 #include "app/widgets.h"
 #include "core/device_table.h"
-#include "protocol/ini_file.h"
+#include "editor/error_box.h"
 
 namespace procsim::app {
 
@@ -298,11 +298,7 @@ void Window::wire() {
 // ---- Behaviour ----------------------------------------------------------------
 
 void Window::run(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    showError(*this, errorTitle(), QString::fromUtf8(e.what()) + QLatin1Char('.'));
-  }
+  if (const auto box = runHandler(handler)) showError(*this, errorTitle(), qstr(*box));
 }
 
 void Window::mirrorAll() {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "editor/control.h"
 #include "core/device_table.h"
-#include "protocol/ini_file.h"
+#include "editor/control.h"
+#include "editor/error_box.h"
 #include "script/verbs.h"
 
 namespace procsim::script {
@@ -73,12 +73,8 @@ Driver::Result Driver::apply(const Command& c) {
     if (!reason.empty()) return {true, std::move(reason), false};
   }
   closed_ = false;
-  try {
-    verb.act(*this, c);
-  } catch (const ProtocolError& e) {
-    // The window shows the error box and goes on.
-    print(std::string("error box: ") + e.what() + ".");
-  }
+  // The window shows the error box and goes on.
+  if (const auto box = runHandler([&] { verb.act(*this, c); })) print("error box: " + *box);
   return {false, {}, closed_};
 }
 

@@ -56,8 +56,9 @@ struct VerbSpec {
   // Why this window cannot receive the event now, or the empty text when it
   // can; nullptr when it always can. A refused event changes nothing.
   std::string (*refusal)(const Driver& driver, const Command& command);
-  // Carries the event out through the window's handlers. A refused protocol
-  // write leaves it with ProtocolError, as it leaves the handler.
+  // Carries the event out through the window's handlers. An exception (a
+  // refused protocol write) leaves it as it leaves the handler; the driver
+  // prints the error box.
   void (*act)(Driver& driver, const Command& command);
 };
 

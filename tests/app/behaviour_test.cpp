@@ -121,6 +121,7 @@ class BehaviourTest : public QObject {
   void protocolChoice();
   void refusedWriteShowsErrorBox_data() { addEditions({1, 2, 3, 4}); }
   void refusedWriteShowsErrorBox();
+  void conversionErrorShowsErrorBox();
   void saveDialogSettings();
   void closingSummary_data() { addEditions({1, 4}); }
   void closingSummary();
@@ -606,6 +607,20 @@ void BehaviourTest::refusedWriteShowsErrorBox() {
   QCOMPARE(f.errors.last(), QStringLiteral("Unable to write to /dev/full."));
   QVERIFY(!f.find("proces"));
   QCOMPARE(f.form.counters.process_count, 0);
+}
+
+// A text that is no number, met by a handler, is shown as procsim-script
+// prints it; the window goes on.
+void BehaviourTest::conversionErrorShowsErrorBox() {
+  Fixture f(kEdition2);
+  ProcessRow& row = f.form.away.add();
+  row.setSubItems(std::vector<std::string>(static_cast<std::size_t>(kEdition2.subItemCount)));
+  row.setSubItem(sub::Priority, "x");
+  f.form.away.select(&row);
+  f.form.PopupMenu1Popup();
+  f.window.run([&] { f.form.Up1Click(); });
+  QCOMPARE(f.errors, QStringList{QStringLiteral("'x' is not a valid integer value.")});
+  QCOMPARE(f.errorTitles, QStringList{expectedTitle(f.edition)});
 }
 
 void BehaviourTest::saveDialogSettings() {

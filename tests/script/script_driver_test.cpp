@@ -1,0 +1,55 @@
+// The driver carries a line out as the window does: an exception that leaves
+// the handler prints the window's error box, and the script goes on.
+
+#include "script/script_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "protocol/date_time.h"
+#include "script/script_line.h"
+
+namespace procsim::script {
+namespace {
+
+struct DriverTest : ::testing::Test {
+  Driver::Result line(const std::string& text) {
+    const ParsedLine parsed = parseLine(text);
+    EXPECT_EQ(parsed.kind, ParsedLine::Kind::Command) << text;
+    return driver.apply(parsed.command);
+  }
+
+  FixedDateTime clock{"d", "t"};
+  Form form{kEdition2, clock};
+  std::ostringstream out;
+  Driver driver{form, out};
+};
+
+TEST_F(DriverTest, AConversionErrorInAHandlerIsAnErrorBoxAndTheScriptGoesOn) {
+  ProcessRow& row = form.away.add();
+  row.setSubItems(std::vector<std::string>(static_cast<std::size_t>(kEdition2.subItemCount)));
+  row.setSubItem(sub::Priority, "x");
+  line("select away 0");
+  line("popup");
+  const Driver::Result result = line("up");
+  EXPECT_FALSE(result.refused);
+  EXPECT_FALSE(result.closed);
+  EXPECT_EQ(out.str(), "error box: 'x' is not a valid integer value.\n");
+  EXPECT_TRUE(driver.takePrinted());
+  line("show");
+  EXPECT_NE(out.str().find("\n{\"run\":[]"), std::string::npos);
+}
+
+TEST_F(DriverTest, ARefusedSummaryStillCloses) {
+  line("protocol /dev/full");
+  out.str("");
+  const Driver::Result result = line("close");
+  EXPECT_TRUE(result.closed);
+  EXPECT_EQ(out.str(), "error box: Unable to write to /dev/full.\n");
+}
+
+}  // namespace
+}  // namespace procsim::script
