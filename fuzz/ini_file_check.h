@@ -1,11 +1,12 @@
 #pragma once
-// The check behind the profile-writer fuzz target and its regression tests:
-// an existing file of any content, then a sequence of writes (and of changes
-// that another program makes between them). Afterwards every key written
-// reads back with its last value, every line of the original that no write
-// concerned is still there in its order, sections and keys stand in the order
-// of their first write, nothing else was added, the file keeps its
-// permissions, and no temporary file is left beside it.
+// The checks behind the profile fuzz targets and their regression tests: an
+// existing text of any content, then a sequence of writes (and of changes that
+// another program makes between them). Afterwards every key written reads back
+// with its last value, every line of the original that no write concerned is
+// still there in its order, sections and keys stand in the order of their
+// first write, and nothing else was added. The text model is checked so on a
+// text alone; the file writer also keeps the file's permissions, leaves no
+// temporary file beside it, and makes byte for byte the text model's text.
 //
 // Returns the empty text when everything holds, otherwise what went wrong.
 
@@ -24,6 +25,7 @@
 #include "fuzz/ini_reader.h"
 #include "fuzz/number_box_check.h"
 #include "protocol/ini_file.h"
+#include "protocol/ini_text.h"
 
 namespace procsim::fuzzcheck {
 
@@ -158,7 +160,182 @@ struct Written {
 
 }  // namespace inicheck
 
-// Runs a case in `dir` (an empty folder of its own) and checks the outcome.
+// What a run of a case must leave, built step by step from the writes and
+// foreign lines as they happen, apart from any writer.
+class IniExpectation {
+ public:
+  explicit IniExpectation(const std::string& original)
+      : original_(original), before_(IniDocument::parse(original)), touched_(before_.lines.size(), false) {}
+
+  // A line that another program appends; returns it as it goes into the text.
+  std::string foreignLine(const std::string& comment) {
+    std::string line = inicheck::asWritten(comment, false);
+    for (char& ch : line)
+      if (ch == '=') ch = '-';
+    foreignLines_.emplace_back(line, before_.sections.size() + newSections_.size() - 1);
+    return line;
+  }
+
+  // False when the names cannot be written (the writer is then not called).
+  bool representable(const IniStep& s) const {
+    return inicheck::representable(inicheck::asWritten(s.section, true), inicheck::asWritten(s.key, true));
+  }
+
+  // A write that returned.
+  void wrote(const IniStep& s) {
+    using namespace inicheck;
+    const std::string section = asWritten(s.section, true);
+    const std::string key = asWritten(s.key, true);
+    const std::string value =
+        s.kind == IniStep::Kind::WriteInteger ? std::to_string(s.number) : asWritten(s.value, false);
+    for (Written& x : written_)
+      if (iniSameName(x.section, section) && iniSameName(x.key, key)) {
+        x.value = value;
+        return;
+      }
+    Written x{section, key, value, false, false};
+    bool sectionSeen = false;
+    for (const std::string& n : newSections_) sectionSeen = sectionSeen || iniSameName(n, section);
+    const IniSection* old = before_.section(section);
+    if (!old && !sectionSeen) {
+      x.newSection = true;
+      newSections_.push_back(section);
+    }
+    if (old && old->value(key)) {
+      // The first key of that name in the first section of that name takes the value.
+      std::size_t firstSection = 0;
+      while (!iniSameName(before_.sections[firstSection].name, section)) ++firstSection;
+      for (std::size_t i = 0; i < before_.lines.size(); ++i)
+        if (before_.lines[i].kind == IniLine::Kind::Key && before_.lines[i].section == firstSection &&
+            iniSameName(before_.lines[i].name, key)) {
+          touched_[i] = true;
+          break;
+        }
+    } else {
+      x.newKey = true;
+    }
+    written_.push_back(std::move(x));
+  }
+
+  // Checks the text that the run left; the empty text when it is right.
+  std::string check(const std::string& text) const {
+    using namespace inicheck;
+    const IniDocument after = IniDocument::parse(text);
+
+    // Every write reads back with its last value.
+    for (const Written& w : written_) {
+      const IniSection* s = after.section(w.section);
+      const std::string* v = s ? s->value(w.key) : nullptr;
+      if (!v) return "[" + w.section + "] " + describe(w.key) + " is missing";
+      if (*v != w.value)
+        return "[" + w.section + "] " + describe(w.key) + " reads " + describe(*v) + ", written " + describe(w.value);
+    }
+
+    // Every line that no write concerned survives, in order, and whatever else
+    // stands in the text was written.
+    // A line is matched with its text and the section it stands in, which
+    // keeps its index, since sections only ever come after the old ones.
+    std::vector<std::pair<std::string, std::size_t>> keep;
+    for (std::size_t i = 0; i < before_.lines.size(); ++i)
+      if (!touched_[i]) keep.emplace_back(before_.lines[i].text, before_.lines[i].section);
+    // An unfinished last line that ends in CR turns that CR into part of its line
+    // end once a line end follows it: the same bytes, read as the same line.
+    std::size_t unfinished = keep.size();
+    if (!original_.empty() && original_.back() == '\r' && !touched_.back()) unfinished = keep.size() - 1;
+    for (const auto& f : foreignLines_) keep.push_back(f);  // they came after all the old lines
+    const auto same = [&](const IniLine& line, std::size_t i) {
+      if (line.section != keep[i].second) return false;
+      if (line.text == keep[i].first) return true;
+      return i == unfinished && line.text + "\r" == keep[i].first;
+    };
+    std::size_t k = 0;
+    for (const IniLine& line : after.lines) {
+      if (k < keep.size() && same(line, k)) {
+        ++k;
+        continue;
+      }
+      const bool blank = iniTrim(line.text).empty();
+      bool ours = false;
+      if (line.kind == IniLine::Kind::Section)
+        for (const std::string& n : newSections_) ours = ours || iniSameName(n, line.name);
+      if (line.kind == IniLine::Kind::Key && line.section < after.sections.size())
+        for (const Written& w : written_)
+          ours = ours || (iniSameName(w.section, after.sections[line.section].name) && iniSameName(w.key, line.name));
+      if (!blank && !ours) return "the line " + describe(line.text) + " came from nowhere";
+    }
+    if (k != keep.size()) return "the line " + describe(keep[k].first) + " of the text before was lost";
+
+    // Sections, and new keys, stand in the order of their first write.
+    std::vector<std::string> sectionsWant;
+    for (const auto& s : before_.sections) sectionsWant.push_back(s.name);
+    for (const std::string& n : newSections_) sectionsWant.push_back(n);
+    if (after.sections.size() != sectionsWant.size()) return "the text holds another number of sections";
+    for (std::size_t i = 0; i < sectionsWant.size(); ++i)
+      if (after.sections[i].name != sectionsWant[i])
+        return "section " + describe(after.sections[i].name) + " where " + describe(sectionsWant[i]) + " belongs";
+    for (std::size_t i = 0; i < after.sections.size(); ++i) {
+      const IniSection& s = after.sections[i];
+      if (after.section(s.name) != &s) continue;  // a later section of that name: never written to
+      std::vector<std::string> want;
+      if (i < before_.sections.size())
+        for (const auto& [key, value] : before_.sections[i].keys) want.push_back(key);
+      for (const Written& w : written_)
+        if (w.newKey && iniSameName(w.section, s.name)) want.push_back(w.key);
+      std::vector<std::string> got;
+      for (const auto& [key, value] : s.keys) got.push_back(key);
+      if (got != want) return "the keys of [" + s.name + "] are not the old ones followed by the new ones in order";
+    }
+    return "";
+  }
+
+ private:
+  using Written = inicheck::Written;
+  std::string original_;
+  IniDocument before_;
+  // Lines that another program appended, with the section they stand in;
+  // they must survive as they are, in order.
+  std::vector<std::pair<std::string, std::size_t>> foreignLines_;
+  std::vector<bool> touched_;
+  std::vector<Written> written_;  // one entry per (section, key), in first-write order
+  std::vector<std::string> newSections_;
+};
+
+// A foreign line as another program appends it to a text.
+inline std::string withForeignLine(const std::string& text, const std::string& line) {
+  return (!text.empty() && text.back() != '\n' ? "\n" : "") + line + "\n";
+}
+
+// Runs a case through the pure text model alone (no file) and notes it in
+// `expect`: the text that the writes leave, each made by ini::withKey from the
+// one before.
+inline std::string runIniTextCase(const IniCase& c, IniExpectation& expect) {
+  std::string text = c.original;
+  for (const IniStep& s : c.steps) {
+    switch (s.kind) {
+      case IniStep::Kind::Reopen:
+      case IniStep::Kind::Forget: continue;  // the model keeps nothing between writes
+      case IniStep::Kind::ForeignComment: text += withForeignLine(text, expect.foreignLine(s.comment)); continue;
+      case IniStep::Kind::Write:
+      case IniStep::Kind::WriteInteger: break;
+    }
+    if (!expect.representable(s)) continue;
+    text = s.kind == IniStep::Kind::WriteInteger ? ini::withKey(text, s.section, s.key, std::to_string(s.number))
+                                                 : ini::withKey(text, s.section, s.key, s.value);
+    expect.wrote(s);
+  }
+  return text;
+}
+
+// Checks a case run through the pure text model.
+inline std::string checkIniTextCase(const IniCase& c) {
+  IniExpectation expect(c.original);
+  const std::string text = runIniTextCase(c, expect);
+  return expect.check(text);
+}
+
+// Runs a case in `dir` (an empty folder of its own) through the file writer
+// and checks the outcome; the file must also hold byte for byte the text that
+// the pure model makes of the same steps.
 inline std::string checkIniCase(const IniCase& c, const std::filesystem::path& dir) {
   using namespace inicheck;
   const std::string path = (dir / "protocol.ini").string();
@@ -167,41 +344,24 @@ inline std::string checkIniCase(const IniCase& c, const std::filesystem::path& d
   if (!writeFile(path, c.original, O_CREAT | O_TRUNC, c.mode)) return "cannot set up " + path;
   ::chmod(path.c_str(), c.mode);
 
-  // What the file holds apart from our writes: the original and the lines
-  // that "another program" added.
-  IniDocument before = IniDocument::parse(c.original);
-  // Lines that another program appended, with the section they stand in;
-  // they must survive as they are, in order.
-  std::vector<std::pair<std::string, std::size_t>> foreignLines;
-  std::vector<bool> touched(before.lines.size(), false);
-  std::vector<Written> written;  // one entry per (section, key), in first-write order
-  std::vector<std::string> newSections;
-
+  IniExpectation expect(c.original);
   auto ini = std::make_unique<IniFile>(path);
   for (const IniStep& s : c.steps) {
     switch (s.kind) {
       case IniStep::Kind::Reopen: ini = std::make_unique<IniFile>(path); continue;
       case IniStep::Kind::Forget: ini->forget(); continue;
       case IniStep::Kind::ForeignComment: {
-        std::string line = asWritten(s.comment, false);
-        for (char& ch : line)
-          if (ch == '=') ch = '-';
+        const std::string line = expect.foreignLine(s.comment);
         const auto text = readFile(path);
         if (!text) return "the file is gone";
-        std::string add = (!text->empty() && text->back() != '\n' ? "\n" : "") + line + "\n";
-        if (!writeFile(path, add, O_APPEND, 0)) return "cannot append a foreign line";
-        foreignLines.emplace_back(line, before.sections.size() + newSections.size() - 1);
+        if (!writeFile(path, withForeignLine(*text, line), O_APPEND, 0)) return "cannot append a foreign line";
         continue;
       }
       case IniStep::Kind::Write:
       case IniStep::Kind::WriteInteger:
         break;
     }
-    const std::string section = asWritten(s.section, true);
-    const std::string key = asWritten(s.key, true);
-    if (!representable(section, key)) continue;
-    const std::string value =
-        s.kind == IniStep::Kind::WriteInteger ? std::to_string(s.number) : asWritten(s.value, false);
+    if (!expect.representable(s)) continue;
     try {
       if (s.kind == IniStep::Kind::WriteInteger)
         ini->WriteInteger(s.section, s.key, s.number);
@@ -210,36 +370,7 @@ inline std::string checkIniCase(const IniCase& c, const std::filesystem::path& d
     } catch (const ProtocolError& e) {
       return std::string("a write was refused: ") + e.what();
     }
-
-    Written* w = nullptr;
-    for (Written& x : written)
-      if (iniSameName(x.section, section) && iniSameName(x.key, key)) w = &x;
-    if (w) {
-      w->value = value;
-      continue;
-    }
-    Written x{section, key, value, false, false};
-    bool sectionSeen = false;
-    for (const std::string& n : newSections) sectionSeen = sectionSeen || iniSameName(n, section);
-    const IniSection* old = before.section(section);
-    if (!old && !sectionSeen) {
-      x.newSection = true;
-      newSections.push_back(section);
-    }
-    if (old && old->value(key)) {
-      // The first key of that name in the first section of that name takes the value.
-      std::size_t firstSection = 0;
-      while (!iniSameName(before.sections[firstSection].name, section)) ++firstSection;
-      for (std::size_t i = 0; i < before.lines.size(); ++i)
-        if (before.lines[i].kind == IniLine::Kind::Key && before.lines[i].section == firstSection &&
-            iniSameName(before.lines[i].name, key)) {
-          touched[i] = true;
-          break;
-        }
-    } else {
-      x.newKey = true;
-    }
-    written.push_back(std::move(x));
+    expect.wrote(s);
   }
   ini.reset();
 
@@ -253,76 +384,18 @@ inline std::string checkIniCase(const IniCase& c, const std::filesystem::path& d
   if (entries != 1) return "a temporary file was left beside the file";
   const auto text = readFile(path);
   if (!text) return "cannot read the file back";
-  const IniDocument after = IniDocument::parse(*text);
-
-  // Every write reads back with its last value.
-  for (const Written& w : written) {
-    const IniSection* s = after.section(w.section);
-    const std::string* v = s ? s->value(w.key) : nullptr;
-    if (!v) return "[" + w.section + "] " + describe(w.key) + " is missing";
-    if (*v != w.value)
-      return "[" + w.section + "] " + describe(w.key) + " reads " + describe(*v) + ", written " + describe(w.value);
-  }
-
-  // Every line that no write concerned survives, in order, and whatever else
-  // stands in the file was written.
-  // A line is matched with its text and the section it stands in, which
-  // keeps its index, since sections only ever come after the old ones.
-  std::vector<std::pair<std::string, std::size_t>> keep;
-  for (std::size_t i = 0; i < before.lines.size(); ++i)
-    if (!touched[i]) keep.emplace_back(before.lines[i].text, before.lines[i].section);
-  // An unfinished last line that ends in CR turns that CR into part of its line
-  // end once a line end follows it: the same bytes, read as the same line.
-  std::size_t unfinished = keep.size();
-  if (!c.original.empty() && c.original.back() == '\r' && !touched.back()) unfinished = keep.size() - 1;
-  for (const auto& f : foreignLines) keep.push_back(f);  // they came after all the old lines
-  const auto same = [&](const IniLine& line, std::size_t i) {
-    if (line.section != keep[i].second) return false;
-    if (line.text == keep[i].first) return true;
-    return i == unfinished && line.text + "\r" == keep[i].first;
-  };
-  std::size_t k = 0;
-  for (const IniLine& line : after.lines) {
-    if (k < keep.size() && same(line, k)) {
-      ++k;
-      continue;
-    }
-    const bool blank = iniTrim(line.text).empty();
-    bool ours = false;
-    if (line.kind == IniLine::Kind::Section)
-      for (const std::string& n : newSections) ours = ours || iniSameName(n, line.name);
-    if (line.kind == IniLine::Kind::Key && line.section < after.sections.size())
-      for (const Written& w : written)
-        ours = ours || (iniSameName(w.section, after.sections[line.section].name) && iniSameName(w.key, line.name));
-    if (!blank && !ours) return "the line " + describe(line.text) + " came from nowhere";
-  }
-  if (k != keep.size()) return "the line " + describe(keep[k].first) + " of the file before was lost";
-
-  // Sections, and new keys, stand in the order of their first write.
-  std::vector<std::string> sectionsWant;
-  for (const auto& s : before.sections) sectionsWant.push_back(s.name);
-  for (const std::string& n : newSections) sectionsWant.push_back(n);
-  if (after.sections.size() != sectionsWant.size()) return "the file holds another number of sections";
-  for (std::size_t i = 0; i < sectionsWant.size(); ++i)
-    if (after.sections[i].name != sectionsWant[i])
-      return "section " + describe(after.sections[i].name) + " where " + describe(sectionsWant[i]) + " belongs";
-  for (std::size_t i = 0; i < after.sections.size(); ++i) {
-    const IniSection& s = after.sections[i];
-    if (after.section(s.name) != &s) continue;  // a later section of that name: never written to
-    std::vector<std::string> want;
-    if (i < before.sections.size())
-      for (const auto& [key, value] : before.sections[i].keys) want.push_back(key);
-    for (const Written& w : written)
-      if (w.newKey && iniSameName(w.section, s.name)) want.push_back(w.key);
-    std::vector<std::string> got;
-    for (const auto& [key, value] : s.keys) got.push_back(key);
-    if (got != want) return "the keys of [" + s.name + "] are not the old ones followed by the new ones in order";
-  }
+  if (std::string failure = expect.check(*text); !failure.empty()) return failure;
+  IniExpectation model(c.original);
+  if (*text != runIniTextCase(c, model)) return "the file differs from the text that the text model makes";
   return "";
 }
 
 inline std::string checkIniBytes(const std::uint8_t* data, std::size_t size, const std::filesystem::path& dir) {
   return checkIniCase(decodeIniCase(data, size), dir);
+}
+
+inline std::string checkIniTextBytes(const std::uint8_t* data, std::size_t size) {
+  return checkIniTextCase(decodeIniCase(data, size));
 }
 
 }  // namespace procsim::fuzzcheck

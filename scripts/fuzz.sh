@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, preset "fuzz") and runs each for the
-# given number of seconds (default 60), all three at once, each with its own
+# given number of seconds (default 60), all at once, each with its own
 # corpus under build/fuzz/corpus/. Prints the executions of every target.
 # A failing input is kept under build/fuzz/findings/TARGET/; add its bytes as
 # a case of tests/reliability/fuzz_regression_test.cpp.
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 procsim_install_deps clang libclang-rt-14-dev
 seconds="${1:-60}"
-targets=(fuzz_number_box fuzz_ini_file fuzz_script_line)
+targets=(fuzz_number_box fuzz_ini_file fuzz_ini_text fuzz_script_line)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}" -j "$(nproc)"
@@ -25,8 +25,11 @@ seed "$root/corpus/fuzz_number_box/c" '0x7fff'
 seed "$root/corpus/fuzz_script_line/a" 'device 1 DISK0'
 seed "$root/corpus/fuzz_script_line/b" 'select available 3'
 seed "$root/corpus/fuzz_script_line/c" 'file 2 a b'
-seed "$root/corpus/fuzz_ini_file/a" '\x00[Orvex]\nautor_name=Drimble\n\n[Protocol]\nmess0=x\n\xff\x00\x02\x00y\xff\x00\x02\x01z\xff'
-seed "$root/corpus/fuzz_ini_file/b" '\x01; comment\r\n[a]\r\nk=1\r\n\xff\x00\x07\x04v\xff\x0c note\xff\x0d\x00\x00\x00w\xff'
+# The two profile targets take the same input.
+for t in fuzz_ini_file fuzz_ini_text; do
+  seed "$root/corpus/$t/a" '\x00[Orvex]\nautor_name=Drimble\n\n[Protocol]\nmess0=x\n\xff\x00\x02\x00y\xff\x00\x02\x01z\xff'
+  seed "$root/corpus/$t/b" '\x01; comment\r\n[a]\r\nk=1\r\n\xff\x00\x07\x04v\xff\x0c note\xff\x0d\x00\x00\x00w\xff'
+done
 
 # The profile writer's target spends most of its time in system calls and
 # waits (each writer object opens and closes a file watch), so it runs as

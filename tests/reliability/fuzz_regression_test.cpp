@@ -119,6 +119,7 @@ TEST(IniFileRegression, WritesReadBackAndOldLinesSurvive) {
   for (const IniInput& c : cases) {
     TempDir dir;
     EXPECT_EQ(fuzzcheck::checkIniBytes(c.bytes.data(), c.bytes.size(), dir.path()), "") << c.what;
+    EXPECT_EQ(fuzzcheck::checkIniTextBytes(c.bytes.data(), c.bytes.size()), "") << c.what << " (text model)";
   }
 }
 

@@ -1,0 +1,145 @@
+#include "protocol/posix_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+namespace procsim::posix {
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool pwriteAll(int fd, std::string_view data, off_t offset) {
+  while (!data.empty()) {
+    const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
+std::optional<std::string> readAll(int fd) {
+  std::string text;
+  struct stat sb {};
+  if (::fstat(fd, &sb) == 0 && sb.st_size > 0) text.reserve(static_cast<std::size_t>(sb.st_size));
+  char buf[65536];
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, buf, sizeof buf, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return text;
+    text.append(buf, static_cast<std::size_t>(n));
+    offset += n;
+  }
+}
+
+bool setFlags(int fd, int add, int remove) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, (flags | add) & ~remove) == 0;
+}
+
+std::string resolveLinks(const std::string& path) {
+  std::string p = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat sb {};
+    if (::lstat(p.c_str(), &sb) != 0 || !S_ISLNK(sb.st_mode)) return p;
+    std::string target(static_cast<std::size_t>(sb.st_size > 0 ? sb.st_size : 255) + 1, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+      if (n < 0) return p;
+      if (static_cast<std::size_t>(n) < target.size()) {
+        target.resize(static_cast<std::size_t>(n));
+        break;
+      }
+      target.resize(target.size() * 2);
+    }
+    if (target.empty()) return p;
+    if (target.front() == '/') {
+      p = target;
+    } else {
+      const std::size_t slash = p.rfind('/');
+      p = slash == std::string::npos ? target : p.substr(0, slash + 1) + target;
+    }
+  }
+  return p;
+}
+
+bool sameNode(const struct stat& now, const struct stat& then) {
+  return !S_ISREG(now.st_mode) && (now.st_mode & S_IFMT) == (then.st_mode & S_IFMT) &&
+         now.st_dev == then.st_dev && now.st_ino == then.st_ino && now.st_rdev == then.st_rdev;
+}
+
+DeviceWrite writeToDevice(const std::string& path, std::string_view data, off_t offset) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return DeviceWrite::Refused;
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0) {
+    ::close(fd);
+    return DeviceWrite::Refused;
+  }
+  if (S_ISREG(sb.st_mode)) {
+    ::close(fd);
+    return DeviceWrite::RegularFile;
+  }
+  bool ok = setFlags(fd, 0, O_NONBLOCK);  // a FIFO with a reader takes every byte
+  if (ok) ok = S_ISBLK(sb.st_mode) ? pwriteAll(fd, data, offset) : writeAll(fd, data);
+  if (::close(fd) != 0 && errno != EINTR) ok = false;
+  return ok ? DeviceWrite::Written : DeviceWrite::Refused;
+}
+
+Replacement replaceByRename(const std::string& target, const struct stat& original, std::string_view text) {
+  using Outcome = Replacement::Outcome;
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = dir + "/." + base + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return {};  // a folder without write permission
+  const auto discard = [&](Outcome outcome) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Replacement{outcome, -1};
+  };
+  // An owner that cannot be kept would change who may read the protocol.
+  if (original.st_uid != ::geteuid() || original.st_gid != ::getegid())
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0) return discard(Outcome::Impossible);
+  if (::fchmod(fd, original.st_mode & 07777) != 0) return discard(Outcome::Impossible);
+  if (!writeAll(fd, text) || ::fdatasync(fd) != 0) return discard(Outcome::Refused);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return discard(Outcome::Impossible);
+  if (!setFlags(fd, O_APPEND)) {
+    // Replaced all the same; without O_APPEND the descriptor is of no use.
+    ::close(fd);
+    return {Outcome::Replaced, -1};
+  }
+  return {Outcome::Replaced, fd};
+}
+
+bool overwriteInPlace(int fd, std::string_view text, std::string_view old) {
+  if (!setFlags(fd, 0, O_APPEND) || !pwriteAll(fd, text, 0) ||
+      (text.size() < old.size() && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)) {
+    (void)pwriteAll(fd, old, 0);
+    (void)!::ftruncate(fd, static_cast<off_t>(old.size()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace procsim::posix
