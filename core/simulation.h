@@ -73,6 +73,10 @@ class Simulation {
   void _write_proc(std::string_view tag, const ProcessRow& row);
   void setEventLineWriter(EventLineWriter* writer) { writer_ = writer; }
 
+  // Sets the device map caption to one that a captured state had, for a
+  // workbench that steps back; observers hear of it as of any change.
+  void restoreDeviceMap(std::string map) { setDeviceMap(std::move(map)); }
+
   std::optional<RowPlace> placeOf(const ProcessRow* row) const;
   // The list of a name "away", "available" or "run", or nullptr.
   RowList* listByName(std::string_view name);

@@ -222,4 +222,13 @@ void DescriptorPanel::notify(Control control) {
   observers_.notify([control](ControlObserver& o) { o.controlChanged(control); });
 }
 
+void DescriptorPanel::restore(const State& state) {
+  texts_ = state.texts;
+  index_ = state.index;
+  shown_ = state.shown;
+  for (Control c : {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4, Control::Edit5,
+                    Control::Edit6, Control::Edit8, Control::ComboBox1, Control::ComboBox2, Control::ComboBox3})
+    notify(c);
+}
+
 }  // namespace procsim

@@ -56,6 +56,17 @@ class DescriptorPanel {
   void addObserver(ControlObserver* observer) { observers_.add(observer); }
   void removeObserver(ControlObserver* observer) { observers_.remove(observer); }
 
+  // Everything the panel holds, as values. restore() puts it back as it was
+  // captured, running no change handler; observers hear of every control.
+  struct State {
+    std::array<std::string, 7> texts;  // Edit1..Edit6, Edit8
+    std::array<int, 3> index{};
+    std::array<bool, 3> shown{};
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {texts_, index_, shown_}; }
+  void restore(const State& state);
+
  private:
   void deviceChange(int box);
   void numberChange(Control edit, long long upper, bool lowerBoundZero);

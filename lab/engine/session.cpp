@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/device_table.h"
+#include "editor/form_state.h"
 #include "lab/engine/file_write.h"
 #include "script/line_reader.h"
 #include "script/script_driver.h"
@@ -29,10 +30,17 @@ std::string lineMessage(std::size_t line, const std::string& reason) {
 
 }  // namespace
 
+// Every this many steps the session keeps the whole state, so that reaching
+// any position runs fewer steps than this from the nearest one before it.
+constexpr std::size_t kCheckpointEvery = 64;
+
 // The state of the whole run at a position, from which the steps after it can
 // run again.
 struct Session::Checkpoint {
   std::size_t position = 0;
+  FormState form;
+  std::uint64_t ticks = 0;
+  bool closed = false;
 };
 
 // Receives what the logic reports while a step runs.
@@ -109,7 +117,9 @@ void Session::resetForm() {
   current_ = 0;
 }
 
-void Session::rebuild() {
+// Steps from the lines: what each line stands for, parsed once, and the
+// outcome of a line that no window can receive.
+void Session::parseSteps() {
   steps_.clear();
   commands_.clear();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -135,17 +145,35 @@ void Session::rebuild() {
     steps_.push_back(std::move(step));
     commands_.push_back(std::move(command));
   }
+}
 
+void Session::rebuild() {
   const std::size_t keep = current_;
+  parseSteps();
   resetForm();
   checkpoints_.clear();
-  checkpoints_.push_back(Checkpoint{0});
-  for (std::size_t n = 1; n <= steps_.size(); ++n) applyStep(n, true);
-
-  *timeline_ = buildTimeline(steps_, edition_->hasClock);
-
-  resetForm();
+  recordFrom(0);
   seek(std::min(keep, steps_.size()));
+}
+
+// Records every step after the position, which must be current_ with the
+// steps before it recorded and the checkpoints up to it valid; then builds
+// the timeline anew. Ends at the last step.
+void Session::recordFrom(std::size_t position) {
+  std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.position > position; });
+  if (checkpoints_.empty()) capture();  // the start
+  for (std::size_t n = position + 1; n <= steps_.size(); ++n) {
+    applyStep(n, true);
+    if (n % kCheckpointEvery == 0) capture();
+  }
+  *timeline_ = buildTimeline(steps_, edition_->hasClock);
+}
+
+void Session::capture() {
+  if (!checkpoints_.empty() && checkpoints_.back().position >= current_) return;
+  auto state = captureForm(*form_);
+  if (!state) return;
+  checkpoints_.push_back(Checkpoint{current_, std::move(*state), ticks_, closed_});
 }
 
 // Runs step n (current_ must be n - 1). With `record`, its outcome, error
@@ -186,31 +214,37 @@ void Session::applyStep(std::size_t n, bool record) {
   if (ticks && !result.refused) ++ticks_;
   if (result.closed) closed_ = true;
 
-  const std::string printed = printed_.str();
-  printed_.str({});
-  if (!record) return;
+  if (!record) {
+    printed_.str({});
+    return;
+  }
   if (result.refused) {
     step.status = StepStatus::Refused;
     step.message = lineMessage(step.line, result.reason);
   }
-  std::istringstream lines(printed);
+  std::istringstream lines(printed_.str());
+  printed_.str({});
   for (std::string line; std::getline(lines, line);)
     if (line.starts_with(kErrorBox)) step.errorBoxes.push_back(line.substr(kErrorBox.size()));
   step.ticksAfter = ticks_;
 }
 
 void Session::restore(const Checkpoint& checkpoint) {
-  resetForm();
-  for (std::size_t n = 1; n <= checkpoint.position; ++n) applyStep(n, false);
+  restoreForm(*form_, checkpoint.form);
+  ticks_ = checkpoint.ticks;
+  closed_ = checkpoint.closed;
+  current_ = checkpoint.position;
 }
 
 void Session::seek(std::size_t position) {
   position = std::min(position, steps_.size());
-  if (position < current_) {
-    const Checkpoint* nearest = &checkpoints_.front();
-    for (const Checkpoint& c : checkpoints_)
-      if (c.position <= position) nearest = &c;
-    restore(*nearest);
+  // The nearest checkpoint at or before the position; restored when going
+  // back, or when it saves running steps going forward.
+  const auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
+                                      [](std::size_t p, const Checkpoint& c) { return p < c.position; });
+  if (after != checkpoints_.begin()) {
+    const Checkpoint& nearest = *(after - 1);
+    if (position < current_ || nearest.position > current_) restore(nearest);
   }
   while (current_ < position) applyStep(current_ + 1, false);
 }
@@ -244,30 +278,41 @@ StatsTable Session::statistics() const {
 
 std::optional<std::string> Session::append(std::string_view line) {
   const std::size_t at = current_;
-  const std::size_t lineIndex = at == 0 ? 0 : steps_[at - 1].line;  // insert after this many lines
+  const std::size_t lineIndex = at == 0 ? 0 : steps_[at - 1].line;  // the new line's index in lines_
   const std::size_t number = lineIndex + 1;
-  if (line.find('\n') != std::string_view::npos)
-    return lineMessage(number, "a step is one line");
+  if (line.find_first_of("\n\r") != std::string_view::npos) return lineMessage(number, "a step is one line");
   const script::ParsedLine parsed = script::parseLine(line);
   if (parsed.kind == script::ParsedLine::Kind::Skip) return lineMessage(number, "the line holds no command");
   if (parsed.kind == script::ParsedLine::Kind::Error) return lineMessage(number, parsed.reason);
+  if (closed_) return lineMessage(number, "the window closed before this line");
+  if (parsed.command.verb == script::Verb::Protocol && !protocolLinesRun())
+    return lineMessage(number, "the workbench writes no protocol file yet");
 
-  std::vector<std::string> lines = lines_;
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lineIndex), std::string(line));
-  std::vector<std::string> previous = std::move(lines_);
-  lines_ = std::move(lines);
-  current_ = at;
-  rebuild();
-  seek(at + 1);
-  const Step& added = steps_[at];
-  if (added.status != StepStatus::Done) {
+  insertLine(at, lineIndex, std::string(line));
+  if (const Step& added = steps_[at]; added.status != StepStatus::Done) {
+    // The window could not receive it here: take it out, and the later steps
+    // record again what they recorded before.
     std::string message = added.message;
-    lines_ = std::move(previous);
-    current_ = at;
-    rebuild();
+    seek(at);
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(lineIndex));
+    insertLine(at, lineIndex, std::nullopt);
+    seek(at);
     return message;
   }
+  seek(at + 1);
   return std::nullopt;
+}
+
+// Puts `line` (if any) before lines_[lineIndex], parses the steps anew and
+// records those after position `at`, which is the form's position; the steps
+// up to it keep what they recorded.
+void Session::insertLine(std::size_t at, std::size_t lineIndex, std::optional<std::string> line) {
+  std::vector<Step> kept(std::make_move_iterator(steps_.begin()),
+                         std::make_move_iterator(steps_.begin() + static_cast<std::ptrdiff_t>(at)));
+  if (line) lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lineIndex), std::move(*line));
+  parseSteps();
+  for (std::size_t i = 0; i < at; ++i) steps_[i] = std::move(kept[i]);
+  recordFrom(at);
 }
 
 std::optional<std::string> Session::append(const script::Command& command) {
@@ -279,8 +324,14 @@ void Session::truncateAfter(std::size_t position) {
   const std::size_t keepLines = position == 0 ? 0 : steps_[position - 1].line;
   if (keepLines >= lines_.size()) return;
   lines_.resize(keepLines);
-  current_ = std::min(current_, position);
-  rebuild();
+  steps_.resize(position);
+  commands_.resize(position);
+  const std::size_t target = std::min(current_, position);
+  std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.position > position; });
+  *timeline_ = buildTimeline(steps_, edition_->hasClock);
+  // The form may stand beyond the new end: go back through a checkpoint.
+  restore(checkpoints_.front());
+  seek(target);
 }
 
 // ---- Script text ------------------------------------------------------------

@@ -129,9 +129,13 @@ class Session {
   class Recorder;
 
   void rebuild();     // parses and runs every line anew: steps, checkpoints, timeline
+  void parseSteps();
   void resetForm();   // a fresh window at position 0
+  void recordFrom(std::size_t position);
+  void capture();
   void applyStep(std::size_t n, bool record);
   void restore(const Checkpoint& checkpoint);
+  void insertLine(std::size_t at, std::size_t lineIndex, std::optional<std::string> line);
 
   const Edition* edition_;
   std::vector<std::string> lines_;

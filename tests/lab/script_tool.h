@@ -1,0 +1,140 @@
+#pragma once
+// The built procsim-script, run on a script as a user would run it: the
+// reference that the workbench's session is held against.
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/script_line.h"
+#include "tests/support/temp_dir.h"
+
+namespace procsim::lab::test {
+
+struct ToolRun {
+  std::vector<std::string> out;  // standard output, line by line
+  std::vector<std::string> err;  // standard error, line by line
+  int status = -1;
+};
+
+inline std::vector<std::string> readLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline ToolRun runScriptTool(int edition, const std::string& script, const std::string& extraArgs = {}) {
+  TempDir dir;
+  const std::string scriptPath = dir.file("in.script");
+  std::ofstream(scriptPath, std::ios::binary) << script;
+  const std::string command = std::string("'") + PROCSIM_SCRIPT_TOOL + "' --edition " + std::to_string(edition) +
+                              " " + extraArgs + " '" + scriptPath + "' >'" + dir.file("out") + "' 2>'" +
+                              dir.file("err") + "'";
+  ToolRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = readLines(dir.file("out"));
+  run.err = readLines(dir.file("err"));
+  return run;
+}
+
+inline bool isStep(const std::string& line) {
+  return script::parseLine(line).kind != script::ParsedLine::Kind::Skip;
+}
+
+// The `show` state at every position 0 to the step count of `lines`, as
+// procsim-script prints it: the script run once with a `show` after each
+// step (a `show` step itself shows what the one before it showed).
+inline std::vector<std::string> referenceStates(int edition, const std::vector<std::string>& lines) {
+  std::string script = "show\n";
+  std::vector<bool> showsAnew{true};
+  for (const std::string& line : lines) {
+    if (!isStep(line)) {
+      script += line + "\n";
+      continue;
+    }
+    const auto parsed = script::parseLine(line);
+    if (parsed.kind == script::ParsedLine::Kind::Command && parsed.command.verb == script::Verb::Show) {
+      showsAnew.push_back(false);
+      continue;
+    }
+    script += line + "\nshow\n";
+    showsAnew.push_back(true);
+  }
+  const ToolRun run = runScriptTool(edition, script);
+  std::vector<std::string> shown;
+  for (const std::string& l : run.out)
+    if (!l.empty() && l[0] == '{') shown.push_back(l);
+  std::vector<std::string> states;
+  std::size_t next = 0;
+  for (bool anew : showsAnew) {
+    // After a `close` the tool reads no more lines: the state stays.
+    if (anew && next < shown.size())
+      states.push_back(shown[next++]);
+    else
+      states.push_back(states.empty() ? std::string() : states.back());
+  }
+  return states;
+}
+
+// A random script that keeps the window busy: descriptors with clashing
+// devices, selections and popup commands on every list, ticks, endproc, and
+// some lines that the window refuses.
+inline std::vector<std::string> randomScript(unsigned seed, std::size_t count, int edition) {
+  std::mt19937 rng(seed);
+  const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  static const char* const kDevices[] = {"DISK0", "DISK1", "TAPE0", "TAPE1", "PLTTR", "PRINT", "blank"};
+  static const char* const kLists[] = {"away", "available", "run"};
+  std::vector<std::string> lines;
+  int names = 0;
+  const bool clock = edition > 1;
+  if (clock) lines.push_back("runos");
+  while (lines.size() < count) {
+    const int what = pick(20);
+    if (what < 5) {
+      lines.push_back("name P" + std::to_string(names++ % 40));
+      lines.push_back("priority " + std::to_string(pick(12)));
+      lines.push_back("memory " + std::to_string(100 * (1 + pick(5))));
+      for (int box = 1; box <= 3; ++box) {
+        const int d = pick(3) == 0 ? pick(6) : 6;
+        lines.push_back("device " + std::to_string(box) + " " + kDevices[d]);
+        if (d < 4) lines.push_back("file " + std::to_string(box) + " f" + std::to_string(box));
+      }
+      if (edition == 4) lines.push_back("io " + std::to_string(pick(4)));
+      lines.push_back("ok");
+    } else if (what < 9) {
+      lines.push_back(std::string("select ") + kLists[pick(3)] + " " + std::to_string(pick(3)));
+      static const char* const kPopup[] = {"delete", "change", "up", "down", "up"};
+      lines.push_back("popup");
+      lines.push_back(kPopup[pick(5)]);
+      if (lines.back() == "change" && pick(2) == 0) {
+        lines.push_back("priority " + std::to_string(pick(12)));
+        lines.push_back("ok");
+      }
+    } else if (what < 10) {
+      lines.push_back(std::string("deselect ") + kLists[pick(3)]);
+    } else if (what < 12) {
+      lines.push_back("endproc");
+    } else if (what < 13) {
+      lines.push_back(pick(4) == 0 ? "bogus line" : "# a comment");
+    } else if (what < 14) {
+      lines.push_back(clock && pick(3) == 0 ? "runos" : "show");
+    } else {
+      lines.push_back(clock ? "tick" : "endproc");
+    }
+  }
+  lines.resize(count);
+  return lines;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+}  // namespace procsim::lab::test

@@ -1,0 +1,306 @@
+// The session against procsim-script: at every position, reached forward,
+// backward or by a jump, the window shows what procsim-script shows after
+// the same lines; and what acting records.
+
+#include "lab/engine/session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "tests/lab/script_tool.h"
+
+namespace procsim::lab {
+namespace {
+
+namespace fs = std::filesystem;
+using test::joined;
+using test::readLines;
+
+struct Case {
+  std::string name;
+  int edition = 1;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The scenario scripts that need no file: no protocol line, no set-up.
+std::vector<Case> scenarioCases() {
+  std::vector<Case> cases;
+  const std::regex header(R"(^#! .*--edition[ =]([1-4]))");
+  for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
+    if (entry.path().extension() != ".script") continue;
+    std::vector<std::string> lines = readLines(entry.path().string());
+    for (std::string& l : lines)
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+    std::smatch m;
+    if (lines.empty() || !std::regex_search(lines[0], m, header)) continue;
+    const bool usesFiles = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.rfind("protocol", 0) == 0 || l.find('@') != std::string::npos || l.rfind("#setup", 0) == 0;
+    });
+    if (usesFiles) continue;
+    cases.push_back({entry.path().stem().string(), m[1].str()[0] - '0', lines});
+  }
+  std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
+  return cases;
+}
+
+std::vector<Case> allCases() {
+  std::vector<Case> cases = scenarioCases();
+  // Long enough to cross many checkpoints.
+  for (int edition = 1; edition <= 4; ++edition)
+    cases.push_back({"random_edition" + std::to_string(edition), edition,
+                     test::randomScript(static_cast<unsigned>(7 * edition), 700, edition)});
+  return cases;
+}
+
+class SessionAgainstScript : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SessionAgainstScript, EveryPositionShowsWhatTheScriptShows) {
+  const Case& c = GetParam();
+  const std::vector<std::string> expected = test::referenceStates(c.edition, c.lines);
+  Session session(*editionByNumber(c.edition));
+  session.load(c.lines);
+  ASSERT_EQ(session.stepCount() + 1, expected.size());
+  ASSERT_EQ(session.current(), 0u);
+
+  for (std::size_t p = 0; p <= session.stepCount(); ++p) {
+    session.seek(p);
+    ASSERT_EQ(session.current(), p);
+    ASSERT_EQ(session.stateJson(), expected[p]) << "forward to position " << p;
+  }
+  for (std::size_t p = session.stepCount() + 1; p-- > 0;) {
+    session.seek(p);
+    ASSERT_EQ(session.stateJson(), expected[p]) << "back to position " << p;
+  }
+  std::mt19937 rng(42);
+  for (int i = 0; i < 200; ++i) {
+    const std::size_t p = rng() % (session.stepCount() + 1);
+    session.seek(p);
+    ASSERT_EQ(session.stateJson(), expected[p]) << "jump to position " << p;
+  }
+}
+
+TEST_P(SessionAgainstScript, RefusesTheLinesTheScriptRefuses) {
+  const Case& c = GetParam();
+  const test::ToolRun run = test::runScriptTool(c.edition, joined(c.lines));
+  Session session(*editionByNumber(c.edition));
+  session.load(c.lines);
+  std::vector<std::string> refused;
+  for (std::size_t n = 1; n <= session.stepCount(); ++n)
+    if (session.step(n).status == StepStatus::Refused) refused.push_back(session.step(n).message);
+  EXPECT_EQ(refused, run.err);
+}
+
+TEST_P(SessionAgainstScript, ChangingTheEditionRunsTheScriptAgain) {
+  const Case& c = GetParam();
+  const int other = c.edition == 4 ? 2 : c.edition + 1;
+  Session session(*editionByNumber(other));
+  session.load(c.lines);
+  session.seek(session.stepCount() / 2);
+  session.setEdition(*editionByNumber(c.edition));
+  EXPECT_EQ(session.current(), session.stepCount() / 2);
+  const auto expected = test::referenceStates(c.edition, c.lines);
+  EXPECT_EQ(session.stateJson(), expected[session.current()]);
+  session.toEnd();
+  EXPECT_EQ(session.stateJson(), expected.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, SessionAgainstScript, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+// ---- Steps --------------------------------------------------------------------
+
+TEST(SessionSteps, CommentsAndEmptyLinesAreNoStepsButKeepTheirLines) {
+  Session session(kEdition2);
+  session.load("# a lesson\r\nname A\n\n  \nok\r\n#\nshow");
+  EXPECT_EQ(session.lines(), (std::vector<std::string>{"# a lesson", "name A", "", "  ", "ok", "#", "show"}));
+  ASSERT_EQ(session.stepCount(), 4u);
+  EXPECT_EQ(session.step(1).line, 2u);
+  EXPECT_EQ(session.step(2).line, 4u);
+  EXPECT_EQ(session.step(2).status, StepStatus::Refused);
+  EXPECT_EQ(session.step(2).message, "line 4: a line begins with its command word, not a space");
+  EXPECT_EQ(session.step(3).line, 5u);
+  EXPECT_EQ(session.stepOfLine(5), 3u);
+  EXPECT_EQ(session.stepOfLine(3), 0u);
+  EXPECT_EQ(session.text(), "# a lesson\nname A\n\n  \nok\n#\nshow\n");
+}
+
+TEST(SessionSteps, LinesAfterCloseDoNotRun) {
+  Session session(kEdition2);
+  session.load("name A\nclose\nname B\nok\n");
+  session.toEnd();
+  EXPECT_EQ(session.step(2).status, StepStatus::Done);
+  EXPECT_EQ(session.step(3).status, StepStatus::NotRun);
+  EXPECT_EQ(session.step(4).status, StepStatus::NotRun);
+  EXPECT_EQ(session.form().panel.text(Control::Edit1), "A");
+  EXPECT_TRUE(session.form().away.empty());
+  session.seek(1);
+  EXPECT_EQ(session.currentStep()->text, "name A");
+}
+
+TEST(SessionSteps, TicksAreCountedPerStep) {
+  Session session(kEdition2);
+  session.load("tick\nruns\nrunos\ntick\ntick\nrunos\ntick\n");
+  EXPECT_EQ(session.step(1).ticksAfter, 0u);  // the clock is stopped
+  EXPECT_EQ(session.step(4).ticksAfter, 1u);
+  EXPECT_EQ(session.step(5).ticksAfter, 2u);
+  EXPECT_EQ(session.step(7).ticksAfter, 2u);
+}
+
+TEST(SessionSteps, ProtocolLinesWriteNoFile) {
+  TempDir dir;
+  Session session(kEdition2);
+  session.load("protocol " + dir.file("p.log") + "\nname A\n");
+  session.toEnd();
+  EXPECT_FALSE(fs::exists(dir.file("p.log")));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  if (!Session::protocolLinesRun()) {
+    EXPECT_EQ(session.step(1).status, StepStatus::Refused);
+  }
+}
+
+TEST(SessionSteps, LoadFileNamesTheFileItCannotRead) {
+  TempDir dir;
+  Session session(kEdition1);
+  session.load("name A\n");
+  const auto missing = session.loadFile(dir.file("none.script"));
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(*missing, "cannot read " + dir.file("none.script") + ": No such file or directory");
+  const auto folder = session.loadFile(dir.path().string());
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(*folder, "cannot read " + dir.path().string() + ": Is a directory");
+  EXPECT_EQ(session.lines(), std::vector<std::string>{"name A"});  // nothing lost
+}
+
+TEST(SessionSteps, SaveWritesTheLinesAndKeepsAFileItCannotReplace) {
+  TempDir dir;
+  Session session(kEdition1);
+  session.load("name A\r\n# note\nok");
+  ASSERT_FALSE(session.save(dir.file("s.script")));
+  EXPECT_EQ(readLines(dir.file("s.script")), (std::vector<std::string>{"name A", "# note", "ok"}));
+  const auto problem = session.save(dir.file("no/s.script"));
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(*problem, "cannot write " + dir.file("no/s.script") + ": No such file or directory");
+}
+
+// ---- Acting -------------------------------------------------------------------
+
+script::Command command(script::Verb verb) {
+  script::Command c;
+  c.verb = verb;
+  return c;
+}
+
+TEST(SessionActing, AppendAtTheEndRecordsTheLineAndRunsIt) {
+  Session session(kEdition2);
+  session.load("name A\npriority 3\nmemory 100\n");
+  session.toEnd();
+  script::Command ok = command(script::Verb::Ok);
+  ASSERT_FALSE(session.append(ok));
+  ASSERT_FALSE(session.append("runos"));
+  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok", "runos"}));
+  EXPECT_EQ(session.current(), 5u);
+  EXPECT_EQ(session.stateJson(), test::referenceStates(2, session.lines()).back());
+}
+
+TEST(SessionActing, AppendAtAnEarlierStepInsertsAndRunsTheLaterStepsAgain) {
+  const std::vector<std::string> lines{"name A", "priority 3", "memory 100", "ok", "name B", "ok"};
+  Session session(kEdition2);
+  session.load(lines);
+  session.seek(4);
+  ASSERT_FALSE(session.append("up"));  // nothing selected: no change, but recorded
+  EXPECT_EQ(session.current(), 5u);
+  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok", "up", "name B", "ok"}));
+  EXPECT_EQ(session.step(6).line, 6u);
+  const auto expected = test::referenceStates(2, session.lines());
+  session.toEnd();
+  EXPECT_EQ(session.stateJson(), expected.back());
+}
+
+TEST(SessionActing, TruncateDiscardsTheLaterStepsAndTheirLines) {
+  Session session(kEdition2);
+  session.load("name A\n# later\npriority 3\nmemory 100\nok\n");
+  session.toEnd();
+  session.truncateAfter(1);
+  EXPECT_EQ(session.lines(), std::vector<std::string>{"name A"});
+  EXPECT_EQ(session.current(), 1u);
+  ASSERT_FALSE(session.append("priority 7"));
+  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 7"}));
+  EXPECT_EQ(session.stateJson(), test::referenceStates(2, session.lines()).back());
+}
+
+TEST(SessionActing, ALineTheWindowCannotTakeIsNotRecorded) {
+  Session session(kEdition1);
+  session.load("name A\nname B\n");
+  session.seek(1);
+  const std::string before = session.stateJson();
+  struct Refused {
+    std::string line, message;
+  };
+  for (const Refused& r : std::vector<Refused>{
+           {"select away 0", "line 2: row 0 is beyond the end of the away list, which has 0 rows"},
+           {"tick", "line 2: this edition has no clock (editions 2 to 4 only)"},
+           {"ok now", "line 2: ok takes no arguments"},
+           {"# note", "line 2: the line holds no command"},
+           {"name A\nok", "line 2: a step is one line"},
+       }) {
+    const auto problem = session.append(r.line);
+    ASSERT_TRUE(problem) << r.line;
+    EXPECT_EQ(*problem, r.message);
+    EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "name B"}));
+    EXPECT_EQ(session.current(), 1u);
+    EXPECT_EQ(session.stateJson(), before);
+  }
+  session.toEnd();
+  EXPECT_EQ(session.form().panel.text(Control::Edit1), "B");
+}
+
+TEST(SessionActing, FormattedCommandsReadBackAsTheSameCommand) {
+  using script::Verb;
+  std::vector<script::Command> commands;
+  for (Verb v : {Verb::Ok, Verb::Popup, Verb::Delete, Verb::Change, Verb::Up, Verb::Down, Verb::EndProc,
+                 Verb::RunOs, Verb::Tick, Verb::ProtocolCancel, Verb::Close, Verb::Show})
+    commands.push_back(command(v));
+  for (Verb v : {Verb::Name, Verb::Priority, Verb::Memory, Verb::Io})
+    for (const char* text : {"", "A b", " lead", "Имя"}) {
+      script::Command c = command(v);
+      c.text = text;
+      commands.push_back(c);
+    }
+  for (int box = 0; box < 3; ++box)
+    for (int entry = 0; entry < 7; ++entry) {
+      script::Command c = command(Verb::Device);
+      c.box = box;
+      c.entry = entry;
+      commands.push_back(c);
+    }
+  script::Command file = command(Verb::File);
+  file.box = 2;
+  file.text = "a b.dat";
+  commands.push_back(file);
+  for (auto list : {script::ListName::Away, script::ListName::Available, script::ListName::Run}) {
+    script::Command select = command(Verb::Select);
+    select.list = list;
+    select.index = 12;
+    commands.push_back(select);
+    script::Command deselect = command(Verb::Deselect);
+    deselect.list = list;
+    commands.push_back(deselect);
+  }
+  for (const script::Command& c : commands) {
+    const std::string line = formatCommand(c);
+    const script::ParsedLine parsed = script::parseLine(line);
+    ASSERT_EQ(parsed.kind, script::ParsedLine::Kind::Command) << line << ": " << parsed.reason;
+    EXPECT_EQ(parsed.command, c) << line;
+  }
+  script::Command broken = command(Verb::Name);
+  broken.text = "A\r\nok";
+  EXPECT_EQ(formatCommand(broken), "name Aok");
+}
+
+}  // namespace
+}  // namespace procsim::lab
