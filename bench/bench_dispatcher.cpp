@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/device_table.h"
@@ -33,6 +34,10 @@ struct Descriptor {
   std::string key;
 };
 
+// A prefix and a number. Built by append: GCC 12 at -O3 takes the inlined
+// "text" + std::string&& for an overlapping copy (a false -Wrestrict).
+std::string numbered(std::string_view prefix, std::int64_t n) { return std::string(prefix).append(std::to_string(n)); }
+
 void addRow(Simulation& sim, RowList& list, const Descriptor& d) {
   const Edition& e = sim.edition();
   ProcessRow& row = list.add();
@@ -44,7 +49,7 @@ void addRow(Simulation& sim, RowList& list, const Descriptor& d) {
     const std::size_t slot = static_cast<std::size_t>(k);
     const int device = slot < d.devices.size() ? d.devices[slot] : DeviceTable::kBlank;
     items[sub::device(k)] = std::string(DeviceTable::text(device));
-    if (DeviceTable::isStorage(device)) items[sub::file(k)] = "f" + std::to_string(k);
+    if (DeviceTable::isStorage(device)) items[sub::file(k)] = numbered("f", k);
   }
   if (e.hasInOut) items[sub::InOut] = std::to_string(d.io);
   row.setSubItems(items);
@@ -73,9 +78,9 @@ void build(Simulation& sim, std::int64_t n) {
   addRow(sim, sim.run, make("run", 255, 0, {0}, 1024));
   std::vector<Descriptor> available;
   std::vector<Descriptor> away;
-  for (int d = 1; d < DeviceTable::kRealDevices; ++d) available.push_back(make("hold" + std::to_string(d), 254, d, {d}, 1024));
+  for (int d = 1; d < DeviceTable::kRealDevices; ++d) available.push_back(make(numbered("hold", d), 254, d, {d}, 1024));
   for (std::int64_t i = static_cast<std::int64_t>(available.size()) + 1; i < n; ++i) {
-    const std::string name = "p" + std::to_string(i);
+    const std::string name = numbered("p", i);
     const int priority = uniform(0, 250);
     const int memory = uniform(0, 32767);
     if (i % 2 == 0) {

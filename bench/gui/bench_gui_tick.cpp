@@ -30,7 +30,7 @@ struct Scene {
   explicit Scene(int processes) {
     auto& panel = form.panel;
     for (int i = 0; i < processes; ++i) {
-      panel.type(Control::Edit1, "p" + std::to_string(i));
+      panel.type(Control::Edit1, std::string("p").append(std::to_string(i)));
       panel.type(Control::Edit2, std::to_string(i % 200));
       panel.type(Control::Edit3, std::to_string(100 + i % 3000));
       // Every fifth process wants a device, so that some hold one and the

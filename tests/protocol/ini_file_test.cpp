@@ -416,7 +416,7 @@ TEST_F(IniFileTest, RandomContentIsReadWithoutCrashing) {
     std::string text;
     const int n = static_cast<int>(rng() % 40);
     for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
-    const std::string p = path("r" + std::to_string(round));
+    const std::string p = path(std::string("r").append(std::to_string(round)));
     writeFile(p, text);
     IniFile ini(p);
     ini.WriteString("S", "k", "one");
