@@ -70,6 +70,11 @@ void LabelButton::mousePressEvent(QMouseEvent* e) {
   QLabel::mousePressEvent(e);
 }
 
+void LabelButton::mouseDoubleClickEvent(QMouseEvent* e) {
+  // QWidget's own handler takes it for a press, so its release would click again.
+  e->accept();
+}
+
 void LabelButton::mouseReleaseEvent(QMouseEvent* e) {
   const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
   if (e->button() == Qt::LeftButton) pressed_ = false;

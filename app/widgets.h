@@ -29,7 +29,8 @@ class Shape : public QWidget {
 
 // The transparent label of a label-button: centred text, hand pointer, white
 // text while the pointer is on it and lime once it leaves; a click on it (press
-// and release of the left button over it) emits clicked().
+// and release of the left button over it) emits clicked(). The second press of
+// a double click is no press: a double click is one click.
 class LabelButton : public QLabel {
   Q_OBJECT
  public:
@@ -47,6 +48,7 @@ class LabelButton : public QLabel {
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
 
  private:

@@ -116,7 +116,7 @@ Window::~Window() {
 
 ProcessListView* Window::listView(int n) const { return n >= 1 && n <= 3 ? lists_[n - 1] : nullptr; }
 
-QString Window::errorTitle() { return QGuiApplication::applicationDisplayName(); }
+QString Window::errorTitle() { return QCoreApplication::applicationName(); }
 
 // ---- Building -----------------------------------------------------------------
 

@@ -8,6 +8,7 @@ PROCSIM_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev
   fonts-wine fonts-dejavu-core
+  xvfb x11-utils openbox
 )
 
 procsim_install_deps() {

@@ -117,6 +117,8 @@ class BehaviourTest : public QObject {
   void clock();
   void endProc_data() { addEditions({1, 2, 3, 4}); }
   void endProc();
+  void doubleClickIsOneClick_data() { addEditions({1, 4}); }
+  void doubleClickIsOneClick();
   void protocolChoice_data() { addEditions({1, 2, 3, 4}); }
   void protocolChoice();
   void refusedWriteShowsErrorBox_data() { addEditions({1, 2, 3, 4}); }
@@ -564,6 +566,28 @@ void BehaviourTest::endProc() {
   QCOMPARE(f.form.counters.process_end, 1);
   QVERIFY(!f.find("first"));
   QCOMPARE(nameAt(f.window.listView(3), 0), QStringLiteral("second"));
+}
+
+// A double click as the platform delivers it (press, release, a second press
+// that the toolkit also reports as a double click, release): one command.
+void BehaviourTest::doubleClickIsOneClick() {
+  QFETCH(int, edition);
+  Fixture f(*editionByNumber(edition));
+  QVERIFY(f.showActive());
+  f.admit("first", "9", "10");
+  f.admit("second", "1", "10");
+  QWidget* endProc = f.get("Label11");
+  const QPoint at = endProc->mapTo(&f.window, endProc->rect().center());
+  // Through the window, as from the window system: QTest's widget double
+  // click would deliver the double-click event alone.
+  QTest::mouseDClick(f.window.windowHandle(), Qt::LeftButton, {}, at);
+  QCOMPARE(f.form.counters.process_end, 1);
+  QVERIFY(!f.find("first"));
+  QVERIFY(f.find("second"));
+  QCOMPARE(nameAt(f.window.listView(3), 0), QStringLiteral("second"));
+  // A click after it is a click again.
+  QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, at, QTest::mouseDoubleClickInterval);
+  QCOMPARE(f.form.counters.process_end, 2);
 }
 
 void BehaviourTest::protocolChoice() {

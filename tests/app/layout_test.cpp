@@ -3,7 +3,12 @@
 // caption, size, border and title; the start state; the about text.
 
 #include <QAccessible>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSet>
@@ -207,6 +212,12 @@ class LayoutTest : public QObject {
   void picture();
   void defaultTitle_data();
   void defaultTitle();
+  void titles_data();
+  void titles();
+  void windowClass_data();
+  void windowClass();
+  void frameCentred_data();
+  void frameCentred();
   void accessibleNames_data();
   void accessibleNames();
 };
@@ -691,6 +702,117 @@ void LayoutTest::defaultTitle() {
   QFETCH(QString, path);
   QFETCH(QString, title);
   QCOMPARE(defaultApplicationTitle(path), title);
+}
+
+void LayoutTest::titles_data() {
+  QTest::addColumn<int>("edition");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("errorTitle");  // "" for the default from the program's name
+  QTest::newRow("1") << 1 << QStringLiteral("Run") << QString();
+  QTest::newRow("2") << 2 << QStringLiteral("Run") << QString();
+  QTest::newRow("3") << 3 << QStringLiteral("Orvex") << QStringLiteral("Drimble.OS");
+  QTest::newRow("4") << 4 << QStringLiteral("Orvex") << QStringLiteral("Drimble.OS");
+}
+
+// Every title as the user reads it: the window's caption, the error box, the
+// save dialog and its overwrite prompt, with nothing appended.
+void LayoutTest::titles() {
+  QFETCH(int, edition);
+  QFETCH(QString, caption);
+  QFETCH(QString, errorTitle);
+  if (errorTitle.isEmpty()) errorTitle = defaultApplicationTitle(QCoreApplication::applicationFilePath());
+  Fixture f(*editionByNumber(edition));
+  f.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+  QCOMPARE(f.window.windowTitle(), caption);
+  QCOMPARE(f.window.windowHandle()->title(), caption);
+  // Qt appends a display name, where one is set, to every title on the screen.
+  QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+
+  // Answers the next modal box, once it is up, and tells its title.
+  const auto titleOfNextBox = [](const std::function<void()>& open) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      QTRY_VERIFY(QApplication::activeModalWidget());
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      title = box->windowTitle();
+      box->reject();
+    });
+    open();
+    return title;
+  };
+  // The error box as the window shows it by default.
+  Window plain(f.form);
+  QCOMPARE(titleOfNextBox([&] { plain.showError(plain, Window::errorTitle(), QStringLiteral("Unable.")); }),
+           errorTitle);
+
+  // The save dialog, and its question before it replaces a file.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString existing = dir.filePath(QStringLiteral("p.log"));
+  QFile file(existing);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  auto dialog = Window::makeSaveDialog(&f.window);
+  QCOMPARE(dialog->windowTitle(), QStringLiteral("Input file for save protocol..."));
+  dialog->setDirectory(dir.path());
+  dialog->selectFile(existing);
+  dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+  QCOMPARE(dialog->windowHandle()->title(), QStringLiteral("Input file for save protocol..."));
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  QVERIFY(buttons && buttons->button(QDialogButtonBox::Save));
+  QCOMPARE(titleOfNextBox([&] { buttons->button(QDialogButtonBox::Save)->click(); }),
+           QStringLiteral("Input file for save protocol..."));
+  QVERIFY(dialog->isVisible());  // not replaced: the user said no
+}
+
+void LayoutTest::windowClass_data() {
+  QTest::addColumn<int>("edition");
+  QTest::addColumn<QString>("windowClass");  // "" for the default from the program's name
+  QTest::newRow("1") << 1 << QString();
+  QTest::newRow("2") << 2 << QString();
+  QTest::newRow("3") << 3 << QStringLiteral("Drimble.OS");
+  QTest::newRow("4") << 4 << QStringLiteral("Drimble.OS");
+}
+
+// The window's class (X11's WM_CLASS is the program's file name and the
+// application's name) names and groups the window on a task bar; the desktop
+// entry's StartupWMClass ties the window to its entry.
+void LayoutTest::windowClass() {
+  QFETCH(int, edition);
+  QFETCH(QString, windowClass);
+  Fixture f(*editionByNumber(edition));
+  const QString program = QString::fromUtf8(f.edition.program.data(), static_cast<qsizetype>(f.edition.program.size()));
+  QCOMPARE(QCoreApplication::applicationName(),
+           windowClass.isEmpty() ? defaultApplicationTitle(QCoreApplication::applicationFilePath()) : windowClass);
+  // The installed program is procsimN: its default title is its own name.
+  if (windowClass.isEmpty()) windowClass = defaultApplicationTitle(program);
+  QCOMPARE(windowClass, edition <= 2 ? program : QStringLiteral("Drimble.OS"));
+  QCOMPARE(QGuiApplication::desktopFileName(), program);
+
+  QFile entry(QStringLiteral(PROCSIM_DESKTOP_DIR "/%1.desktop").arg(program));
+  QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+  const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+  QVERIFY(lines.contains(QStringLiteral("StartupWMClass=") + windowClass));
+  QVERIFY(lines.contains(QStringLiteral("Exec=") + program));
+}
+
+void LayoutTest::frameCentred_data() {
+  QTest::addColumn<int>("edition");
+  for (int e = 1; e <= 4; ++e) QTest::addRow("%d", e) << e;
+}
+
+// The frame, not the client area, sits in the middle of the screen's free area.
+void LayoutTest::frameCentred() {
+  QFETCH(int, edition);
+  Fixture f(*editionByNumber(edition));
+  showCentred(f.window);
+  QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+  const QRect frame = f.window.frameGeometry();
+  QVERIFY(frame != f.window.geometry());  // this platform draws a frame
+  QCOMPARE(frame.center(), f.window.screen()->availableGeometry().center());
 }
 
 void LayoutTest::accessibleNames_data() {
