@@ -78,6 +78,9 @@ class TimelinePainter {
   double columnX(std::size_t column) const;
 
  private:
+  void paintMarks(QPainter& painter, const ProcessLane& lane, int top, std::size_t firstColumn,
+                  std::size_t endColumn) const;
+
   const Timeline& timeline_;
   TimelineStyle style_;
 };

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# procsim-lab without a window: the files it writes, its exit status and its
+# messages, where no display exists.
+#
+#   command_line_test.sh PROGRAM WORKROOT
+set -u
+program=$(realpath "$1")
+mkdir -p "$2"
+dir=$(mktemp -d "$2/lab-cli.XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+# No display, and no platform chosen: the exports must still work.
+lab() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@"; }
+
+# status | expected standard error | arguments
+check() {
+  local expected_status=$1 expected_err=$2
+  shift 2
+  local status err
+  lab "$@" >"$dir/out" 2>"$dir/err"
+  status=$?
+  err=$(cat "$dir/err")
+  [ "$status" = "$expected_status" ] || fail "$(printf '%q ' "$@"): status $status, expected $expected_status"
+  [ "$err" = "$expected_err" ] || fail "$(printf '%q ' "$@"): standard error '$err', expected '$expected_err'"
+  [ ! -s "$dir/out" ] || fail "$(printf '%q ' "$@"): printed '$(cat "$dir/out")'"
+}
+
+try='Try '"'"'procsim-lab --help'"'"'.'
+usage() { printf 'procsim-lab: %s\n%s' "$1" "$try"; }
+
+cat >"$dir/good.script" <<'SCRIPT'
+runos
+name Alpha
+priority 3
+memory 100
+device 1 DISK0
+file 1 a.dat
+ok
+tick
+name Beta, the second
+priority 7
+memory 200
+device 1 DISK0
+file 1 b.dat
+ok
+tick
+SCRIPT
+printf 'name A\nprotocol protocol.log\nprotocol-cancel\n' >"$dir/protocol.script"
+printf 'name A\nok\nfrobnicate\nok now\n' >"$dir/refused.script"
+
+# Unusable options: status 2, nothing written.
+out=$dir/t.svg
+check 2 "$(usage "missing option '--edition N'")" --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "$(usage "bad edition '5': it must be 1, 2, 3 or 4")" --edition 5 --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "$(usage "bad edition '': it must be 1, 2, 3 or 4")" --edition= --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "$(usage "unknown option '--export'")" --edition 3 --export "$out" "$dir/good.script"
+check 2 "$(usage "option '--export-stats' given twice")" --edition 3 --export-stats a.csv --export-stats=b.csv "$dir/good.script"
+check 2 "$(usage "option '--export-timeline' needs a value")" --edition 3 --export-timeline
+check 2 "$(usage "no script given to export")" --edition 3 --export-timeline "$out"
+check 2 "$(usage "more than one script given")" --edition 3 --export-timeline "$out" a b
+check 2 "$(usage "an empty file name to export to")" --edition 3 --export-stats= "$dir/good.script"
+check 2 "$(usage "cannot tell the picture's format from '$dir/t.jpg': name it FILE.svg or FILE.png")" \
+  --edition 3 --export-timeline "$dir/t.jpg" "$dir/good.script"
+check 2 "procsim-lab: cannot read $dir/none.script: No such file or directory" \
+  --edition 3 --export-stats "$dir/s.csv" "$dir/none.script"
+check 2 "procsim-lab: cannot read $dir: Is a directory" --edition 3 --export-stats "$dir/s.csv" "$dir"
+[ ! -e "$dir/s.csv" ] && [ ! -e "$out" ] || fail "an unusable run wrote a file"
+
+# Success: both files, nothing on standard error.
+check 0 "" --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/s.csv" "$dir/good.script"
+grep -q '<svg' "$dir/t.svg" || fail "t.svg is no SVG"
+for name in Processor DISK0 DISK1 TAPE0 TAPE1 PLTTR PRINT; do
+  grep -q ">$name</text>" "$dir/t.svg" || fail "t.svg does not name $name"
+done
+head -n 1 "$dir/s.csv" | grep -qx 'id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround' ||
+  fail "s.csv has no header: $(head -n 1 "$dir/s.csv")"
+check 0 "" --edition=4 --export-timeline "$dir/t.PNG" "$dir/good.script"
+[ "$(head -c 8 "$dir/t.PNG" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "t.PNG is no PNG"
+
+# A refused line: status 1, the line named, the files written all the same.
+rm -f "$dir/s.csv"
+check 1 "line 3: unknown command \"frobnicate\"
+line 4: ok takes no arguments" --edition 1 --export-stats "$dir/s.csv" "$dir/refused.script"
+[ -s "$dir/s.csv" ] || fail "a refused line kept the statistics from being written"
+
+# A file that cannot be written: status 1, the file named, the other written.
+rm -f "$dir/t.svg"
+check 1 "procsim-lab: cannot write $dir/no/s.csv: No such file or directory" \
+  --edition 2 --export-timeline "$dir/t.svg" --export-stats "$dir/no/s.csv" "$dir/good.script"
+[ -s "$dir/t.svg" ] || fail "the timeline was not written beside a stats file that could not be"
+check 1 "procsim-lab: cannot write /dev/full: No space left on device" \
+  --edition 2 --export-stats /dev/full "$dir/good.script"
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
+
+# A protocol line writes no file.
+(cd "$dir" && lab --edition 2 --export-stats "$dir/p.csv" "$dir/protocol.script" 2>/dev/null)
+[ -e "$dir/protocol.log" ] && fail "the script's protocol line wrote a file"
+
+# Help.
+out=$(lab --help </dev/null)
+[ $? = 0 ] || fail "--help: status not 0"
+[[ $out == 'Usage: procsim-lab [--edition N] [SCRIPT]'* ]] || fail "--help: no usage line: $out"
+
+[ $failed = 0 ] && echo "ok procsim-lab command line"
+exit $failed
