@@ -36,17 +36,7 @@ struct DeviceTable {
   }
 };
 
-// Six flags, one per real device, as the six characters "0"/"1" of the device map.
-using DeviceFlags = std::array<bool, DeviceTable::kRealDevices>;
-
-inline std::string DeviceMap(const DeviceFlags& busy) {
-  std::string map(DeviceTable::kRealDevices, '0');
-  for (std::size_t d = 0; d < busy.size(); ++d)
-    if (busy[d]) map[d] = '1';
-  return map;
-}
-
-// The same from a set of devices as bits, bit d for device index d.
+// The device map of a set of devices as bits, bit d for device index d.
 inline std::string DeviceMap(unsigned busy) {
   std::string map(DeviceTable::kRealDevices, '0');
   for (std::size_t d = 0; d < map.size(); ++d)

@@ -59,9 +59,7 @@ struct Edition {
 
   // Captions that the logic writes or restores
   std::string_view protocolCaption;  // the protocol button before the choice of a file
-  std::string_view windowCaption;
   std::string_view applicationTitle;  // empty: the toolkit's default from the program name
-  bool hasAbout;                      // Memo1, Image1 and the frames
 };
 
 // The feature matrix of the four editions, one column per edition.
@@ -73,8 +71,7 @@ inline constexpr Edition kEdition1{
     .preemptsDevices = false, .runOutrank = RunOutrank::PriorityOnly, .hasDeviceMap = false,
     .hasClock = false, .tickOrder = TickOrder::None, .endProc = EndProcForm::ForgetThenRotation,
     .labVersion = "1.0.0.1", .fullHeader = false, .snapshotAtChoice = true,
-    .protocolCaption = "протокол", .windowCaption = "Run", .applicationTitle = "",
-    .hasAbout = false};
+    .protocolCaption = "протокол", .applicationTitle = ""};
 
 inline constexpr Edition kEdition2{
     .number = 2, .program = "procsim2",
@@ -85,8 +82,7 @@ inline constexpr Edition kEdition2{
     .hasClock = true, .tickOrder = TickOrder::PassThenRotation,
     .endProc = EndProcForm::ForgetThenRotation,
     .labVersion = "1.0.0.2", .fullHeader = false, .snapshotAtChoice = true,
-    .protocolCaption = "Protocol", .windowCaption = "Run", .applicationTitle = "",
-    .hasAbout = false};
+    .protocolCaption = "Protocol", .applicationTitle = ""};
 
 inline constexpr Edition kEdition3{
     .number = 3, .program = "procsim3",
@@ -97,8 +93,7 @@ inline constexpr Edition kEdition3{
     .hasClock = true, .tickOrder = TickOrder::ClearRotationPass,
     .endProc = EndProcForm::PassThenRotation,
     .labVersion = "1.0.0.4", .fullHeader = true, .snapshotAtChoice = false,
-    .protocolCaption = "Protocol", .windowCaption = "Orvex", .applicationTitle = "Drimble.OS",
-    .hasAbout = true};
+    .protocolCaption = "Protocol", .applicationTitle = "Drimble.OS"};
 
 inline constexpr Edition kEdition4{
     .number = 4, .program = "procsim4",
@@ -109,8 +104,7 @@ inline constexpr Edition kEdition4{
     .hasClock = true, .tickOrder = TickOrder::ClearRotationPass,
     .endProc = EndProcForm::PassThenRotation,
     .labVersion = "1.0.0.4", .fullHeader = true, .snapshotAtChoice = false,
-    .protocolCaption = "Protocol", .windowCaption = "Orvex", .applicationTitle = "Drimble.OS",
-    .hasAbout = true};
+    .protocolCaption = "Protocol", .applicationTitle = "Drimble.OS"};
 
 // The edition of a number 1 to 4, or nullptr.
 constexpr const Edition* editionByNumber(int n) {

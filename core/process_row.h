@@ -32,6 +32,12 @@ constexpr std::size_t device(int k) { return Device1 + 2 * static_cast<std::size
 constexpr std::size_t file(int k) { return File1 + 2 * static_cast<std::size_t>(k); }
 }  // namespace sub
 
+// The largest priority, memory and In\Out count that the panel lets a
+// descriptor hold; a key counts priorities down from the largest.
+inline constexpr std::int32_t kPriorityMax = 255;
+inline constexpr std::int32_t kMemoryMax = 32767;
+inline constexpr std::int32_t kInOutMax = 1024;
+
 // What a dispatcher pass reads of every row, kept beside the row in its list so
 // that a pass over many rows streams through memory: the real devices the row
 // names (bit d for DeviceTable index d), and its priority and memory as numbers

@@ -28,7 +28,7 @@ Simulation::Simulation(const Edition& edition)
 // ---- Row operations -------------------------------------------------------
 
 std::string Simulation::RowKey(std::int64_t priority, std::int64_t memory) const {
-  std::string key = IntToHex(255 - priority, 2);
+  std::string key = IntToHex(kPriorityMax - priority, 2);
   if (edition_.keyHasMemory) key += IntToHex(memory, 4);
   return key;
 }
@@ -234,12 +234,6 @@ std::optional<RowPlace> Simulation::placeOf(const ProcessRow* row) const {
     if (row->list() == list)
       if (const auto index = list->indexOf(*row)) return RowPlace{list, *index};
   return std::nullopt;
-}
-
-RowList* Simulation::listByName(std::string_view name) {
-  for (RowList* list : {&away, &available, &run})
-    if (list->name() == name) return list;
-  return nullptr;
 }
 
 void Simulation::setDeviceMap(std::string map) {

@@ -78,8 +78,6 @@ class Simulation {
   void restoreDeviceMap(std::string map) { setDeviceMap(std::move(map)); }
 
   std::optional<RowPlace> placeOf(const ProcessRow* row) const;
-  // The list of a name "away", "available" or "run", or nullptr.
-  RowList* listByName(std::string_view name);
 
   void addObserver(SimulationObserver* observer) { observers_.add(observer); }
   void removeObserver(SimulationObserver* observer) { observers_.remove(observer); }

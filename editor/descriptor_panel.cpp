@@ -5,18 +5,12 @@
 
 #include "core/device_table.h"
 #include "core/number_text.h"
+#include "core/process_row.h"
+#include "core/utf8.h"
 
 namespace procsim {
 
 namespace {
-
-constexpr std::array<Control, 3> kFileBoxes{Control::Edit4, Control::Edit5, Control::Edit6};
-constexpr std::array<Control, 3> kDeviceBoxes{Control::ComboBox1, Control::ComboBox2,
-                                              Control::ComboBox3};
-
-constexpr long long kPriorityMax = 255;
-constexpr long long kMemoryMax = 32767;
-constexpr long long kInOutMax = 1024;
 
 // The slot of an edit box in the panel's texts, or nothing for other controls.
 std::optional<std::size_t> slotOf(Control edit) {
@@ -44,41 +38,12 @@ std::string withoutLineBreaks(std::string_view s) {
   return out;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at the start of `s`, or 1 for a
-// byte that does not begin one (it then counts as a character of its own).
-std::size_t sequenceLength(std::string_view s) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  std::size_t len = 1;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-    if (b0 == 0xED) hi = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 1;
-  }
-  if (s.size() < len) return 1;
-  const auto b1 = static_cast<unsigned char>(s[1]);
-  if (b1 < lo || b1 > hi) return 1;
-  for (std::size_t i = 2; i < len; ++i)
-    if (!isContinuation(static_cast<unsigned char>(s[i]))) return 1;
-  return len;
-}
-
-// The first `limit` characters of `s`; a multi-byte character is never split.
+// The first `limit` characters of `s`; a multi-byte character is never split,
+// and a byte that begins no well-formed sequence counts as a character of its own.
 std::string_view firstCharacters(std::string_view s, std::size_t limit) {
   std::size_t bytes = 0;
   for (std::size_t chars = 0; chars < limit && bytes < s.size(); ++chars)
-    bytes += sequenceLength(s.substr(bytes));
+    bytes += std::max<std::size_t>(1, utf8SequenceLength(s.substr(bytes)));
   return s.substr(0, bytes);
 }
 

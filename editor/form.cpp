@@ -6,12 +6,6 @@
 
 namespace procsim {
 
-namespace {
-
-constexpr Control kFileBoxes[3] = {Control::Edit4, Control::Edit5, Control::Edit6};
-
-}  // namespace
-
 Form::Form(const Edition& edition, DateTimeSource& clock)
     : Simulation(edition),
       panel(edition),
@@ -131,9 +125,10 @@ void Form::Ismenit1Click() {
   panel.setText(Control::Edit1, row->subItem(sub::Name));
   panel.setText(Control::Edit2, row->subItem(sub::Priority));
   panel.setText(Control::Edit3, row->subItem(sub::Memory));
+  // A text that is no entry leaves the box's entry as it was.
   for (int box = 0; box < 3; ++box)
-    for (int i = 0; i < DeviceTable::kCount; ++i)
-      if (DeviceTable::text(i) == row->subItem(sub::device(box))) panel.setItemIndex(box, i);
+    if (const int entry = DeviceTable::indexOf(row->subItem(sub::device(box))); entry >= 0)
+      panel.setItemIndex(box, entry);
   // Setting an index from the program raises no change event, so run them here.
   panel.ComboBox1Change();
   panel.ComboBox2Change();
@@ -149,7 +144,7 @@ void Form::stepPriority(int step) {
   ProcessRow* row = selectedRow.get();
   if (!row) return;
   const std::int32_t p = StrToInt(row->subItem(sub::Priority));
-  if (step > 0 && p >= 255) return;
+  if (step > 0 && p >= kPriorityMax) return;
   if (step < 0 && p <= 0) return;
   // The line shows the new priority and key; it is written before the row
   // changes, so that a refused write leaves the row as it was.

@@ -13,8 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr Control kFileBoxes[3] = {Control::Edit4, Control::Edit5, Control::Edit6};
-
 Json rowJson(const ProcessRow& row) {
   Json a = Json::array();
   a.push_back(row.caption());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/device_table.h"
+#include "core/utf8.h"
 
 namespace procsim::script {
 
@@ -57,8 +58,7 @@ std::optional<int> boxOf(std::string_view word) {
 
 std::optional<int> entryOf(std::string_view word) {
   if (word == "blank") return DeviceTable::kBlank;
-  for (int i = 0; i < DeviceTable::kRealDevices; ++i)
-    if (DeviceTable::text(i) == word) return i;
+  if (const int device = DeviceTable::realDeviceOf(word); device >= 0) return device;
   return std::nullopt;
 }
 
@@ -102,39 +102,6 @@ std::optional<std::string> badWords(const VerbSpec& spec,
 }
 
 }  // namespace
-
-bool isValidUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char b0 = *p;
-    if (b0 < 0x80) {
-      ++p;
-      continue;
-    }
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-      if (b0 == 0xE0) lo = 0xA0;  // overlong
-      if (b0 == 0xED) hi = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      if (b0 == 0xF0) lo = 0x90;  // overlong
-      if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else {
-      return false;
-    }
-    if (static_cast<std::size_t>(end - p) < len) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (std::size_t i = 2; i < len; ++i)
-      if ((p[i] & 0xC0) != 0x80) return false;
-    p += len;
-  }
-  return true;
-}
 
 std::string_view listWord(ListName list) {
   switch (list) {

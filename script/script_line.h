@@ -45,8 +45,4 @@ ParsedLine parseLine(std::string_view line);
 // The spelling of a list in scripts and in `show`.
 std::string_view listWord(ListName list);
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool isValidUtf8(std::string_view text);
-
 }  // namespace procsim::script

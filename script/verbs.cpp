@@ -11,8 +11,6 @@ namespace procsim::script {
 
 namespace {
 
-constexpr Control kFileBoxes[3] = {Control::Edit4, Control::Edit5, Control::Edit6};
-
 // Preconditions: the events that this window cannot receive.
 
 std::string noIoBox(const Driver& d, const Command&) {

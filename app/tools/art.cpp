@@ -48,10 +48,9 @@ void admit(procsim::Form& form, const Descriptor& d) {
   panel.type(Control::Edit2, d.priority);
   panel.type(Control::Edit3, d.memory);
   for (int box = 0; box < 3; ++box) panel.pick(box, procsim::DeviceTable::kBlank);
-  constexpr Control files[] = {Control::Edit4, Control::Edit5, Control::Edit6};
   for (int box = 0; box < 3; ++box) {
     panel.pick(box, d.devices[box]);
-    if (panel.fileShown(box)) panel.type(files[box], d.files[box]);
+    if (panel.fileShown(box)) panel.type(procsim::kFileBoxes[static_cast<std::size_t>(box)], d.files[box]);
   }
   if (panel.hasControl(Control::Edit8)) panel.type(Control::Edit8, d.inOut);
   form.Label6Click();

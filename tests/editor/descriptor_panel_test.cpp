@@ -18,9 +18,6 @@ using namespace std::string_view_literals;
 constexpr std::array<const Edition*, 4> kEditions{&kEdition1, &kEdition2, &kEdition3, &kEdition4};
 constexpr std::array<Control, 7> kEdits{Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4,
                                         Control::Edit5, Control::Edit6, Control::Edit8};
-constexpr std::array<Control, 3> kFileBoxes{Control::Edit4, Control::Edit5, Control::Edit6};
-constexpr std::array<Control, 3> kDeviceBoxes{Control::ComboBox1, Control::ComboBox2,
-                                              Control::ComboBox3};
 
 constexpr int DISK0 = 0, DISK1 = 1, TAPE0 = 2, TAPE1 = 3, PLTTR = 4, PRINT = 5;
 constexpr int BLANK = DeviceTable::kBlank;

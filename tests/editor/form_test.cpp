@@ -29,8 +29,6 @@ struct Descriptor {
   std::string io = "0";
 };
 
-constexpr Control kFiles[3] = {Control::Edit4, Control::Edit5, Control::Edit6};
-
 class FormTest : public ::testing::Test {
  protected:
   explicit FormTest(const Edition& edition = kEdition4) : form(edition, clock) {}
@@ -46,7 +44,7 @@ class FormTest : public ::testing::Test {
     form.panel.type(Control::Edit3, d.memory);
     for (int box = 0; box < 3; ++box) {
       form.panel.pick(box, d.devices[static_cast<std::size_t>(box)]);
-      if (form.panel.fileShown(box)) form.panel.type(kFiles[box], d.files[static_cast<std::size_t>(box)]);
+      if (form.panel.fileShown(box)) form.panel.type(kFileBoxes[static_cast<std::size_t>(box)], d.files[static_cast<std::size_t>(box)]);
     }
     if (form.edition().hasInOut) form.panel.type(Control::Edit8, d.io);
   }

@@ -39,9 +39,11 @@ namespace fs = std::filesystem;
 using fuzzcheck::describe;
 using fuzzcheck::isPlainDecimal;
 
+// One flag per real device.
+using DeviceFlags = std::array<bool, DeviceTable::kRealDevices>;
+
 constexpr std::string_view kDate = "1.2.2003";
 constexpr std::string_view kTime = "4:05:06";
-constexpr Control kFileBoxes[3] = {Control::Edit4, Control::Edit5, Control::Edit6};
 
 long envLong(const char* name, long fallback) {
   const char* v = std::getenv(name);

@@ -209,36 +209,5 @@ TEST(ParseLine, KeepsAVeryLongTextWhole) {
   EXPECT_EQ(p.command.text, long_text);
 }
 
-TEST(IsValidUtf8, BoundariesOfEachSequenceLength) {
-  struct Case {
-    std::string bytes;
-    bool valid;
-  };
-  const std::vector<Case> cases = {
-      {"", true},
-      {"\x7f", true},
-      {"\xc2\x80", true},
-      {"\xdf\xbf", true},
-      {"\xc1\xbf", false},
-      {"\xe0\xa0\x80", true},
-      {"\xe0\x9f\xbf", false},
-      {"\xed\x9f\xbf", true},
-      {"\xed\xa0\x80", false},
-      {"\xef\xbf\xbf", true},
-      {"\xf0\x90\x80\x80", true},
-      {"\xf0\x8f\xbf\xbf", false},
-      {"\xf4\x8f\xbf\xbf", true},
-      {"\xf4\x90\x80\x80", false},
-      {"\xf5\x80\x80\x80", false},
-      {"\x80", false},
-      {"\xe2\x28\xa1", false},
-      {"a\xe2\x82\xac" "b", true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
-    EXPECT_EQ(isValidUtf8(c.bytes), c.valid);
-  }
-}
-
 }  // namespace
 }  // namespace procsim::script
