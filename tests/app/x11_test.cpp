@@ -92,8 +92,7 @@ void X11Test::initTestCase() {
 }
 
 void X11Test::mainWindow() {
-  const QString caption = QString::fromUtf8(edition().windowCaption.data(),
-                                            static_cast<qsizetype>(edition().windowCaption.size()));
+  const QString caption = edition().number <= 2 ? QStringLiteral("Run") : QStringLiteral("Orvex");
   const WId id = window_->winId();
   QCOMPARE(windowProperty(id, "WM_NAME"), quoted(caption));
   QCOMPARE(windowProperty(id, "_NET_WM_NAME"), quoted(caption));
