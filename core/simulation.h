@@ -55,21 +55,48 @@ class Simulation {
   // Whether the clock runs: each second then brings a quantum tick.
   bool clockRunning() const { return clockRunning_; }
 
-  // Row operations
+  // ---- Row operations
+
+  // The caption and sort key: 255 minus the priority in upper-case hex, two
+  // digits at least, then (but in edition 1) the memory, four digits at least.
   std::string RowKey(std::int64_t priority, std::int64_t memory) const;
+  // Gives `target` the caption and every sub-item of `source`; its list sorts
+  // it to its place.
   void CopyItem(ProcessRow& target, const ProcessRow& source);
-  bool CompareItem(const ProcessRow& a, const ProcessRow& b) const;  // true when b outranks a
+  // True when `b` outranks `a`: a higher priority, or an equal one and less
+  // memory. Throws ConvertError for a priority or memory that is no number.
+  bool CompareItem(const ProcessRow& a, const ProcessRow& b) const;
+  // One input/output operation of `row` (edition 4): a count above 0 goes
+  // down by one, then DelDevInOut.
   void InOut(ProcessRow& row);
+  // Edition 4: a row whose In\Out count is 0 loses its devices and file names.
   void DelDevInOut(ProcessRow& row);
 
-  // The dispatcher pass, the rotation and the clock
+  // ---- The dispatcher pass, the rotation and the clock
+
+  // The pass, after every command that changes a row: forgets selectedRow and
+  // editedRow, admits waiting rows whose devices are free (editions 3 and 4:
+  // taken from the holders they outrank), shows the device map, and starts a
+  // rotation when the processor is free or the first available row outranks
+  // the running one. Writes no event line.
   void _reproc();
+  // The rotation: the running row goes back to the available list (edition 4:
+  // after one input/output operation) and the first available row takes the
+  // processor, counted in process_run. Nothing when both lists are empty.
   void _rerun();
+  // One quantum tick, which the caller runs only while the clock runs: the
+  // pass and the rotation in the edition's order; nothing in edition 1.
   void Timer1Timer();
-  void Label9Click();   // "RunOs"/"StopOs"
-  void Label11Click();  // "EndProc"
+  // "RunOs"/"StopOs": starts or stops the clock (editions 2 to 4); no row,
+  // line or count changes.
+  void Label9Click();
+  // "EndProc": needs a running row. Logs it, deletes it, lets the next
+  // available row run (editions 3 and 4: through a pass and a rotation) and
+  // counts process_end. A refused write deletes nothing.
+  void Label11Click();
 
   // Hands an event line on to the protocol; nothing while none is attached.
+  // A refused write throws out of the handler, which stops there.
   void _write_proc(std::string_view tag, const ProcessRow& row);
   void setEventLineWriter(EventLineWriter* writer) { writer_ = writer; }
 
@@ -77,6 +104,8 @@ class Simulation {
   // workbench that steps back; observers hear of it as of any change.
   void restoreDeviceMap(std::string map) { setDeviceMap(std::move(map)); }
 
+  // The list and position of a row of the three lists; nothing for a null
+  // row or one no list holds.
   std::optional<RowPlace> placeOf(const ProcessRow* row) const;
 
   void addObserver(SimulationObserver* observer) { observers_.add(observer); }

@@ -5,8 +5,19 @@
 // own name. It knows nothing of any toolkit: the Qt window and procsim-script
 // both turn their events into calls of these handlers and show the state.
 //
-// A handler whose protocol write is refused throws ProtocolError; the handler
-// stops at that point, and the caller shows the error box.
+// The handlers bear the window's names (a control and its event):
+//   Label6Click      "Ok"                  _name           "name taken"
+//   Ydalit1Click     "Ydalit": delete      Ismenit1Click   "Ismenit": change
+//   Up1Click         "Up": priority + 1    Down1Click      "Down": priority - 1
+//   PopupMenu1Popup  the popup opens       ListView1Exit   a list loses the focus
+//   Label10Click     "Protocol"            FormCloseQuery  the window is to close
+//   and in Simulation:
+//   Label9Click      "RunOs"/"StopOs"      Label11Click    "EndProc"
+//   Timer1Timer      a quantum tick        _reproc, _rerun the pass, the rotation
+//
+// Every command on a row writes its event line before it changes any list. A
+// handler whose write is refused throws ProtocolError and stops there, so the
+// command is left undone; the caller shows the error box (editor/error_box.h).
 
 #include <string>
 
@@ -32,23 +43,53 @@ class Form : public Simulation, private SimulationObserver {
   const std::string& Label9Caption() const;  // "RunOs", or "StopOs" while the clock runs
   bool Timer1Enabled() const { return clockRunning(); }
 
-  // "Ok" and its name test
+  // ---- "Ok"
+
+  // Whether the name box's text is the name of a row in any list, the row
+  // under change (editedRow) excepted: it keeps its own name. Changes nothing.
   bool _name() const;
+
+  // Needs the name, priority and memory boxes (and the In\Out box in edition
+  // 4) filled, a file name beside each storage device, and a free name; else
+  // does nothing. With a change pending, rewrites editedRow from the panel
+  // (editions 3 and 4 move it to the away list), ends the change and counts
+  // process_edit; otherwise appends a new row to the away list and counts
+  // process_count. Then a pass. A refused write changes nothing: a pending
+  // change stays pending.
   void Label6Click();
 
-  // The popup menu and the lists
+  // ---- The popup menu and the lists
+
+  // Before the menu opens: selectedRow becomes the selected row of the run
+  // list, else of the available list, else of the away list, else none.
   void PopupMenu1Popup();
+  // A list loses the focus: its selection is cleared; selectedRow stays.
   void ListView1Exit(RowList& list);
+
+  // Needs selectedRow. Removes that row (ending its change if it is editedRow),
+  // runs a pass and counts process_del. A refused write removes nothing.
   void Ydalit1Click();
+  // Needs selectedRow. Makes it editedRow and loads it into the panel (the
+  // boxes' change handlers run); no pass, no count. A refused write starts no
+  // change and leaves the panel as it was.
   void Ismenit1Click();
+  // Need selectedRow with a priority below 255 (Up) or above 0 (Down). Steps
+  // the priority by one, gives the row its new key and runs a pass; editions 3
+  // and 4 log it. A refused write leaves the row as it was, and runs no pass.
   void Up1Click();
   void Down1Click();
 
-  // The protocol
+  // ---- The protocol
+
+  // The edition's "Protocol", then "..." once a file name is confirmed.
   const std::string& Label10Caption() const { return protocol.Label10Caption(); }
-  // "Protocol": true when the view is to show the save dialog.
+  // "Protocol": true when the view is to show the save dialog (no file yet).
   bool Label10Click() const { return protocol.Label10Click(); }
+  // The user confirmed `path`: the protocol starts there, and the caption
+  // becomes "..." also when the header's write is refused (ProtocolError).
   void SaveDialog1CanClose(const std::string& path);
+  // The window is asked to close: writes the closing summary while a file is
+  // open. A refused write throws; the window still closes.
   void FormCloseQuery();
 
   // Observes the captions, the clock and the panel (the lists have their own).
