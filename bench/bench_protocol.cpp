@@ -1,6 +1,8 @@
 // Writing N event lines into one protocol file, against the floor of a writer
 // that keeps nothing back: the same lines written to a file with one write(2)
-// per line. Goal (issue 3): at most 2 times the floor, and linear in N.
+// per line. Goal: at most 2 times the floor, and linear in N.
+// BM_MemoryProtocolEventLines writes the same lines into a protocol kept in
+// memory, as the workbench does.
 //
 //   bench_protocol [--benchmark_filter=...] [--benchmark_min_time=...]
 //
@@ -55,10 +57,11 @@ struct Session {
   RowList run{"run"};
   EventCounters counters;
   FixedDateTime clock{"21.12.2005", "9:05:07"};
-  Protocol protocol{kEdition4, counters, ListsView{away, available, run}, clock};
+  Protocol protocol;
   ProcessRow* row = nullptr;
 
-  Session() {
+  explicit Session(ProtocolStore store = ProtocolStore::File)
+      : protocol{kEdition4, counters, ListsView{away, available, run}, clock, store} {
     ProcessRow& r = away.add();
     r.setSubItems({"proces", "0", "512", "DISK0", "a.dat", "PRINT", "", " ", "", "2"});
     r.setCaption("FF0200");
@@ -84,6 +87,24 @@ void BM_ProtocolEventLines(benchmark::State& state) {
     if (run->counters.protocol_mess != n) state.SkipWithError("lines missing");
     run.reset();
     fs::remove(path);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The same protocol kept in memory, as the workbench keeps it (no floor: no
+// system call at all).
+void BM_MemoryProtocolEventLines(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<Session>(ProtocolStore::Memory);
+    run->protocol.SaveDialog1CanClose("protocol.log");
+    state.ResumeTiming();
+    for (int i = 0; i < n; ++i) run->protocol.writeEvent(kTags[i % 5], *run->row);
+    state.PauseTiming();
+    if (run->counters.protocol_mess != n) state.SkipWithError("lines missing");
+    run.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -154,6 +175,7 @@ void BM_WritePerLine(benchmark::State& state) {
 #define PROCSIM_BENCH(fn) \
   BENCHMARK(fn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)
 PROCSIM_BENCH(BM_ProtocolEventLines);
+PROCSIM_BENCH(BM_MemoryProtocolEventLines);
 PROCSIM_BENCH(BM_IniFileAppends);
 PROCSIM_BENCH(BM_WritePerLine);
 

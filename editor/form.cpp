@@ -6,10 +6,10 @@
 
 namespace procsim {
 
-Form::Form(const Edition& edition, DateTimeSource& clock)
+Form::Form(const Edition& edition, DateTimeSource& clock, ProtocolStore store)
     : Simulation(edition),
       panel(edition),
-      protocol(edition, counters, ListsView{away, available, run}, clock) {
+      protocol(edition, counters, ListsView{away, available, run}, clock, store) {
   setEventLineWriter(&protocol);
   Simulation::addObserver(this);
 }

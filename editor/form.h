@@ -32,7 +32,9 @@ namespace procsim {
 
 class Form : public Simulation, private SimulationObserver {
  public:
-  Form(const Edition& edition, DateTimeSource& clock);
+  // `store`: where the protocol keeps its keys once a file is chosen (the
+  // workbench keeps them in memory; protocol.memoryProfile() has the text).
+  Form(const Edition& edition, DateTimeSource& clock, ProtocolStore store = ProtocolStore::File);
   ~Form() override;
 
   DescriptorPanel panel;

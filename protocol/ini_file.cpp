@@ -41,9 +41,6 @@
 
 namespace procsim {
 
-ProtocolError::ProtocolError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path), path_(path) {}
-
 namespace {
 
 // How often a write looks at the path again when the file changes its kind
@@ -84,10 +81,6 @@ void IniFile::forget() { state_->forget(); }
 const IniWriteStats& IniFile::stats() const { return state_->stats; }
 
 void IniFile::fail() const { throw ProtocolError(path_); }
-
-void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
-  WriteString(section, key, std::to_string(value));
-}
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const ini::KeyWrite w(section, key, value);

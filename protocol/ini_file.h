@@ -25,9 +25,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "protocol/profile.h"
 
 namespace procsim {
 
@@ -35,16 +36,6 @@ namespace ini {
 struct KeyWrite;
 enum class AppendKind;
 }  // namespace ini
-
-// A refused write: "Unable to write to PATH" (the error box adds the full stop).
-class ProtocolError : public std::runtime_error {
- public:
-  explicit ProtocolError(const std::string& path);
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // What the writer has done so far, for tests and benchmarks.
 struct IniWriteStats {
@@ -55,20 +46,19 @@ struct IniWriteStats {
   std::uint64_t deviceWrites = 0;  // writes to a device, FIFO or socket
 };
 
-class IniFile {
+class IniFile final : public ProfileWriter {
  public:
   // Binds the object to the path; touches no file.
   explicit IniFile(std::string path);
-  ~IniFile();
+  ~IniFile() override;
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const override { return path_; }
 
   // Throws ProtocolError when the write is refused; the file is then left as it
   // was before the call.
-  void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
 
   // Drops what the writer knows of the file: the next write reads it again.
   void forget();

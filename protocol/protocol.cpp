@@ -54,12 +54,17 @@ std::string eventLine(std::string_view date, std::string_view time, std::string_
 }
 
 Protocol::Protocol(const Edition& edition, EventCounters& counters, ListsView lists,
-                   DateTimeSource& clock)
+                   DateTimeSource& clock, ProtocolStore store)
     : edition_(edition),
       counters_(counters),
       lists_(lists),
       clock_(clock),
+      store_(store),
       caption_(edition.protocolCaption) {}
+
+const MemoryProfile* Protocol::memoryProfile() const {
+  return store_ == ProtocolStore::Memory ? static_cast<const MemoryProfile*>(protocolFile_.get()) : nullptr;
+}
 
 void Protocol::SaveDialog1CanClose(const std::string& path) {
   if (path.empty()) return;
@@ -68,19 +73,23 @@ void Protocol::SaveDialog1CanClose(const std::string& path) {
   if (protocolFile_) return;
   caption_ = "...";
   fileName_ = path;
-  // DeleteFile removes a file, never a folder; here also never a device node,
-  // FIFO or socket, which the program (maybe running as root) must not remove.
-  // A symbolic link is removed itself, not the file it points to.
-  struct stat sb {};
-  if (::lstat(path.c_str(), &sb) == 0 && (S_ISREG(sb.st_mode) || S_ISLNK(sb.st_mode)))
-    (void)::unlink(path.c_str());  // whether it worked plays no part
-  protocolFile_ = std::make_unique<IniFile>(path);
+  if (store_ == ProtocolStore::Memory) {
+    protocolFile_ = std::make_unique<MemoryProfile>(path);
+  } else {
+    // DeleteFile removes a file, never a folder; here also never a device node,
+    // FIFO or socket, which the program (maybe running as root) must not remove.
+    // A symbolic link is removed itself, not the file it points to.
+    struct stat sb {};
+    if (::lstat(path.c_str(), &sb) == 0 && (S_ISREG(sb.st_mode) || S_ISLNK(sb.st_mode)))
+      (void)::unlink(path.c_str());  // whether it worked plays no part
+    protocolFile_ = std::make_unique<IniFile>(path);
+  }
   _write_protocol_header();
 }
 
 void Protocol::_write_protocol_header() {
   if (!protocolFile_) return;
-  IniFile& ini = *protocolFile_;
+  ProfileWriter& ini = *protocolFile_;
   constexpr std::string_view kHeader = "Orvex";
   ini.WriteString(kHeader, "autor_name", "Drimble");
   ini.WriteString(kHeader, "autor_team", "Brenwick");
@@ -106,7 +115,7 @@ void Protocol::_write_start() {
 }
 
 void Protocol::writeSnapshot() {
-  IniFile& ini = *protocolFile_;
+  ProfileWriter& ini = *protocolFile_;
   constexpr std::string_view kSnapshot = "inStart";
   if (const ProcessRow* running = lists_.run.item(0)) ini.WriteString(kSnapshot, "run", rowLine(*running));
   for (std::size_t i = 0; i < lists_.available.count(); ++i)
@@ -128,7 +137,7 @@ void Protocol::writeEvent(std::string_view tag, const ProcessRow& row) {
 
 void Protocol::FormCloseQuery() {
   if (!protocolFile_) return;
-  IniFile& ini = *protocolFile_;
+  ProfileWriter& ini = *protocolFile_;
   constexpr std::string_view kClose = "Close";
   ini.WriteInteger(kClose, "process_run", counters_.process_run);
   ini.WriteInteger(kClose, "process_count", counters_.process_count);

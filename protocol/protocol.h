@@ -13,6 +13,8 @@
 #include "core/row_list.h"
 #include "protocol/date_time.h"
 #include "protocol/ini_file.h"
+#include "protocol/memory_profile.h"
+#include "protocol/profile.h"
 
 namespace procsim {
 
@@ -32,13 +34,22 @@ struct ListsView {
   const RowList& run;
 };
 
+// Where a protocol keeps its keys: in the chosen file (the programs), or in a
+// text in memory that stands for it (the workbench, which touches no file).
+enum class ProtocolStore { File, Memory };
+
 class Protocol final : public EventLineWriter {
  public:
-  Protocol(const Edition& edition, EventCounters& counters, ListsView lists, DateTimeSource& clock);
+  Protocol(const Edition& edition, EventCounters& counters, ListsView lists, DateTimeSource& clock,
+           ProtocolStore store = ProtocolStore::File);
 
   // protocolFile: none until a name is confirmed.
   bool isOpen() const { return protocolFile_ != nullptr; }
-  const IniFile* protocolFile() const { return protocolFile_.get(); }
+  const ProfileWriter* protocolFile() const { return protocolFile_.get(); }
+  ProtocolStore store() const { return store_; }
+  // The protocol kept in memory, with ProtocolStore::Memory once a name is
+  // confirmed; else nullptr.
+  const MemoryProfile* memoryProfile() const;
 
   // The caption of Label10: the edition's "Protocol", then "...".
   const std::string& Label10Caption() const { return caption_; }
@@ -52,6 +63,8 @@ class Protocol final : public EventLineWriter {
   // FIFO or socket), protocolFile bound, header written. An empty path does
   // nothing; so does a second confirmation, since a run has one protocol file.
   // Throws ProtocolError when a header write is refused; the state stays set.
+  // In memory nothing at the path is looked at: the protocol starts empty, as
+  // the file does once deleted, and no write is refused.
   void SaveDialog1CanClose(const std::string& path);
 
   // The header keys of the edition into "Orvex", then, where the edition takes
@@ -73,7 +86,8 @@ class Protocol final : public EventLineWriter {
   EventCounters& counters_;
   ListsView lists_;
   DateTimeSource& clock_;
-  std::unique_ptr<IniFile> protocolFile_;
+  ProtocolStore store_;
+  std::unique_ptr<ProfileWriter> protocolFile_;
   std::string caption_;
   std::string fileName_;
   std::string line_;  // the event line being written, a buffer kept from line to line

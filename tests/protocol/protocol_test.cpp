@@ -52,7 +52,7 @@ const Edition* const kEditions[] = {&kEdition1, &kEdition2, &kEdition3, &kEditio
 
 // ---- Row lines and event lines ------------------------------------------
 
-TEST(ProtocolLines, TheEventLineOfPart31) {
+TEST(ProtocolLines, TheEventLineOfThePanelsStartValues) {
   RowList list("away");
   const ProcessRow& row = addRow(list, "FF0200", kStartValues);
   const std::string line = eventLine("21.12.2005", "9:05:07", tags::NewProc, row);
@@ -64,7 +64,7 @@ TEST(ProtocolLines, TheEventLineOfPart31) {
   EXPECT_EQ(line.find("NewProc:\\\\" + std::string(12, ' ')), std::string::npos);
 }
 
-TEST(ProtocolLines, TheSnapshotLineOfPart31) {
+TEST(ProtocolLines, TheSnapshotLineOfThePanelsStartValues) {
   RowList list("away");
   const ProcessRow& row = addRow(list, "FF0200", kStartValues);
   EXPECT_EQ(rowLine(row),
@@ -454,7 +454,9 @@ TEST_F(ProtocolTest, AfterKLinesTheLastKeyIsKMinusOne) {
   EXPECT_EQ(lines->keys.back().first, "mess" + std::to_string(k - 1));
   EXPECT_EQ(lines->keys[61].second.substr(0, 19), "[21.12.2005|9:05:1]");
   EXPECT_EQ(*findSection(ini, "Close")->value("protocol_mess"), std::to_string(k));
-  EXPECT_EQ(h.protocol.protocolFile()->stats().reads, 0u) << "every line an append";
+  const auto* file = dynamic_cast<const IniFile*>(h.protocol.protocolFile());
+  ASSERT_NE(file, nullptr) << "the default store is the file";
+  EXPECT_EQ(file->stats().reads, 0u) << "every line an append";
 }
 
 TEST_F(ProtocolTest, ARefusedLineKeepsTheCountAndTheKey) {
