@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "protocol/author.h"
 
 namespace procsim {
@@ -64,6 +66,21 @@ Protocol::Protocol(const Edition& edition, EventCounters& counters, ListsView li
 
 const MemoryProfile* Protocol::memoryProfile() const {
   return store_ == ProtocolStore::Memory ? static_cast<const MemoryProfile*>(protocolFile_.get()) : nullptr;
+}
+
+std::optional<ProtocolState> Protocol::state() const {
+  if (protocolFile_ && store_ != ProtocolStore::Memory) return std::nullopt;
+  ProtocolState s{caption_, fileName_, std::nullopt};
+  if (const MemoryProfile* memory = memoryProfile()) s.memory = *memory;
+  return s;
+}
+
+void Protocol::restore(const ProtocolState& s) {
+  if (s.memory && store_ != ProtocolStore::Memory)
+    throw std::invalid_argument("a protocol kept in memory put back into one that writes a file");
+  caption_ = s.caption;
+  fileName_ = s.fileName;
+  protocolFile_ = s.memory ? std::make_unique<MemoryProfile>(*s.memory) : nullptr;
 }
 
 void Protocol::SaveDialog1CanClose(const std::string& path) {

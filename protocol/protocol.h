@@ -3,6 +3,7 @@
 // line per command on a process, and the closing summary.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,14 @@ struct ListsView {
 // text in memory that stands for it (the workbench, which touches no file).
 enum class ProtocolStore { File, Memory };
 
+// A protocol as values, for a workbench's checkpoint: the caption, the
+// confirmed name and the protocol kept in memory.
+struct ProtocolState {
+  std::string caption;
+  std::string fileName;
+  std::optional<MemoryProfile> memory;  // with ProtocolStore::Memory, once a name is confirmed
+};
+
 class Protocol final : public EventLineWriter {
  public:
   Protocol(const Edition& edition, EventCounters& counters, ListsView lists, DateTimeSource& clock,
@@ -50,6 +59,11 @@ class Protocol final : public EventLineWriter {
   // The protocol kept in memory, with ProtocolStore::Memory once a name is
   // confirmed; else nullptr.
   const MemoryProfile* memoryProfile() const;
+  // The state as values; none while a protocol file is open (a file cannot be
+  // put back). restore() takes one captured from a protocol of the same
+  // edition and store, and makes this one write on exactly as that one would.
+  std::optional<ProtocolState> state() const;
+  void restore(const ProtocolState& state);
 
   // The caption of Label10: the edition's "Protocol", then "...".
   const std::string& Label10Caption() const { return caption_; }

@@ -135,5 +135,52 @@ TEST_F(MemoryProfileTest, TheFileStoreIsTheDefaultAndHasNoMemoryProfile) {
   EXPECT_TRUE(fs::exists(p));
 }
 
+// A state taken at a point and put back makes the protocol write on exactly as
+// it would have from that point.
+TEST_F(MemoryProfileTest, AStatePutBackWritesOnAsFromThatPoint) {
+  const auto admitOne = [](MemoryHarness& h, int i) {
+    ProcessRow& row = h.away.add();
+    row.setSubItems({"p" + std::to_string(i), "0", "512", " ", "", " ", "", " ", "", "2"});
+    row.setCaption("FF0200");
+    h.protocol.writeEvent(tags::NewProc, row);
+    EventCounters::bump(h.counters.process_count);
+  };
+  MemoryHarness h(kEdition3);
+  const auto before = h.protocol.state();
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->memory);
+  h.protocol.SaveDialog1CanClose("p.log");
+  admitOne(h, 0);
+  const auto atOne = h.protocol.state();
+  const EventCounters countersAtOne = h.counters;
+  ASSERT_TRUE(atOne && atOne->memory);
+  EXPECT_EQ(atOne->caption, "...");
+  EXPECT_EQ(atOne->fileName, "p.log");
+
+  admitOne(h, 1);
+  h.protocol.FormCloseQuery();
+  const std::string straight = h.protocol.memoryProfile()->text();
+
+  h.protocol.restore(*atOne);
+  h.counters = countersAtOne;
+  EXPECT_EQ(h.protocol.memoryProfile()->text(), atOne->memory->text());
+  admitOne(h, 1);
+  h.protocol.FormCloseQuery();
+  EXPECT_EQ(h.protocol.memoryProfile()->text(), straight);
+
+  // Back to before the choice: no protocol, the caption of the edition.
+  h.protocol.restore(*before);
+  EXPECT_FALSE(h.protocol.isOpen());
+  EXPECT_EQ(h.protocol.Label10Caption(), kEdition3.protocolCaption);
+  EXPECT_TRUE(h.protocol.Label10Click());
+
+  // A file cannot be put back, nor a memory protocol into a file one.
+  MemoryHarness onFile(kEdition3, ProtocolStore::File);
+  EXPECT_TRUE(onFile.protocol.state()) << "no file open yet";
+  EXPECT_THROW(onFile.protocol.restore(*atOne), std::invalid_argument);
+  onFile.protocol.SaveDialog1CanClose(path("p.log"));
+  EXPECT_FALSE(onFile.protocol.state());
+}
+
 }  // namespace
 }  // namespace procsim
