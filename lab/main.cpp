@@ -2,10 +2,7 @@
 // exits without a window (also where no display exists); otherwise it opens
 // its window.
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QtGlobal>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +11,7 @@
 
 #include "lab/engine/command_line.h"
 #include "lab/engine/session.h"
+#include "lab/ui/workbench.h"
 
 namespace {
 
@@ -23,20 +21,6 @@ using namespace procsim::lab;
 int usageError(const std::string& message) {
   std::cerr << "procsim-lab: " << message << "\nTry 'procsim-lab --help'.\n";
   return kLabUnusable;
-}
-
-// The window. A placeholder until the workbench's window is built.
-int runWindow(int argc, char** argv, const LabOptions& options) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("procsim-lab"));
-  Session session(options.edition ? *options.edition : kEdition1);
-  if (options.script)
-    if (const auto problem = session.loadFile(*options.script)) std::cerr << "procsim-lab: " << *problem << '\n';
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("procsim-lab"));
-  window.setCentralWidget(new QLabel(QStringLiteral("%1 steps").arg(session.stepCount())));
-  window.show();
-  return QApplication::exec();
 }
 
 }  // namespace
@@ -50,7 +34,7 @@ int main(int argc, char** argv) {
     std::cout << kLabUsage << std::flush;
     return kLabDone;
   }
-  if (!options->headless()) return runWindow(argc, argv, *options);
+  if (!options->headless()) return ui::runWorkbench(argc, argv, *options);
 
   // The pictures need fonts, hence an application, but never a display. The
   // toolkit's own notices (a missing runtime folder, say) are no concern of

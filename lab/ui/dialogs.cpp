@@ -1,0 +1,64 @@
+#include "lab/ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace procsim::lab::ui {
+
+namespace {
+
+// Qt's own dialog, not the desktop's: the same on every desktop, and one that
+// never hangs the window reading a FIFO's content to guess its type.
+QFileDialog::Options dialogOptions() { return QFileDialog::DontUseNativeDialog; }
+
+}  // namespace
+
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& dir,
+                            const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, title, dir, filter, nullptr, dialogOptions());
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggested,
+                            const QString& filter) {
+  // The replacement of an existing file is confirmed by the dialog.
+  return QFileDialog::getSaveFileName(parent, title, suggested, filter, nullptr, dialogOptions());
+}
+
+LaterSteps QtDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
+  QMessageBox box(parent);
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(QObject::tr("Act at an earlier step"));
+  box.setText(QObject::tr("%n later step(s) follow the current one.", nullptr, static_cast<int>(later)));
+  box.setInformativeText(
+      QObject::tr("Discard them, or insert what you do here and run them again after it?"));
+  QPushButton* discard = box.addButton(QObject::tr("&Discard later steps"), QMessageBox::DestructiveRole);
+  QPushButton* keep = box.addButton(QObject::tr("&Insert and keep them"), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(keep);
+  box.exec();
+  if (box.clickedButton() == discard) return LaterSteps::Discard;
+  if (box.clickedButton() == keep) return LaterSteps::Keep;
+  return LaterSteps::Cancel;
+}
+
+bool QtDialogs::confirmDiscardChanges(QWidget* parent, const QString& what) {
+  return QMessageBox::question(parent, QObject::tr("Unsaved changes"),
+                               QObject::tr("The script has changes that are not saved. %1 anyway?").arg(what),
+                               QMessageBox::Discard | QMessageBox::Cancel,
+                               QMessageBox::Cancel) == QMessageBox::Discard;
+}
+
+void QtDialogs::showError(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QObject::tr("procsim-lab"), text);
+}
+
+QString QtDialogs::askText(QWidget* parent, const QString& title, const QString& label, const QString& initial) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
+  return ok ? text : QString();
+}
+
+}  // namespace procsim::lab::ui

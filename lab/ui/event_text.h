@@ -1,0 +1,22 @@
+#pragma once
+// What a trace event says, in words for the window: a short summary ("B
+// admitted to the available list") and the reason, the sentence that names
+// the rule and the values compared.
+
+#include <QString>
+
+#include "core/edition.h"
+#include "core/trace.h"
+
+namespace procsim::lab::ui {
+
+// The event's kind as procsim-script --trace names it: "new", "admit", ...
+QString kindWord(TraceKind kind);
+// "B (2)": the process's name and arrival number; empty for none.
+QString processText(const TracedProcess& process);
+// One line: what happened.
+QString eventSummary(const TraceEvent& event);
+// Why it happened.
+QString eventReason(const TraceEvent& event, const Edition& edition);
+
+}  // namespace procsim::lab::ui

@@ -1,0 +1,11 @@
+#pragma once
+// The program's icon, drawn: three lanes of a timeline, the upper two in the
+// colours of a running and a waiting process, with the marker across them.
+
+#include <QPixmap>
+
+namespace procsim::lab::ui {
+
+QPixmap drawLabIcon(int size);
+
+}  // namespace procsim::lab::ui

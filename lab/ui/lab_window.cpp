@@ -1,0 +1,751 @@
+#include "lab/ui/lab_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScopedValueRollback>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <unordered_map>
+
+#include "editor/form.h"
+#include "lab/engine/export.h"
+#include "lab/engine/session.h"
+#include "lab/ui/compare_view.h"
+#include "lab/ui/panel_view.h"
+#include "lab/ui/state_view.h"
+#include "lab/ui/stats_view.h"
+#include "lab/ui/steps_view.h"
+#include "lab/ui/text.h"
+#include "lab/ui/timeline_widget.h"
+#include "lab/ui/why_view.h"
+
+namespace procsim::lab::ui {
+
+namespace {
+
+constexpr int kMaxRecent = 8;
+const QString kScriptFilter = QStringLiteral("procsim scripts (*.script *.txt);;All files (*)");
+
+std::string fileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString listWordQ(script::ListName list) { return qstr(script::listWord(list)); }
+
+const RowList& listOf(const Form& form, script::ListName list) {
+  switch (list) {
+    case script::ListName::Away: return form.away;
+    case script::ListName::Available: return form.available;
+    case script::ListName::Run: return form.run;
+  }
+  return form.away;
+}
+
+QString verbWord(script::Verb verb) {
+  switch (verb) {
+    case script::Verb::Delete: return QStringLiteral("delete");
+    case script::Verb::Change: return QStringLiteral("change");
+    case script::Verb::Up: return QStringLiteral("up");
+    case script::Verb::Down: return QStringLiteral("down");
+    default: return {};
+  }
+}
+
+}  // namespace
+
+LabWindow::LabWindow(const Edition& edition, QWidget* parent)
+    : QMainWindow(parent), session_(std::make_unique<Session>(edition)),
+      dialogs_(std::make_unique<QtDialogs>()) {
+  setObjectName(QStringLiteral("LabWindow"));
+  setAcceptDrops(true);
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+  play_.setObjectName(QStringLiteral("play"));
+  connect(&play_, &QTimer::timeout, this, &LabWindow::playTick);
+
+  // The middle: the panel beside the state of the lists.
+  auto* middle = new QSplitter(Qt::Horizontal, this);
+  middle->setObjectName(QStringLiteral("middle"));
+  auto* panelScroll = new QScrollArea(middle);
+  panel_ = new PanelView;
+  panelScroll->setWidget(panel_);
+  panelScroll->setWidgetResizable(true);
+  panelScroll->setFrameShape(QFrame::NoFrame);
+  panelScroll->setMinimumWidth(panel_->sizeHint().width() + 20);
+  state_ = new StateView(true, middle);
+  middle->addWidget(panelScroll);
+  middle->addWidget(state_);
+  middle->setStretchFactor(1, 1);
+  setCentralWidget(middle);
+
+  buildActions();
+  buildDocks();
+  buildMenus();
+
+  connect(steps_, &StepsView::positionChosen, this, &LabWindow::seekTo);
+  connect(panel_, &PanelView::actRequested, this, &LabWindow::act);
+  connect(panel_, &PanelView::protocolRequested, this, [this] {
+    const QString name = dialogs_->askText(this, tr("Protocol"),
+                                           tr("Name of the protocol file (kept in memory, not written to disk):"),
+                                           QStringLiteral("lesson.log"));
+    if (!name.isEmpty()) act({QStringLiteral("protocol ") + name});
+  });
+  connect(state_, &StateView::rowCommand, this, &LabWindow::rowCommand);
+  connect(state_, &StateView::deselectList, this,
+          [this](script::ListName list) { act({QStringLiteral("deselect ") + listWordQ(list)}); });
+  connect(state_, &StateView::processChosen, this, &LabWindow::setHighlighted);
+  connect(why_, &WhyView::processChosen, this, &LabWindow::setHighlighted);
+  connect(stats_, &StatsView::processChosen, this, &LabWindow::setHighlighted);
+  connect(timeline_->canvas(), &TimelineCanvas::processClicked, this, &LabWindow::setHighlighted);
+  connect(timeline_->canvas(), &TimelineCanvas::columnClicked, this, [this](std::size_t column) {
+    const Timeline& t = session_->timeline();
+    if (column < t.lastStep.size()) seekTo(t.lastStep[column]);
+  });
+  connect(compare_, &CompareView::positionRequested, this, &LabWindow::seekTo);
+
+  // The navigation keys work wherever they mean nothing else.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           steps_, timeline_->canvas(), timeline_, why_->tree(), stats_->table(), protocolText_,
+           state_->listView(script::ListName::Run), state_->listView(script::ListName::Available),
+           state_->listView(script::ListName::Away)})
+    w->installEventFilter(this);
+
+  statusBar()->setObjectName(QStringLiteral("status"));
+  position_ = new QLabel(this);
+  position_->setObjectName(QStringLiteral("position"));
+  position_->setAccessibleName(tr("Position in the session"));
+  statusBar()->addPermanentWidget(position_);
+
+  readSettings();
+  setEdition(edition.number);
+  structureChanged();
+  updateTitle();
+}
+
+LabWindow::~LabWindow() = default;
+
+void LabWindow::setDialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
+
+QDockWidget* LabWindow::dock(const QString& objectName) const { return findChild<QDockWidget*>(objectName); }
+
+// ---- Building -------------------------------------------------------------------
+
+void LabWindow::buildActions() {
+  const auto make = [this](const QString& text, const QString& name, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+    return a;
+  };
+  new_ = make(tr("&New"), QStringLiteral("new"), QStyle::SP_FileIcon);
+  new_->setShortcut(QKeySequence::New);
+  connect(new_, &QAction::triggered, this, &LabWindow::newAsked);
+  open_ = make(tr("&Open…"), QStringLiteral("open"), QStyle::SP_DialogOpenButton);
+  open_->setShortcut(QKeySequence::Open);
+  open_->setToolTip(tr("Open a script (or drop one on the window)"));
+  connect(open_, &QAction::triggered, this, &LabWindow::openAsked);
+  save_ = make(tr("&Save"), QStringLiteral("save"), QStyle::SP_DialogSaveButton);
+  save_->setShortcut(QKeySequence::Save);
+  connect(save_, &QAction::triggered, this, &LabWindow::saveAsked);
+  saveAs_ = make(tr("Save &As…"), QStringLiteral("saveAs"));
+  saveAs_->setShortcut(QKeySequence::SaveAs);
+  connect(saveAs_, &QAction::triggered, this, &LabWindow::saveAsAsked);
+  saveProtocol_ = make(tr("Save the &Protocol…"), QStringLiteral("saveProtocol"));
+  connect(saveProtocol_, &QAction::triggered, this, &LabWindow::saveProtocolAsked);
+  exportSvg_ = make(tr("Timeline as &SVG…"), QStringLiteral("exportSvg"));
+  connect(exportSvg_, &QAction::triggered, this, [this] { exportTimelineAsked(QStringLiteral("svg")); });
+  exportPng_ = make(tr("Timeline as &PNG…"), QStringLiteral("exportPng"));
+  connect(exportPng_, &QAction::triggered, this, [this] { exportTimelineAsked(QStringLiteral("png")); });
+  exportCsv_ = make(tr("&Statistics as CSV…"), QStringLiteral("exportCsv"));
+  connect(exportCsv_, &QAction::triggered, this, &LabWindow::exportStatsAsked);
+  quit_ = make(tr("&Quit"), QStringLiteral("quit"));
+  quit_->setShortcut(QKeySequence::Quit);
+  connect(quit_, &QAction::triggered, this, &QWidget::close);
+
+  // The keys of these are handled by handleNavigationKey(), so that a text
+  // box keeps its own arrows; the menu only names them.
+  start_ = make(tr("To the &Start\tHome"), QStringLiteral("start"), QStyle::SP_MediaSkipBackward);
+  connect(start_, &QAction::triggered, this, [this] { seekTo(0); });
+  back_ = make(tr("Step &Back\tLeft"), QStringLiteral("back"), QStyle::SP_MediaSeekBackward);
+  connect(back_, &QAction::triggered, this, [this] {
+    if (session_->current() > 0) seekTo(session_->current() - 1);
+  });
+  playAct_ = make(tr("&Play\tSpace"), QStringLiteral("playPause"), QStyle::SP_MediaPlay);
+  playAct_->setCheckable(true);
+  connect(playAct_, &QAction::triggered, this, [this](bool on) { setPlaying(on); });
+  forward_ = make(tr("Step &Forward\tRight"), QStringLiteral("forward"), QStyle::SP_MediaSeekForward);
+  connect(forward_, &QAction::triggered, this, [this] { seekTo(session_->current() + 1); });
+  end_ = make(tr("To the &End\tEnd"), QStringLiteral("end"), QStyle::SP_MediaSkipForward);
+  connect(end_, &QAction::triggered, this, [this] { seekTo(session_->stepCount()); });
+  for (QAction* a : {start_, back_, playAct_, forward_, end_}) a->setToolTip(a->text().remove(QLatin1Char('&')).replace(QLatin1Char('\t'), QStringLiteral(" (")) + QLatin1Char(')'));
+
+  zoomIn_ = make(tr("Zoom &In"), QStringLiteral("zoomIn"));
+  zoomIn_->setShortcut(QKeySequence::ZoomIn);
+  connect(zoomIn_, &QAction::triggered, this, [this] {
+    timeline_->canvas()->setColumnWidth(std::min(64.0, timeline_->canvas()->columnWidth() * 1.5));
+    timeline_->followCurrent();
+  });
+  zoomOut_ = make(tr("Zoom &Out"), QStringLiteral("zoomOut"));
+  zoomOut_->setShortcut(QKeySequence::ZoomOut);
+  connect(zoomOut_, &QAction::triggered, this, [this] {
+    timeline_->canvas()->setColumnWidth(std::max(0.05, timeline_->canvas()->columnWidth() / 1.5));
+    timeline_->followCurrent();
+  });
+  zoomFit_ = make(tr("&Fit the Timeline"), QStringLiteral("zoomFit"));
+  connect(zoomFit_, &QAction::triggered, this, [this] { timeline_->canvas()->setColumnWidth(0); });
+
+  auto* group = new QActionGroup(this);
+  for (int n = 1; n <= 4; ++n) {
+    QAction* a = make(tr("Edition &%1").arg(n), QStringLiteral("edition%1").arg(n));
+    a->setCheckable(true);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, n] { setEdition(n); });
+    editionActions_ << a;
+  }
+
+  QToolBar* bar = addToolBar(tr("Session"));
+  bar->setObjectName(QStringLiteral("sessionBar"));
+  bar->setAccessibleName(tr("Session toolbar"));
+  bar->addAction(open_);
+  bar->addAction(save_);
+  bar->addSeparator();
+  bar->addAction(start_);
+  bar->addAction(back_);
+  bar->addAction(playAct_);
+  bar->addAction(forward_);
+  bar->addAction(end_);
+  auto* speedLabel = new QLabel(tr(" Speed: "), bar);
+  bar->addWidget(speedLabel);
+  speed_ = new QSpinBox(bar);
+  speed_->setObjectName(QStringLiteral("speed"));
+  speed_->setAccessibleName(tr("Playing speed in quanta per second"));
+  speed_->setRange(1, 50);
+  speed_->setValue(2);
+  speed_->setSuffix(tr(" quanta/s"));
+  speedLabel->setBuddy(speed_);
+  connect(speed_, &QSpinBox::valueChanged, this, &LabWindow::setSpeed);
+  bar->addWidget(speed_);
+  bar->addSeparator();
+  auto* editionLabel = new QLabel(tr(" Edition: "), bar);
+  bar->addWidget(editionLabel);
+  editionBox_ = new QComboBox(bar);
+  editionBox_->setObjectName(QStringLiteral("edition"));
+  editionBox_->setAccessibleName(tr("Edition of the simulator"));
+  for (int n = 1; n <= 4; ++n) editionBox_->addItem(tr("%1 (procsim%1)").arg(n), n);
+  editionLabel->setBuddy(editionBox_);
+  connect(editionBox_, &QComboBox::activated, this, [this](int i) { setEdition(editionBox_->itemData(i).toInt()); });
+  bar->addWidget(editionBox_);
+  setSpeed(speed_->value());
+}
+
+void LabWindow::buildDocks() {
+  const auto dockOf = [this](const QString& title, const QString& name, QWidget* content, Qt::DockWidgetArea area) {
+    auto* d = new QDockWidget(title, this);
+    d->setObjectName(name);
+    d->setAccessibleName(title);
+    d->setWidget(content);
+    addDockWidget(area, d);
+    return d;
+  };
+  steps_ = new StepsView;
+  dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
+  why_ = new WhyView;
+  dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+
+  timeline_ = new TimelineView;
+  QDockWidget* timelineDock = dockOf(tr("Timeline"), QStringLiteral("timelineDock"), timeline_, Qt::BottomDockWidgetArea);
+  stats_ = new StatsView;
+  QDockWidget* statsDock = dockOf(tr("Statistics"), QStringLiteral("statsDock"), stats_, Qt::BottomDockWidgetArea);
+  auto* protocolPane = new QWidget;
+  auto* protocolLayout = new QVBoxLayout(protocolPane);
+  protocolLayout->setContentsMargins(4, 4, 4, 4);
+  protocolText_ = new QPlainTextEdit(protocolPane);
+  protocolText_->setObjectName(QStringLiteral("protocol"));
+  protocolText_->setAccessibleName(tr("The protocol as it stands at the current step"));
+  protocolText_->setReadOnly(true);
+  protocolText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  protocolText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  protocolLayout->addWidget(protocolText_);
+  auto* saveProtocol = new QPushButton(tr("Save the protocol…"), protocolPane);
+  saveProtocol->setObjectName(QStringLiteral("saveProtocolButton"));
+  saveProtocol->setAccessibleName(tr("Save the protocol to a file"));
+  connect(saveProtocol, &QPushButton::clicked, this, &LabWindow::saveProtocolAsked);
+  protocolLayout->addWidget(saveProtocol, 0, Qt::AlignLeft);
+  QDockWidget* protocolDock = dockOf(tr("Protocol"), QStringLiteral("protocolDock"), protocolPane, Qt::BottomDockWidgetArea);
+  compare_ = new CompareView;
+  QDockWidget* compareDock = dockOf(tr("Compare"), QStringLiteral("compareDock"), compare_, Qt::BottomDockWidgetArea);
+  tabifyDockWidget(timelineDock, statsDock);
+  tabifyDockWidget(statsDock, protocolDock);
+  tabifyDockWidget(protocolDock, compareDock);
+  timelineDock->raise();
+}
+
+void LabWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(new_);
+  file->addAction(open_);
+  recentMenu_ = file->addMenu(tr("Open &Recent"));
+  recentMenu_->setObjectName(QStringLiteral("recentMenu"));
+  file->addAction(save_);
+  file->addAction(saveAs_);
+  file->addSeparator();
+  file->addAction(saveProtocol_);
+  QMenu* exportMenu = file->addMenu(tr("&Export"));
+  exportMenu->setObjectName(QStringLiteral("exportMenu"));
+  exportMenu->addAction(exportSvg_);
+  exportMenu->addAction(exportPng_);
+  exportMenu->addAction(exportCsv_);
+  file->addSeparator();
+  file->addAction(quit_);
+
+  QMenu* go = menuBar()->addMenu(tr("&Go"));
+  go->addAction(start_);
+  go->addAction(back_);
+  go->addAction(playAct_);
+  go->addAction(forward_);
+  go->addAction(end_);
+
+  QMenu* edition = menuBar()->addMenu(tr("&Edition"));
+  edition->addActions(editionActions_);
+
+  viewMenu_ = menuBar()->addMenu(tr("&View"));
+  for (QDockWidget* d : findChildren<QDockWidget*>()) viewMenu_->addAction(d->toggleViewAction());
+  viewMenu_->addSeparator();
+  viewMenu_->addAction(zoomIn_);
+  viewMenu_->addAction(zoomOut_);
+  viewMenu_->addAction(zoomFit_);
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&Keys"), this, [this] {
+    QMessageBox::information(this, tr("Keys"), tr("Left or Up: step back. Right or Down: step forward. Home: the start. "
+                                 "End: the end. Space: play or pause. A click on a step or on the "
+                                 "timeline jumps there. Right-click a row for its commands."));
+  });
+  help->addAction(tr("&About procsim-lab"), this, [this] {
+    QMessageBox::about(this, tr("About procsim-lab"),
+                       tr("procsim-lab: the workbench of the procsim dispatching simulator. "
+                          "A script runs through the same logic as the programs procsim1 to procsim4, "
+                          "with its whole history in view."));
+  });
+}
+
+// ---- Settings -------------------------------------------------------------------
+
+void LabWindow::readSettings() {
+  QSettings s;
+  if (!restoreGeometry(s.value(QStringLiteral("window/geometry")).toByteArray())) {
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1400, 900);
+    resize(std::min(1400, screen.width()), std::min(900, screen.height()));
+  }
+  restoreState(s.value(QStringLiteral("window/state")).toByteArray());
+  speed_->setValue(s.value(QStringLiteral("play/speed"), 2).toInt());
+  compare_->setOtherEdition(s.value(QStringLiteral("compare/edition"), 3).toInt());
+  fillRecentMenu();
+}
+
+void LabWindow::writeSettings() const {
+  QSettings s;
+  s.setValue(QStringLiteral("window/geometry"), saveGeometry());
+  s.setValue(QStringLiteral("window/state"), saveState());
+  s.setValue(QStringLiteral("play/speed"), speed_->value());
+  s.setValue(QStringLiteral("edition"), session_->edition().number);
+  s.setValue(QStringLiteral("compare/edition"), compare_->otherEdition());
+}
+
+void LabWindow::addRecent(const QString& path) {
+  QSettings s;
+  QStringList recent = s.value(QStringLiteral("recentFiles")).toStringList();
+  const QString full = QFileInfo(path).absoluteFilePath();
+  recent.removeAll(full);
+  recent.prepend(full);
+  while (recent.size() > kMaxRecent) recent.removeLast();
+  s.setValue(QStringLiteral("recentFiles"), recent);
+  fillRecentMenu();
+}
+
+void LabWindow::fillRecentMenu() {
+  recentMenu_->clear();
+  const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+  int n = 0;
+  for (const QString& path : recent) {
+    QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(path).fileName()));
+    a->setToolTip(path);
+    a->setData(path);
+    connect(a, &QAction::triggered, this, [this, path] {
+      if (mayDiscardChanges(tr("Open %1").arg(QFileInfo(path).fileName()))) openScript(path);
+    });
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+// ---- Files ----------------------------------------------------------------------
+
+bool LabWindow::mayDiscardChanges(const QString& what) {
+  return !isWindowModified() || dialogs_->confirmDiscardChanges(this, what);
+}
+
+void LabWindow::openAsked() {
+  if (!mayDiscardChanges(tr("Open another script"))) return;
+  const QString dir = path_.isEmpty() ? QSettings().value(QStringLiteral("lastDir")).toString() : QFileInfo(path_).path();
+  const QString path = dialogs_->openFile(this, tr("Open a script"), dir, kScriptFilter);
+  if (!path.isEmpty()) openScript(path);
+}
+
+bool LabWindow::openScript(const QString& path) {
+  setPlaying(false);
+  if (const auto error = session_->loadFile(fileName(path))) {
+    dialogs_->showError(this, tr("The script was not opened.\n%1").arg(qstr(*error)));
+    return false;
+  }
+  path_ = path;
+  keepLater_ = false;
+  highlighted_ = 0;
+  setWindowModified(false);
+  QSettings().setValue(QStringLiteral("lastDir"), QFileInfo(path).path());
+  addRecent(path);
+  structureChanged();
+  updateTitle();
+  std::size_t refused = 0;
+  for (std::size_t n = 1; n <= session_->stepCount(); ++n)
+    if (session_->step(n).status == StepStatus::Refused) ++refused;
+  statusBar()->showMessage(refused ? tr("Opened %1: %n line(s) refused (marked in red)", nullptr, static_cast<int>(refused))
+                                         .arg(QFileInfo(path).fileName())
+                                   : tr("Opened %1").arg(QFileInfo(path).fileName()),
+                           5000);
+  return true;
+}
+
+bool LabWindow::saveAsked() { return path_.isEmpty() ? saveAsAsked() : saveScript(path_); }
+
+bool LabWindow::saveAsAsked() {
+  const QString suggested = path_.isEmpty() ? QStringLiteral("session.script") : path_;
+  const QString path = dialogs_->saveFile(this, tr("Save the script"), suggested, kScriptFilter);
+  return !path.isEmpty() && saveScript(path);
+}
+
+bool LabWindow::saveScript(const QString& path) {
+  if (const auto error = session_->save(fileName(path))) {
+    dialogs_->showError(this, tr("The script was not saved; the session is unchanged.\n%1").arg(qstr(*error)));
+    return false;
+  }
+  path_ = path;
+  setWindowModified(false);
+  addRecent(path);
+  updateTitle();
+  statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 5000);
+  return true;
+}
+
+void LabWindow::newAsked() {
+  if (!mayDiscardChanges(tr("Start a new script"))) return;
+  setPlaying(false);
+  session_->load(std::vector<std::string>{});
+  path_.clear();
+  keepLater_ = false;
+  highlighted_ = 0;
+  setWindowModified(false);
+  structureChanged();
+  updateTitle();
+}
+
+void LabWindow::exportTimelineAsked(const QString& kind) {
+  const QString base = path_.isEmpty() ? QStringLiteral("timeline") : QFileInfo(path_).completeBaseName();
+  const bool svg = kind == QLatin1String("svg");
+  const QString path = dialogs_->saveFile(this, svg ? tr("Export the timeline as SVG") : tr("Export the timeline as PNG"),
+                                          base + (svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
+                                          svg ? tr("SVG pictures (*.svg)") : tr("PNG pictures (*.png)"));
+  if (path.isEmpty()) return;
+  const auto error = svg ? exportTimelineSvg(*session_, fileName(path)) : exportTimelinePng(*session_, fileName(path));
+  if (error)
+    dialogs_->showError(this, tr("The timeline was not exported.\n%1").arg(qstr(*error)));
+  else
+    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
+}
+
+void LabWindow::exportStatsAsked() {
+  const QString base = path_.isEmpty() ? QStringLiteral("statistics") : QFileInfo(path_).completeBaseName();
+  const QString path = dialogs_->saveFile(this, tr("Export the statistics as CSV"), base + QStringLiteral(".csv"),
+                                          tr("CSV tables (*.csv)"));
+  if (path.isEmpty()) return;
+  if (const auto error = exportStatsCsv(*session_, fileName(path)))
+    dialogs_->showError(this, tr("The statistics were not exported.\n%1").arg(qstr(*error)));
+  else
+    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
+}
+
+void LabWindow::saveProtocolAsked() {
+  const QString path = dialogs_->saveFile(this, tr("Save the protocol as it stands"), QStringLiteral("protocol.log"),
+                                          tr("Log files (*.log);;All files (*)"));
+  if (path.isEmpty()) return;
+  if (const auto error = session_->saveProtocol(fileName(path)))
+    dialogs_->showError(this, tr("The protocol was not saved.\n%1").arg(qstr(*error)));
+  else
+    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
+}
+
+void LabWindow::updateTitle() {
+  const QString name = path_.isEmpty() ? tr("untitled") : QFileInfo(path_).fileName();
+  setWindowTitle(tr("%1[*] — edition %2 — procsim-lab").arg(name).arg(session_->edition().number));
+}
+
+// ---- The edition and the position -------------------------------------------
+
+void LabWindow::setEdition(int number) {
+  const Edition* edition = editionByNumber(number);
+  if (!edition) return;
+  setPlaying(false);
+  if (&session_->edition() != edition) session_->setEdition(*edition);
+  editionBox_->setCurrentIndex(editionBox_->findData(number));
+  editionActions_[number - 1]->setChecked(true);
+  state_->setEdition(*edition);
+  panel_->setEdition(*edition);
+  QSettings().setValue(QStringLiteral("edition"), number);
+  structureChanged();
+  updateTitle();
+}
+
+void LabWindow::seekTo(std::size_t position) {
+  // Moving ends a run of acting in the middle of the session.
+  keepLater_ = false;
+  position = std::min(position, session_->stepCount());
+  if (position != session_->current()) session_->seek(position);
+  positionChanged();
+}
+
+void LabWindow::structureChanged() {
+  steps_->stepsModel().reset(session_.get());
+  timeline_->canvas()->setSession(session_.get());
+  compare_->scriptChanged(*session_);
+  const bool any = session_->stepCount() > 0;
+  for (QAction* a : {exportSvg_, exportPng_}) a->setEnabled(any);
+  positionChanged();
+}
+
+void LabWindow::positionChanged() {
+  const Session& s = *session_;
+  const Form& form = s.form();
+
+  // Arrival numbers of the live rows, from the events up to here: a `new`
+  // names a process, a `change` may rename it, `end` and `delete` end it.
+  std::unordered_map<std::string, std::uint64_t> idByName;
+  for (std::size_t n = 1; n <= s.current(); ++n)
+    for (const TraceEvent& e : s.step(n).events) {
+      switch (e.kind) {
+        case TraceKind::New: idByName[e.process.name] = e.process.id; break;
+        case TraceKind::Change:
+          if (auto it = idByName.find(e.was); it != idByName.end() && it->second == e.process.id) idByName.erase(it);
+          idByName[e.process.name] = e.process.id;
+          break;
+        case TraceKind::End:
+        case TraceKind::Delete:
+          if (auto it = idByName.find(e.process.name); it != idByName.end() && it->second == e.process.id)
+            idByName.erase(it);
+          break;
+        default: break;
+      }
+    }
+  const RowIdentity identity = [&idByName](const ProcessRow& row) -> std::uint64_t {
+    const auto it = idByName.find(row.subItem(sub::Name));
+    return it == idByName.end() ? 0 : it->second;
+  };
+
+  steps_->showPosition(s.current());
+  state_->showState(form, identity);
+  state_->setHighlighted(highlighted_);
+  panel_->showState(form);
+  why_->showStep(s);
+  stats_->showTable(s.statistics());
+  const QString protocol = qstr(s.protocolText());
+  if (protocolText_->toPlainText() != protocol) protocolText_->setPlainText(protocol);
+  saveProtocol_->setEnabled(!protocol.isEmpty());
+  const Timeline& t = s.timeline();
+  timeline_->canvas()->setCurrentColumn(t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
+  timeline_->canvas()->setHighlighted(highlighted_);
+  timeline_->followCurrent();
+  compare_->positionChanged(s);
+
+  back_->setEnabled(s.current() > 0);
+  start_->setEnabled(s.current() > 0);
+  forward_->setEnabled(s.current() < s.stepCount());
+  end_->setEnabled(s.current() < s.stepCount());
+  playAct_->setEnabled(s.current() < s.stepCount() || playing());
+
+  QString where = tr("Step %1 of %2").arg(s.current()).arg(s.stepCount());
+  if (const Step* step = s.currentStep()) where += tr(" · line %1").arg(step->line);
+  if (s.edition().hasClock) where += tr(" · tick %1").arg(s.currentStep() ? s.currentStep()->ticksAfter : 0);
+  where += tr(" · edition %1").arg(s.edition().number);
+  position_->setText(where);
+}
+
+void LabWindow::setHighlighted(std::uint64_t id) {
+  highlighted_ = id;
+  state_->setHighlighted(id);
+  timeline_->canvas()->setHighlighted(id);
+}
+
+// ---- Playing --------------------------------------------------------------------
+
+void LabWindow::setSpeed(int quantaPerSecond) {
+  play_.setInterval(1000 / std::max(1, quantaPerSecond));
+  if (speed_->value() != quantaPerSecond) speed_->setValue(quantaPerSecond);
+}
+
+void LabWindow::setPlaying(bool on) {
+  if (on && session_->current() >= session_->stepCount()) on = false;
+  if (on)
+    play_.start();
+  else
+    play_.stop();
+  playAct_->setChecked(on);
+  playAct_->setText(on ? tr("&Pause\tSpace") : tr("&Play\tSpace"));
+  playAct_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  playAct_->setEnabled(on || session_->current() < session_->stepCount());
+}
+
+// One quantum on: to the end of the current column if the position is not
+// there yet, else to the end of the next one; without a clock a column is a step.
+void LabWindow::playTick() {
+  const Session& s = *session_;
+  const Timeline& t = s.timeline();
+  std::size_t target = s.current() + 1;
+  if (t.columns > 0) {
+    const std::size_t column = t.columnOfStep(s.current());
+    if (column < t.lastStep.size() && t.lastStep[column] > s.current())
+      target = t.lastStep[column];
+    else if (column + 1 < t.lastStep.size())
+      target = t.lastStep[column + 1];
+  }
+  const bool keep = keepLater_;
+  seekTo(target);
+  keepLater_ = keep;
+  if (s.current() >= s.stepCount()) setPlaying(false);
+}
+
+// ---- Acting ---------------------------------------------------------------------
+
+void LabWindow::act(const QStringList& lines) {
+  // A box opened below takes the focus, and a field that loses it reports
+  // its editing done: that must not act a second time.
+  if (acting_ || lines.isEmpty()) return;
+  const QScopedValueRollback guard(acting_, true);
+  setPlaying(false);
+  Session& s = *session_;
+  if (s.current() < s.stepCount() && !keepLater_) {
+    switch (dialogs_->askLaterSteps(this, s.stepCount() - s.current())) {
+      case LaterSteps::Discard:
+        s.truncateAfter(s.current());
+        setWindowModified(true);
+        break;
+      case LaterSteps::Keep: keepLater_ = true; break;
+      case LaterSteps::Cancel:
+        // The panel shows the logic's texts again.
+        positionChanged();
+        return;
+    }
+  }
+  QString refused;
+  for (const QString& line : lines) {
+    if (const auto error = s.append(u8(line))) {
+      refused = tr("\"%1\" was not recorded:\n%2").arg(line, qstr(*error));
+      break;
+    }
+    setWindowModified(true);
+  }
+  structureChanged();
+  if (!refused.isEmpty()) dialogs_->showError(this, refused);
+}
+
+void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) {
+  const Form& form = session_->form();
+  QStringList lines;
+  // Moving to another list leaves the others, which clears their selection;
+  // the popup then acts on this list's row.
+  for (script::ListName other : {script::ListName::Away, script::ListName::Available, script::ListName::Run})
+    if (other != list && listOf(form, other).selected()) lines << QStringLiteral("deselect ") + listWordQ(other);
+  const RowList& rows = listOf(form, list);
+  if (rows.selected() != rows.item(static_cast<std::size_t>(index)))
+    lines << QStringLiteral("select %1 %2").arg(listWordQ(list)).arg(index);
+  lines << QStringLiteral("popup") << verbWord(verb);
+  act(lines);
+}
+
+// ---- Keys, drops and closing ----------------------------------------------------
+
+bool LabWindow::handleNavigationKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: back_->trigger(); return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down: forward_->trigger(); return true;
+    case Qt::Key_Home: start_->trigger(); return true;
+    case Qt::Key_End: end_->trigger(); return true;
+    case Qt::Key_Space: setPlaying(!playing()); return true;
+    default: return false;
+  }
+}
+
+bool LabWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+      if (handleNavigationKey(key->key())) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void LabWindow::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) &&
+      handleNavigationKey(event->key()))
+    return;
+  QMainWindow::keyPressEvent(event);
+}
+
+void LabWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void LabWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString path = urls.first().toLocalFile();
+  if (mayDiscardChanges(tr("Open %1").arg(QFileInfo(path).fileName()))) openScript(path);
+}
+
+void LabWindow::closeEvent(QCloseEvent* event) {
+  if (!mayDiscardChanges(tr("Quit"))) {
+    event->ignore();
+    return;
+  }
+  setPlaying(false);
+  writeSettings();
+  event->accept();
+}
+
+}  // namespace procsim::lab::ui

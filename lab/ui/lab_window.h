@@ -1,0 +1,172 @@
+#pragma once
+// The workbench window: a session (a script) as a list of steps, the state of
+// the logic at the current step, why it is so, the timeline, the statistics,
+// the protocol kept in memory and the comparison with another edition. What
+// the user does in the panel or on a list becomes script lines, appended at
+// the current step through the session, so that it can be saved.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+#include "core/edition.h"
+#include "lab/ui/dialogs.h"
+#include "script/script_line.h"
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace procsim::lab {
+class Session;
+}
+
+namespace procsim::lab::ui {
+
+class CompareView;
+class PanelView;
+class StateView;
+class StatsView;
+class StepsView;
+class TimelineView;
+class WhyView;
+
+class LabWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit LabWindow(const Edition& edition, QWidget* parent = nullptr);
+  ~LabWindow() override;
+
+  Session& session() { return *session_; }
+  // Replaces the boxes the window asks through (tests answer them).
+  void setDialogs(std::unique_ptr<Dialogs> dialogs);
+
+  // Opens a script; on failure the message names the file, and the session
+  // stays as it was. No question about unsaved changes (see openAsked()).
+  bool openScript(const QString& path);
+  bool saveScript(const QString& path);
+  void setEdition(int number);
+  void seekTo(std::size_t position);
+  // Appends `lines` at the current step, asking first what becomes of the
+  // later steps when there are any.
+  void act(const QStringList& lines);
+  void setPlaying(bool playing);
+  bool playing() const { return play_.isActive(); }
+  void setSpeed(int quantaPerSecond);
+  QString scriptPath() const { return path_; }
+
+  // The parts, for tests and for the pictures.
+  StepsView* stepsView() const { return steps_; }
+  StateView* stateView() const { return state_; }
+  PanelView* panelView() const { return panel_; }
+  WhyView* whyView() const { return why_; }
+  TimelineView* timelineView() const { return timeline_; }
+  StatsView* statsView() const { return stats_; }
+  CompareView* compareView() const { return compare_; }
+  QPlainTextEdit* protocolView() const { return protocolText_; }
+  QComboBox* editionBox() const { return editionBox_; }
+  QSpinBox* speedBox() const { return speed_; }
+  QLabel* positionLabel() const { return position_; }
+  QDockWidget* dock(const QString& objectName) const;
+  std::uint64_t highlighted() const { return highlighted_; }
+
+  QAction* openAction() const { return open_; }
+  QAction* saveAction() const { return save_; }
+  QAction* backAction() const { return back_; }
+  QAction* forwardAction() const { return forward_; }
+  QAction* startAction() const { return start_; }
+  QAction* endAction() const { return end_; }
+  QAction* playAction() const { return playAct_; }
+  QAction* exportSvgAction() const { return exportSvg_; }
+  QAction* exportPngAction() const { return exportPng_; }
+  QAction* exportCsvAction() const { return exportCsv_; }
+  QAction* saveProtocolAction() const { return saveProtocol_; }
+
+ public slots:
+  void openAsked();
+  bool saveAsked();
+  bool saveAsAsked();
+  void newAsked();
+  void exportTimelineAsked(const QString& kind);  // "svg" or "png"
+  void exportStatsAsked();
+  void saveProtocolAsked();
+
+ protected:
+  void closeEvent(QCloseEvent*) override;
+  void dragEnterEvent(QDragEnterEvent*) override;
+  void dropEvent(QDropEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildActions();
+  void buildDocks();
+  void buildMenus();
+  void readSettings();
+  void writeSettings() const;
+  void addRecent(const QString& path);
+  void fillRecentMenu();
+  bool handleNavigationKey(int key);
+  bool mayDiscardChanges(const QString& what);
+
+  // The script, the edition or the steps changed: every view again.
+  void structureChanged();
+  // The position changed: the views of the current step.
+  void positionChanged();
+  void setHighlighted(std::uint64_t id);
+  void playTick();
+  void rowCommand(script::ListName list, int index, script::Verb verb);
+  void updateTitle();
+
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<Dialogs> dialogs_;
+  QString path_;
+  bool acting_ = false;
+  // The user chose to keep the later steps: acting again before moving
+  // does not ask again.
+  bool keepLater_ = false;
+  std::uint64_t highlighted_ = 0;
+  QTimer play_;
+
+  StepsView* steps_ = nullptr;
+  StateView* state_ = nullptr;
+  PanelView* panel_ = nullptr;
+  WhyView* why_ = nullptr;
+  TimelineView* timeline_ = nullptr;
+  StatsView* stats_ = nullptr;
+  CompareView* compare_ = nullptr;
+  QPlainTextEdit* protocolText_ = nullptr;
+  QComboBox* editionBox_ = nullptr;
+  QSpinBox* speed_ = nullptr;
+  QLabel* position_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
+
+  QAction* new_ = nullptr;
+  QAction* open_ = nullptr;
+  QAction* save_ = nullptr;
+  QAction* saveAs_ = nullptr;
+  QAction* quit_ = nullptr;
+  QAction* back_ = nullptr;
+  QAction* forward_ = nullptr;
+  QAction* start_ = nullptr;
+  QAction* end_ = nullptr;
+  QAction* playAct_ = nullptr;
+  QAction* exportSvg_ = nullptr;
+  QAction* exportPng_ = nullptr;
+  QAction* exportCsv_ = nullptr;
+  QAction* saveProtocol_ = nullptr;
+  QAction* zoomIn_ = nullptr;
+  QAction* zoomOut_ = nullptr;
+  QAction* zoomFit_ = nullptr;
+  QList<QAction*> editionActions_;
+};
+
+}  // namespace procsim::lab::ui

@@ -1,0 +1,192 @@
+#include "lab/ui/panel_view.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/layout.h"
+#include "core/device_table.h"
+#include "editor/form.h"
+#include "lab/ui/text.h"
+
+namespace procsim::lab::ui {
+
+namespace {
+
+// The fields in the order of edits_: their control and script word.
+struct Field {
+  Control control;
+  const char* word;       // "name", "priority", ...; file boxes: "file"
+  const char* label;      // the layout's label control
+  const char* accessible;
+};
+constexpr Field kFields[7] = {
+    {Control::Edit1, "name", "Name", "Process name"},
+    {Control::Edit2, "priority", "Label1", "Priority"},
+    {Control::Edit3, "memory", "Label2", "Memory"},
+    {Control::Edit4, "file", nullptr, "File name for device 1"},
+    {Control::Edit5, "file", nullptr, "File name for device 2"},
+    {Control::Edit6, "file", nullptr, "File name for device 3"},
+    {Control::Edit8, "io", "Label17", "Input/output operations"},
+};
+constexpr const char* kDeviceLabels[3] = {"Label3", "Label4", "Label5"};
+
+QString captionOf(const Edition& edition, const char* control, const QString& fallback) {
+  const app::ControlSpec* spec = app::findControl(app::layoutFor(edition), control);
+  return spec && !spec->caption.empty() ? qstr(spec->caption) : fallback;
+}
+
+// How a script names a device entry.
+QString entryWord(int index) {
+  return index == DeviceTable::kBlank ? QStringLiteral("blank") : qstr(DeviceTable::text(index));
+}
+
+}  // namespace
+
+PanelView::PanelView(QWidget* parent) : QWidget(parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  group_ = new QGroupBox(this);
+  group_->setAccessibleName(tr("Descriptor panel"));
+  outer->addWidget(group_);
+  auto* grid = new QGridLayout(group_);
+
+  for (std::size_t f = 0; f < 7; ++f) {
+    auto* edit = new QLineEdit(group_);
+    edit->setObjectName(QStringLiteral("%1Edit").arg(QLatin1String(kFields[f].word)) +
+                        (f >= 3 && f <= 5 ? QString::number(f - 2) : QString()));
+    edit->setAccessibleName(tr(kFields[f].accessible));
+    edit->setMaxLength(static_cast<int>(DescriptorPanel::maxLength(kFields[f].control)));
+    edits_[f] = edit;
+    connect(edit, &QLineEdit::editingFinished, this, [this, f] { fieldDone(f); });
+  }
+  const auto addRow = [&](int row, std::size_t field) {
+    auto* label = new QLabel(group_);
+    label->setBuddy(edits_[field]);
+    labels_[field] = label;
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edits_[field], row, 1, 1, 2);
+  };
+  addRow(0, 0);
+  addRow(1, 1);
+  addRow(2, 2);
+  for (int box = 0; box < 3; ++box) {
+    auto* label = new QLabel(group_);
+    deviceLabels_[static_cast<std::size_t>(box)] = label;
+    auto* combo = new QComboBox(group_);
+    combo->setObjectName(QStringLiteral("device%1Box").arg(box + 1));
+    combo->setAccessibleName(tr("Device %1").arg(box + 1));
+    for (int i = 0; i < DeviceTable::kCount; ++i) combo->addItem(qstr(DeviceTable::text(i)));
+    label->setBuddy(combo);
+    devices_[static_cast<std::size_t>(box)] = combo;
+    connect(combo, &QComboBox::activated, this, [this, box](int index) {
+      emit actRequested({QStringLiteral("device %1 %2").arg(box + 1).arg(entryWord(index))});
+    });
+    grid->addWidget(label, 3 + box, 0);
+    grid->addWidget(combo, 3 + box, 1);
+    grid->addWidget(edits_[3 + static_cast<std::size_t>(box)], 3 + box, 2);
+  }
+  addRow(6, 6);
+  editing_ = new QLabel(group_);
+  editing_->setObjectName(QStringLiteral("editingNote"));
+  editing_->setWordWrap(true);
+  grid->addWidget(editing_, 7, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 1);
+
+  auto* buttons = new QGridLayout;
+  const auto button = [&](const QString& name, const QString& accessible, int row, int col) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setAccessibleName(accessible);
+    buttons->addWidget(b, row, col);
+    return b;
+  };
+  ok_ = button(QStringLiteral("okButton"), tr("Ok: admit or change the descriptor"), 0, 0);
+  endProc_ = button(QStringLiteral("endProcButton"), tr("EndProc: end the running process"), 0, 1);
+  runOs_ = button(QStringLiteral("runOsButton"), tr("RunOs or StopOs: start or stop the clock"), 1, 0);
+  tick_ = button(QStringLiteral("tickButton"), tr("One tick of the clock"), 1, 1);
+  protocol_ = button(QStringLiteral("protocolButton"), tr("Protocol: open the protocol kept in memory"), 2, 0);
+  tick_->setText(tr("One tick"));
+  ok_->setToolTip(tr("Records the typed fields, then \"ok\""));
+  endProc_->setToolTip(tr("Records \"endproc\""));
+  runOs_->setToolTip(tr("Records \"runos\""));
+  tick_->setToolTip(tr("Records \"tick\": one second passes (nothing happens while the clock is stopped)"));
+  protocol_->setToolTip(tr("Records \"protocol NAME\": the protocol is kept in memory, not written to disk"));
+  outer->addLayout(buttons);
+  outer->addStretch();
+
+  connect(ok_, &QPushButton::clicked, this, [this] { emit actRequested(pendingLines() << QStringLiteral("ok")); });
+  connect(endProc_, &QPushButton::clicked, this, [this] { emit actRequested({QStringLiteral("endproc")}); });
+  connect(runOs_, &QPushButton::clicked, this, [this] { emit actRequested({QStringLiteral("runos")}); });
+  connect(tick_, &QPushButton::clicked, this, [this] { emit actRequested({QStringLiteral("tick")}); });
+  connect(protocol_, &QPushButton::clicked, this, &PanelView::protocolRequested);
+  setEdition(kEdition4);
+}
+
+void PanelView::setEdition(const Edition& edition) {
+  edition_ = &edition;
+  group_->setTitle(captionOf(edition, "GroupBox1", QStringLiteral("[Descriptor]")));
+  for (std::size_t f = 0; f < 7; ++f)
+    if (labels_[f]) labels_[f]->setText(captionOf(edition, kFields[f].label, tr(kFields[f].accessible)) + QLatin1Char(':'));
+  for (int box = 0; box < 3; ++box)
+    deviceLabels_[static_cast<std::size_t>(box)]->setText(
+        captionOf(edition, kDeviceLabels[box], tr("Device%1").arg(box + 1)) + QLatin1Char(':'));
+  labels_[6]->setVisible(edition.hasInOut);
+  edits_[6]->setVisible(edition.hasInOut);
+  ok_->setText(captionOf(edition, "Label6", QStringLiteral("Ok")));
+  endProc_->setText(captionOf(edition, "Label11", QStringLiteral("EndProc")));
+  protocol_->setText(captionOf(edition, "Label10", QStringLiteral("Protocol")) + QStringLiteral("…"));
+  runOs_->setVisible(edition.hasClock);
+  tick_->setVisible(edition.hasClock);
+}
+
+void PanelView::showState(const Form& form) {
+  const DescriptorPanel& panel = form.panel;
+  for (std::size_t f = 0; f < 7; ++f) {
+    if (f == 6 && !panel.hasControl(Control::Edit8)) continue;
+    shown_[f] = qstr(panel.text(kFields[f].control));
+    if (edits_[f]->text() != shown_[f]) edits_[f]->setText(shown_[f]);
+  }
+  for (int box = 0; box < 3; ++box) {
+    QComboBox* combo = devices_[static_cast<std::size_t>(box)];
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(panel.itemIndex(box));
+    edits_[3 + static_cast<std::size_t>(box)]->setVisible(panel.fileShown(box));
+  }
+  runOs_->setText(qstr(form.Label9Caption()));
+  if (const ProcessRow* edited = form.editedRow.get())
+    editing_->setText(tr("Changing %1: \"Ok\" completes the change.").arg(qstr(edited->subItem(sub::Name))));
+  else
+    editing_->clear();
+  editing_->setVisible(form.editedRow.get() != nullptr);
+}
+
+QString PanelView::lineOf(std::size_t field) const {
+  const QString text = edits_[field]->text();
+  if (field >= 3 && field <= 5) return QStringLiteral("file %1 %2").arg(field - 2).arg(text);
+  return QStringLiteral("%1 %2").arg(QLatin1String(kFields[field].word), text);
+}
+
+QStringList PanelView::pendingLines() const {
+  QStringList lines;
+  for (std::size_t f = 0; f < 7; ++f) {
+    if (f == 6 && !edition_->hasInOut) continue;
+    if (f >= 3 && f <= 5 && !edits_[f]->isVisibleTo(group_)) continue;
+    if (edits_[f]->text() != shown_[f]) lines << lineOf(f);
+  }
+  return lines;
+}
+
+void PanelView::fieldDone(std::size_t field) {
+  if (edits_[field]->text() == shown_[field]) return;
+  emit actRequested({lineOf(field)});
+}
+
+}  // namespace procsim::lab::ui

@@ -1,0 +1,363 @@
+#include "lab/ui/state_view.h"
+
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/layout.h"
+#include "core/device_table.h"
+#include "editor/form.h"
+#include "lab/ui/text.h"
+
+namespace procsim::lab::ui {
+
+namespace {
+
+using script::ListName;
+
+constexpr ListName kOrder[] = {ListName::Run, ListName::Available, ListName::Away};
+
+std::size_t slot(ListName list) { return static_cast<std::size_t>(list); }
+
+const RowList& listOf(const Form& form, ListName list) {
+  switch (list) {
+    case ListName::Away: return form.away;
+    case ListName::Available: return form.available;
+    case ListName::Run: return form.run;
+  }
+  return form.away;
+}
+
+// The list's colour in the edition's window, lightened so that text and
+// highlights stay readable on it.
+QColor listTint(const Edition& edition, ListName list) {
+  const char* name = list == ListName::Away ? "ListView1" : list == ListName::Available ? "ListView2" : "ListView3";
+  const app::ControlSpec* spec = app::findControl(app::layoutFor(edition), name);
+  if (!spec || !spec->fill.set) return QColor(Qt::white);
+  const auto mix = [](int c) { return (c * 35 + 255 * 65) / 100; };
+  return QColor(mix(spec->fill.red), mix(spec->fill.green), mix(spec->fill.blue));
+}
+
+const QColor kHighlight(0x90, 0xca, 0xf9);
+const QColor kBusy(0xff, 0xcc, 0x80);
+const QColor kFree(0xf0, 0xf0, 0xf0);
+
+}  // namespace
+
+QString listTitle(ListName list) { return qstr(script::listWord(list)); }
+
+// ---- RowsModel ----------------------------------------------------------------
+
+void RowsModel::setColumns(const Edition& edition) {
+  beginResetModel();
+  captions_.clear();
+  for (const app::ColumnSpec& c : app::layoutFor(edition).columns) captions_ << qstr(c.caption);
+  rows_.clear();
+  endResetModel();
+}
+
+void RowsModel::setRows(std::vector<Row> rows) {
+  if (rows.size() == rows_.size()) {
+    rows_ = std::move(rows);
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    return;
+  }
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+void RowsModel::setHighlighted(std::uint64_t id) {
+  highlighted_ = id;
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int RowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(captions_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const Row& r = rows_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return index.column() < r.cells.size() ? r.cells[index.column()] : QString();
+    case Qt::BackgroundRole:
+      if (highlighted_ != 0 && r.id == highlighted_) return kHighlight;
+      return {};
+    case Qt::FontRole:
+      if (r.selectedRow || r.editedRow) {
+        QFont f;
+        f.setBold(r.selectedRow);
+        f.setItalic(r.editedRow);
+        return f;
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal) {
+    if (role == Qt::DisplayRole && section < captions_.size()) return captions_[section];
+    return {};
+  }
+  if (section < 0 || section >= rowCount()) return {};
+  const Row& r = rows_[static_cast<std::size_t>(section)];
+  if (role == Qt::DisplayRole) {
+    // The index as `select LIST INDEX` counts it, and the row's marks.
+    QString text = QString::number(section);
+    if (r.listSelected) text += QStringLiteral(" ●");
+    if (r.selectedRow) text += QStringLiteral(" ▶");
+    if (r.editedRow) text += QStringLiteral(" ✎");
+    return text;
+  }
+  if (role == Qt::ToolTipRole) {
+    QStringList marks;
+    if (r.listSelected) marks << tr("selected in its list (●)");
+    if (r.selectedRow) marks << tr("the row the popup commands act on (▶)");
+    if (r.editedRow) marks << tr("under change (✎)");
+    return marks.isEmpty() ? tr("row %1").arg(section) : tr("row %1: %2").arg(section).arg(marks.join(QStringLiteral(", ")));
+  }
+  return {};
+}
+
+// ---- StateView ----------------------------------------------------------------
+
+StateView::StateView(bool interactive, QWidget* parent) : QWidget(parent), interactive_(interactive) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+
+  auto* facts = new QGridLayout;
+  auto* devicesCaption = new QLabel(tr("Devices:"), this);
+  facts->addWidget(devicesCaption, 0, 0);
+  deviceMap_ = new QLabel(this);
+  deviceMap_->setObjectName(QStringLiteral("deviceMap"));
+  deviceMap_->setAccessibleName(tr("Device map"));
+  deviceMap_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  facts->addWidget(deviceMap_, 0, 1);
+  auto* cells = new QHBoxLayout;
+  for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
+    auto* cell = new QLabel(this);
+    cell->setAlignment(Qt::AlignCenter);
+    cell->setMinimumWidth(64);
+    cell->setAutoFillBackground(true);
+    cell->setFrameShape(QFrame::StyledPanel);
+    cell->setAccessibleName(tr("Holder of %1").arg(qstr(DeviceTable::text(d))));
+    deviceCells_[static_cast<std::size_t>(d)] = cell;
+    cells->addWidget(cell);
+  }
+  cells->addStretch();
+  facts->addLayout(cells, 0, 2, 1, 3);
+
+  clock_ = new QLabel(this);
+  clock_->setObjectName(QStringLiteral("clock"));
+  clock_->setAccessibleName(tr("Clock"));
+  facts->addWidget(new QLabel(tr("Clock:"), this), 1, 0);
+  facts->addWidget(clock_, 1, 1);
+  protocol_ = new QLabel(this);
+  protocol_->setObjectName(QStringLiteral("protocolCaption"));
+  protocol_->setAccessibleName(tr("Protocol caption"));
+  facts->addWidget(new QLabel(tr("Protocol:"), this), 1, 2);
+  facts->addWidget(protocol_, 1, 3);
+  counters_ = new QLabel(this);
+  counters_->setObjectName(QStringLiteral("counters"));
+  counters_->setAccessibleName(tr("Counters"));
+  counters_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  facts->addWidget(new QLabel(tr("Counters:"), this), 2, 0);
+  facts->addWidget(counters_, 2, 1, 1, 4);
+  places_ = new QLabel(this);
+  places_->setObjectName(QStringLiteral("places"));
+  places_->setAccessibleName(tr("Selected and edited rows"));
+  facts->addWidget(new QLabel(tr("Rows:"), this), 3, 0);
+  facts->addWidget(places_, 3, 1, 1, 4);
+  facts->setColumnStretch(4, 1);
+  layout->addLayout(facts);
+
+  for (ListName list : kOrder) {
+    const std::size_t i = slot(list);
+    auto* title = new QLabel(this);
+    titles_[i] = title;
+    layout->addWidget(title);
+    auto* model = new RowsModel(this);
+    models_[i] = model;
+    auto* view = new QTableView(this);
+    views_[i] = view;
+    view->setObjectName(QStringLiteral("%1List").arg(listTitle(list)));
+    view->setAccessibleName(tr("The %1 list").arg(listTitle(list)));
+    title->setBuddy(view);
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->setTabKeyNavigation(false);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setHighlightSections(false);
+    // The run list holds one row at most.
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    if (list == ListName::Run) {
+      view->setFixedHeight(view->horizontalHeader()->sizeHint().height() + rowHeight + 2 * view->frameWidth() + 2);
+      view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+      view->setMinimumHeight(view->horizontalHeader()->sizeHint().height() + 3 * rowHeight);
+    }
+    layout->addWidget(view, list == ListName::Run ? 0 : 1);
+
+    connect(view, &QTableView::clicked, this, [this, list](const QModelIndex& index) {
+      if (index.isValid()) emit processChosen(models_[slot(list)]->row(index.row()).id);
+    });
+    if (interactive_) {
+      view->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(view, &QWidget::customContextMenuRequested, this,
+              [this, list](const QPoint& pos) { popupAt(list, pos); });
+    }
+  }
+}
+
+void StateView::setEdition(const Edition& edition) {
+  edition_ = &edition;
+  const app::Layout& layout = app::layoutFor(edition);
+  for (ListName list : kOrder) {
+    const std::size_t i = slot(list);
+    models_[i]->setColumns(edition);
+    QTableView* view = views_[i];
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Base, listTint(edition, list));
+    view->setPalette(pal);
+    int c = 0;
+    for (const app::ColumnSpec& spec : layout.columns) {
+      // A column of width 0 is one that the edition's window hides.
+      view->setColumnHidden(c, spec.width == 0);
+      if (spec.width > 0) view->setColumnWidth(c, spec.width);
+      ++c;
+    }
+  }
+  for (QLabel* cell : deviceCells_) cell->setVisible(edition.hasDeviceMap);
+}
+
+QTableView* StateView::listView(ListName list) const { return views_[slot(list)]; }
+RowsModel* StateView::model(ListName list) const { return models_[slot(list)]; }
+
+void StateView::showState(const Form& form, const RowIdentity& identity) {
+  const ProcessRow* selected = form.selectedRow.get();
+  const ProcessRow* edited = form.editedRow.get();
+  std::array<QString, DeviceTable::kRealDevices> holders;
+  for (ListName list : kOrder) {
+    const RowList& rows = listOf(form, list);
+    std::vector<RowsModel::Row> out;
+    out.reserve(rows.count());
+    for (std::size_t i = 0; i < rows.count(); ++i) {
+      const ProcessRow& row = *rows.item(i);
+      RowsModel::Row r;
+      r.cells << qstr(row.caption());
+      for (const std::string& s : row.subItems()) r.cells << qstr(s);
+      r.id = identity ? identity(row) : 0;
+      r.listSelected = rows.selected() == &row;
+      r.selectedRow = selected == &row;
+      r.editedRow = edited == &row;
+      out.push_back(std::move(r));
+    }
+    const std::size_t i = slot(list);
+    titles_[i]->setText(tr("<b>%1</b> list: %n row(s)", nullptr, static_cast<int>(rows.count())).arg(listTitle(list)));
+    models_[i]->setRows(std::move(out));
+    // The view's selection mirrors the list's own.
+    QTableView* view = views_[i];
+    const ProcessRow* sel = rows.selected();
+    const auto at = sel ? rows.indexOf(*sel) : std::nullopt;
+    if (at)
+      view->selectRow(static_cast<int>(*at));
+    else
+      view->clearSelection();
+  }
+
+  // Who holds each device: the rows that a dispatcher pass counts as holders,
+  // the running one and the available ones, the later one winning as in a pass.
+  const auto hold = [&](const ProcessRow& row) {
+    for (unsigned d = 0, bits = row.deviceBits(); bits != 0; ++d, bits >>= 1)
+      if (bits & 1u) holders[d] = qstr(row.subItem(sub::Name));
+  };
+  if (const ProcessRow* running = form.run.item(0)) hold(*running);
+  for (std::size_t i = 0; i < form.available.count(); ++i) hold(*form.available.item(i));
+
+  const Edition& ed = form.edition();
+  if (ed.hasDeviceMap) {
+    const QString map = qstr(form.Label8Caption());
+    deviceMap_->setText(map);
+    for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
+      QLabel* cell = deviceCells_[static_cast<std::size_t>(d)];
+      const bool busy = d < map.size() && map[d] == QLatin1Char('1');
+      const QString holder = holders[static_cast<std::size_t>(d)];
+      cell->setText(QStringLiteral("%1\n%2").arg(qstr(DeviceTable::text(d)), holder.isEmpty() ? tr("free") : holder));
+      cell->setToolTip(busy ? tr("%1 is busy in the device map").arg(qstr(DeviceTable::text(d)))
+                            : tr("%1 is free in the device map").arg(qstr(DeviceTable::text(d))));
+      QPalette pal = cell->palette();
+      pal.setColor(QPalette::Window, busy ? kBusy : kFree);
+      cell->setPalette(pal);
+    }
+    clock_->setText(form.Timer1Enabled() ? tr("running (the button reads \"%1\")").arg(qstr(form.Label9Caption()))
+                                         : tr("stopped (the button reads \"%1\")").arg(qstr(form.Label9Caption())));
+  } else {
+    deviceMap_->setText(tr("none in this edition"));
+    clock_->setText(tr("none in this edition"));
+  }
+  protocol_->setText(qstr(form.Label10Caption()));
+
+  const EventCounters& c = form.counters;
+  counters_->setText(QStringLiteral("process_run %1 · process_count %2 · process_edit %3 · process_del %4 · "
+                                    "process_end %5 · protocol_mess %6")
+                         .arg(c.process_run)
+                         .arg(c.process_count)
+                         .arg(c.process_edit)
+                         .arg(c.process_del)
+                         .arg(c.process_end)
+                         .arg(c.protocol_mess));
+
+  const auto place = [&](const ProcessRow* row) -> QString {
+    const auto p = form.placeOf(row);
+    if (!p) return tr("none");
+    return tr("%1 %2 (%3)").arg(qstr(p->list->name())).arg(p->index).arg(qstr(row->subItem(sub::Name)));
+  };
+  places_->setText(tr("selected ▶ %1 · edited ✎ %2").arg(place(selected), place(edited)));
+}
+
+void StateView::setHighlighted(std::uint64_t id) {
+  for (RowsModel* m : models_) m->setHighlighted(id);
+}
+
+void StateView::popupAt(ListName list, const QPoint& pos) {
+  QTableView* view = views_[slot(list)];
+  const QModelIndex index = view->indexAt(pos);
+  QMenu menu(this);
+  menu.setAccessibleName(tr("Row commands"));
+  if (index.isValid()) {
+    const int row = index.row();
+    const auto add = [&](const QString& text, script::Verb verb) {
+      QAction* a = menu.addAction(text);
+      connect(a, &QAction::triggered, this, [this, list, row, verb] { emit rowCommand(list, row, verb); });
+    };
+    add(tr("Delete (Ydalit)"), script::Verb::Delete);
+    add(tr("Change (Ismenit)"), script::Verb::Change);
+    add(tr("Priority Up"), script::Verb::Up);
+    add(tr("Priority Down"), script::Verb::Down);
+    menu.addSeparator();
+  }
+  QAction* deselect = menu.addAction(tr("Deselect the %1 list").arg(listTitle(list)));
+  deselect->setEnabled(views_[slot(list)]->selectionModel()->hasSelection());
+  connect(deselect, &QAction::triggered, this, [this, list] { emit deselectList(list); });
+  menu.exec(view->viewport()->mapToGlobal(pos));
+}
+
+}  // namespace procsim::lab::ui

@@ -1,0 +1,114 @@
+#include "lab/ui/stats_view.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "lab/engine/stats_table.h"
+#include "lab/ui/text.h"
+
+namespace procsim::lab::ui {
+
+const char* const kStatsColumns[13] = {"id",      "process",    "state",      "arrived", "left",
+                                       "running", "ready",      "waiting",    "dispatched",
+                                       "yields",  "evictions",  "io",         "turnaround"};
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+
+// A number cell: shown as text, sorted as a number; an empty cell for none,
+// sorted before every number.
+QStandardItem* numberItem(std::optional<std::uint64_t> value) {
+  auto* item = new QStandardItem;
+  if (value) {
+    item->setData(static_cast<qulonglong>(*value), Qt::DisplayRole);
+  } else {
+    item->setData(QString(), Qt::DisplayRole);
+    item->setData(-1, Qt::UserRole);
+  }
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+QString average(std::optional<double> value) {
+  return value ? QString::number(*value, 'f', 2) : QStringLiteral("–");
+}
+
+// Sorts number columns by value, with empty cells first.
+class StatsProxy : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+    const QVariant va = a.data(Qt::DisplayRole);
+    const QVariant vb = b.data(Qt::DisplayRole);
+    const bool na = va.typeId() == QMetaType::QString && va.toString().isEmpty() && a.column() != 1;
+    const bool nb = vb.typeId() == QMetaType::QString && vb.toString().isEmpty() && b.column() != 1;
+    if (na || nb) return na && !nb;
+    if (va.typeId() == QMetaType::ULongLong && vb.typeId() == QMetaType::ULongLong)
+      return va.toULongLong() < vb.toULongLong();
+    return QString::localeAwareCompare(va.toString(), vb.toString()) < 0;
+  }
+};
+
+}  // namespace
+
+StatsView::StatsView(QWidget* parent)
+    : QWidget(parent), model_(new QStandardItemModel(this)), proxy_(new StatsProxy(this)),
+      view_(new QTableView(this)), averages_(new QLabel(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  QStringList headers;
+  for (const char* c : kStatsColumns) headers << QLatin1String(c);
+  model_->setHorizontalHeaderLabels(headers);
+  proxy_->setSourceModel(model_);
+  view_->setObjectName(QStringLiteral("stats"));
+  view_->setAccessibleName(tr("Statistics of every process"));
+  view_->setModel(proxy_);
+  view_->setSortingEnabled(true);
+  view_->sortByColumn(0, Qt::AscendingOrder);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->verticalHeader()->hide();
+  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  layout->addWidget(view_);
+  averages_->setObjectName(QStringLiteral("averages"));
+  averages_->setAccessibleName(tr("Averages over the ended processes"));
+  averages_->setWordWrap(true);
+  averages_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(averages_);
+  connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    const QModelIndex source = proxy_->mapToSource(index);
+    if (const QStandardItem* item = model_->item(source.row(), 0))
+      emit processChosen(item->data(kIdRole).toULongLong());
+  });
+}
+
+void StatsView::showTable(const StatsTable& table) {
+  // The rows change as a whole at each step; the view keeps its sort order.
+  model_->removeRows(0, model_->rowCount());
+  for (const StatsRow& r : table.processes) {
+    QList<QStandardItem*> items;
+    QStandardItem* id = numberItem(r.id);
+    id->setData(static_cast<qulonglong>(r.id), kIdRole);
+    items << id << new QStandardItem(qstr(r.process)) << new QStandardItem(qstr(r.state)) << numberItem(r.arrived)
+          << numberItem(r.left) << numberItem(r.running) << numberItem(r.ready) << numberItem(r.waiting)
+          << numberItem(r.dispatched) << numberItem(r.yields) << numberItem(r.evictions) << numberItem(r.io)
+          << numberItem(r.turnaround);
+    model_->appendRow(items);
+  }
+  const StatsAverages& a = table.averages;
+  averages_->setText(tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
+                        "ready %4, waiting %5.",
+                        nullptr, static_cast<int>(table.tick))
+                         .arg(a.ended)
+                         .arg(average(a.turnaround), average(a.running), average(a.ready), average(a.waiting)));
+}
+
+}  // namespace procsim::lab::ui

@@ -1,0 +1,154 @@
+#include "lab/ui/timeline_widget.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include "lab/engine/session.h"
+#include "lab/engine/timeline_painter.h"
+
+namespace procsim::lab::ui {
+
+TimelineCanvas::TimelineCanvas(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("timeline"));
+  setAccessibleName(tr("Timeline: lanes of the processor, the devices and the processes"));
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TimelineCanvas::~TimelineCanvas() = default;
+
+void TimelineCanvas::setSession(const Session* session) {
+  session_ = session;
+  painter_.reset();
+  if (session_) {
+    TimelineStyle style;
+    style.font = font();
+    painter_ = std::make_unique<TimelinePainter>(session_->timeline(), style);
+  }
+  relayout();
+}
+
+void TimelineCanvas::setCurrentColumn(std::optional<std::size_t> column) {
+  if (current_ == column) return;
+  // Only the old and the new marker need painting again.
+  if (current_) update(columnRect(*current_).adjusted(-2, 0, 2, 0));
+  current_ = column;
+  if (current_) update(columnRect(*current_).adjusted(-2, 0, 2, 0));
+}
+
+void TimelineCanvas::setHighlighted(std::uint64_t id) {
+  if (highlighted_ == id) return;
+  highlighted_ = id;
+  update();
+}
+
+void TimelineCanvas::setColumnWidth(double width) {
+  requestedWidth_ = width;
+  relayout();
+}
+
+double TimelineCanvas::columnWidth() const { return painter_ ? painter_->style().columnWidth : requestedWidth_; }
+
+void TimelineCanvas::relayout() {
+  if (painter_) {
+    TimelineStyle style = painter_->style();
+    int visible = width();
+    if (auto* area = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+      visible = area->viewport()->width();
+    style.columnWidth = requestedWidth_ > 0 ? requestedWidth_ : painter_->fittingColumnWidth(visible);
+    painter_->setStyle(style);
+    resize(painter_->size());
+  } else {
+    resize(0, 0);
+  }
+  updateGeometry();
+  update();
+}
+
+QSize TimelineCanvas::sizeHint() const { return painter_ ? painter_->size() : QSize(); }
+
+QRect TimelineCanvas::columnRect(std::size_t column) const {
+  if (!painter_) return {};
+  const double x0 = painter_->columnX(column);
+  const double x1 = painter_->columnX(column + 1);
+  return QRect(QPoint(static_cast<int>(x0), 0), QPoint(static_cast<int>(x1) + 1, height()));
+}
+
+QPoint TimelineCanvas::cellCentre(std::size_t column, std::uint64_t id) const {
+  if (!painter_) return {};
+  const int x = static_cast<int>((painter_->columnX(column) + painter_->columnX(column + 1)) / 2);
+  // The lane: scan the picture's height for the first point that hits it.
+  for (int y = 0; y < height(); ++y) {
+    const TimelineHit hit = painter_->hitTest(QPoint(x, y));
+    if (hit.lane == TimelineHit::Lane::Process && hit.process == id) {
+      int bottom = y;
+      while (bottom + 1 < height()) {
+        const TimelineHit next = painter_->hitTest(QPoint(x, bottom + 1));
+        if (next.lane != TimelineHit::Lane::Process || next.process != id) break;
+        ++bottom;
+      }
+      return QPoint(x, (y + bottom) / 2);
+    }
+  }
+  return {};
+}
+
+void TimelineCanvas::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  if (!painter_) {
+    p.fillRect(event->rect(), palette().base());
+    return;
+  }
+  painter_->paint(p, event->rect(), current_, highlighted_);
+}
+
+void TimelineCanvas::mousePressEvent(QMouseEvent* event) {
+  if (!painter_ || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const TimelineHit hit = painter_->hitTest(event->position().toPoint());
+  if (hit.process != 0) emit processClicked(hit.process);
+  if (hit.column) emit columnClicked(*hit.column);
+}
+
+bool TimelineCanvas::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = painter_ && session_ ? painter_->toolTip(help->pos(), *session_) : QString();
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+TimelineView::TimelineView(QWidget* parent) : QScrollArea(parent), canvas_(new TimelineCanvas) {
+  setObjectName(QStringLiteral("timelineArea"));
+  setAccessibleName(tr("Timeline"));
+  setWidget(canvas_);
+  setWidgetResizable(false);
+  setBackgroundRole(QPalette::Base);
+}
+
+void TimelineView::followCurrent() {
+  // Keep the marker in view, with some room after it.
+  const auto column = canvas_->currentColumn();
+  if (!canvas_->painter() || !column) return;
+  const QRect r = canvas_->columnRect(*column);
+  ensureVisible(r.center().x(), verticalScrollBar()->value() + viewport()->height() / 2,
+                viewport()->width() / 4, 0);
+}
+
+void TimelineView::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  if (canvas_->fits()) canvas_->relayout();
+}
+
+}  // namespace procsim::lab::ui

@@ -1,0 +1,77 @@
+#pragma once
+// The timeline of the session: lanes of the processor, the devices and every
+// process over the quanta (or, without a clock, the commands), drawn by the
+// engine's painter, the marker at the current step, the chosen process drawn
+// out. A click on a column jumps there; tooltips name process and reason.
+
+#include <QScrollArea>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace procsim::lab {
+class Session;
+class TimelinePainter;
+struct Timeline;
+}  // namespace procsim::lab
+
+namespace procsim::lab::ui {
+
+class TimelineCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TimelineCanvas(QWidget* parent = nullptr);
+  ~TimelineCanvas() override;
+
+  // Shows `session`'s timeline; call again whenever the timeline is rebuilt.
+  void setSession(const Session* session);
+  void setCurrentColumn(std::optional<std::size_t> column);
+  void setHighlighted(std::uint64_t id);
+  // Pixels per column; 0 fits every column into the visible width.
+  void setColumnWidth(double width);
+  double columnWidth() const;
+  bool fits() const { return requestedWidth_ <= 0; }
+  // Lays the picture out again (after the visible width changed).
+  void relayout();
+  std::optional<std::size_t> currentColumn() const { return current_; }
+  const TimelinePainter* painter() const { return painter_.get(); }
+  // The centre of column `column` in the lane of process `id`, in widget
+  // coordinates (for tests and for scrolling to it).
+  QPoint cellCentre(std::size_t column, std::uint64_t id) const;
+  QRect columnRect(std::size_t column) const;
+
+  QSize sizeHint() const override;
+
+ signals:
+  void columnClicked(std::size_t column);
+  void processClicked(std::uint64_t id);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  bool event(QEvent*) override;
+
+ private:
+  const Session* session_ = nullptr;
+  std::unique_ptr<TimelinePainter> painter_;
+  std::optional<std::size_t> current_;
+  std::uint64_t highlighted_ = 0;
+  double requestedWidth_ = 12;
+};
+
+class TimelineView : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit TimelineView(QWidget* parent = nullptr);
+  TimelineCanvas* canvas() const { return canvas_; }
+  // Scrolls so that the current column is in view.
+  void followCurrent();
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  TimelineCanvas* canvas_;
+};
+
+}  // namespace procsim::lab::ui
