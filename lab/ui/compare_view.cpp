@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "lab/engine/compare.h"
 #include "lab/engine/session.h"
@@ -41,8 +42,14 @@ CompareView::CompareView(QWidget* parent)
   layout->addWidget(rightTitle_, 2, 1);
   left_->setObjectName(QStringLiteral("compareLeft"));
   right_->setObjectName(QStringLiteral("compareRight"));
-  layout->addWidget(left_, 3, 0);
-  layout->addWidget(right_, 3, 1);
+  // The two states scroll, so that the dock can be as low as the user likes.
+  for (auto [view, column] : {std::pair{left_, 0}, std::pair{right_, 1}}) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(view);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 3, column);
+  }
   layout->setRowStretch(3, 1);
 
   connect(edition_, &QComboBox::currentIndexChanged, this, [this] {

@@ -88,20 +88,11 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   play_.setObjectName(QStringLiteral("play"));
   connect(&play_, &QTimer::timeout, this, &LabWindow::playTick);
 
-  // The middle: the panel beside the state of the lists.
-  auto* middle = new QSplitter(Qt::Horizontal, this);
-  middle->setObjectName(QStringLiteral("middle"));
-  auto* panelScroll = new QScrollArea(middle);
+  // The middle: the state of the lists; the panel is a dock below the steps.
+  state_ = new StateView(true, this);
+  state_->setObjectName(QStringLiteral("state"));
+  setCentralWidget(state_);
   panel_ = new PanelView;
-  panelScroll->setWidget(panel_);
-  panelScroll->setWidgetResizable(true);
-  panelScroll->setFrameShape(QFrame::NoFrame);
-  panelScroll->setMinimumWidth(panel_->sizeHint().width() + 20);
-  state_ = new StateView(true, middle);
-  middle->addWidget(panelScroll);
-  middle->addWidget(state_);
-  middle->setStretchFactor(1, 1);
-  setCentralWidget(middle);
 
   buildActions();
   buildDocks();
@@ -145,6 +136,8 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   setEdition(edition.number);
   structureChanged();
   updateTitle();
+  // The keys step through the session from the start, not into the name box.
+  steps_->setFocus();
 }
 
 LabWindow::~LabWindow() = default;
@@ -273,7 +266,13 @@ void LabWindow::buildDocks() {
     return d;
   };
   steps_ = new StepsView;
-  dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
+  QDockWidget* stepsDock = dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
+  auto* panelScroll = new QScrollArea;
+  panelScroll->setWidget(panel_);
+  panelScroll->setWidgetResizable(true);
+  panelScroll->setFrameShape(QFrame::NoFrame);
+  QDockWidget* actDock = dockOf(tr("Act"), QStringLiteral("actDock"), panelScroll, Qt::LeftDockWidgetArea);
+  splitDockWidget(stepsDock, actDock, Qt::Vertical);
   why_ = new WhyView;
   dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
 
@@ -362,7 +361,11 @@ void LabWindow::readSettings() {
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1400, 900);
     resize(std::min(1400, screen.width()), std::min(900, screen.height()));
   }
-  restoreState(s.value(QStringLiteral("window/state")).toByteArray());
+  if (!restoreState(s.value(QStringLiteral("window/state")).toByteArray())) {
+    // A first layout for a new user: room for the lists above, the reasons at
+    // the right, the timeline below; the docks have their sizes once shown.
+    firstLayout_ = true;
+  }
   speed_->setValue(s.value(QStringLiteral("play/speed"), 2).toInt());
   compare_->setOtherEdition(s.value(QStringLiteral("compare/edition"), 3).toInt());
   fillRecentMenu();
@@ -736,6 +739,18 @@ void LabWindow::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   const QString path = urls.first().toLocalFile();
   if (mayDiscardChanges(tr("Open %1").arg(QFileInfo(path).fileName()))) openScript(path);
+}
+
+void LabWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (firstLayout_) {
+    firstLayout_ = false;
+    // Once the window has its size: the docks share it from there.
+    QTimer::singleShot(0, this, [this] {
+      resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {300, 420}, Qt::Horizontal);
+      resizeDocks({dock(QStringLiteral("timelineDock"))}, {height() * 3 / 10}, Qt::Vertical);
+    });
+  }
 }
 
 void LabWindow::closeEvent(QCloseEvent* event) {

@@ -99,6 +99,7 @@ class LabWindow : public QMainWindow {
   void saveProtocolAsked();
 
  protected:
+  void showEvent(QShowEvent*) override;
   void closeEvent(QCloseEvent*) override;
   void dragEnterEvent(QDragEnterEvent*) override;
   void dropEvent(QDropEvent*) override;
@@ -132,6 +133,7 @@ class LabWindow : public QMainWindow {
   // The user chose to keep the later steps: acting again before moving
   // does not ask again.
   bool keepLater_ = false;
+  bool firstLayout_ = false;  // no saved layout: the docks get their first sizes when shown
   std::uint64_t highlighted_ = 0;
   QTimer play_;
 

@@ -120,7 +120,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
   tick_->setToolTip(tr("Records \"tick\": one second passes (nothing happens while the clock is stopped)"));
   protocol_->setToolTip(tr("Records \"protocol NAME\": the protocol is kept in memory, not written to disk"));
   outer->addLayout(buttons);
-  outer->addStretch();
+  outer->addStretch(1);
 
   connect(ok_, &QPushButton::clicked, this, [this] { emit actRequested(pendingLines() << QStringLiteral("ok")); });
   connect(endProc_, &QPushButton::clicked, this, [this] { emit actRequested({QStringLiteral("endproc")}); });

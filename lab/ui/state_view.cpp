@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -150,19 +151,22 @@ StateView::StateView(bool interactive, QWidget* parent) : QWidget(parent), inter
   for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
     auto* cell = new QLabel(this);
     cell->setAlignment(Qt::AlignCenter);
-    cell->setMinimumWidth(64);
+    cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("DISK0 ")) + 8);
     cell->setAutoFillBackground(true);
     cell->setFrameShape(QFrame::StyledPanel);
+    cell->setMinimumHeight(2 * cell->fontMetrics().height() + 6);
     cell->setAccessibleName(tr("Holder of %1").arg(qstr(DeviceTable::text(d))));
     deviceCells_[static_cast<std::size_t>(d)] = cell;
     cells->addWidget(cell);
   }
   cells->addStretch();
   facts->addLayout(cells, 0, 2, 1, 3);
+  facts->setVerticalSpacing(2);
 
   clock_ = new QLabel(this);
   clock_->setObjectName(QStringLiteral("clock"));
   clock_->setAccessibleName(tr("Clock"));
+  clock_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Clock:"), this), 1, 0);
   facts->addWidget(clock_, 1, 1);
   protocol_ = new QLabel(this);
@@ -174,15 +178,18 @@ StateView::StateView(bool interactive, QWidget* parent) : QWidget(parent), inter
   counters_->setObjectName(QStringLiteral("counters"));
   counters_->setAccessibleName(tr("Counters"));
   counters_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  counters_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Counters:"), this), 2, 0);
   facts->addWidget(counters_, 2, 1, 1, 4);
   places_ = new QLabel(this);
   places_->setObjectName(QStringLiteral("places"));
   places_->setAccessibleName(tr("Selected and edited rows"));
+  places_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Rows:"), this), 3, 0);
   facts->addWidget(places_, 3, 1, 1, 4);
   facts->setColumnStretch(4, 1);
   layout->addLayout(facts);
+  layout->setStretch(0, 0);
 
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
@@ -206,14 +213,7 @@ StateView::StateView(bool interactive, QWidget* parent) : QWidget(parent), inter
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setHighlightSections(false);
-    // The run list holds one row at most.
-    const int rowHeight = view->verticalHeader()->defaultSectionSize();
-    if (list == ListName::Run) {
-      view->setFixedHeight(view->horizontalHeader()->sizeHint().height() + rowHeight + 2 * view->frameWidth() + 2);
-      view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    } else {
-      view->setMinimumHeight(view->horizontalHeader()->sizeHint().height() + 3 * rowHeight);
-    }
+    if (list == ListName::Run) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(view, list == ListName::Run ? 0 : 1);
 
     connect(view, &QTableView::clicked, this, [this, list](const QModelIndex& index) {
@@ -237,6 +237,15 @@ void StateView::setEdition(const Edition& edition) {
     QPalette pal = view->palette();
     pal.setColor(QPalette::Base, listTint(edition, list));
     view->setPalette(pal);
+    // The run list holds one row at most: it is as high as its heading, one
+    // row and the scroll bar that its columns may need.
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    const int heading = view->horizontalHeader()->sizeHint().height();
+    if (list == ListName::Run)
+      view->setFixedHeight(heading + rowHeight + view->horizontalScrollBar()->sizeHint().height() +
+                           2 * view->frameWidth());
+    else
+      view->setMinimumHeight(heading + 3 * rowHeight);
     int c = 0;
     for (const app::ColumnSpec& spec : layout.columns) {
       // A column of width 0 is one that the edition's window hides.

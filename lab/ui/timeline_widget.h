@@ -64,6 +64,7 @@ class TimelineView : public QScrollArea {
  public:
   explicit TimelineView(QWidget* parent = nullptr);
   TimelineCanvas* canvas() const { return canvas_; }
+  QSize sizeHint() const override { return {900, 320}; }
   // Scrolls so that the current column is in view.
   void followCurrent();
 

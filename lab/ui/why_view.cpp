@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,6 +15,23 @@ namespace procsim::lab::ui {
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
+
+// Rows as high as their wrapped text at the column's present width.
+class WrappingDelegate : public QStyledItemDelegate {
+ public:
+  explicit WrappingDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int margin = tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1;
+    const int width = std::max(40, tree_->columnWidth(index.column()) - 2 * margin - 4);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect r = option.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    return {width, r.height() + 6};
+  }
+
+ private:
+  QTreeWidget* tree_;
+};
 
 }  // namespace
 
@@ -28,15 +46,19 @@ WhyView::WhyView(QWidget* parent) : QWidget(parent) {
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("why"));
   tree_->setAccessibleName(tr("Changes of the current step with their reasons"));
-  tree_->setColumnCount(3);
-  tree_->setHeaderLabels({tr("Change"), tr("What"), tr("Why")});
+  tree_->setColumnCount(2);
+  tree_->setHeaderLabels({tr("Change"), tr("What, and why")});
   tree_->setRootIsDecorated(false);
   tree_->setWordWrap(true);
   tree_->setUniformRowHeights(false);
   tree_->setAlternatingRowColors(true);
   tree_->header()->setStretchLastSection(true);
-  tree_->setColumnWidth(0, 70);
-  tree_->setColumnWidth(1, 220);
+  tree_->setColumnWidth(0, 80);
+  tree_->setTextElideMode(Qt::ElideNone);
+  tree_->setItemDelegate(new WrappingDelegate(tree_));
+  tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Wrapped rows are measured at the column's width: measure again when it changes.
+  connect(tree_->header(), &QHeaderView::sectionResized, tree_, [this] { tree_->doItemsLayout(); });
   layout->addWidget(tree_);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item && item->data(0, kIdRole).toULongLong() != 0) emit processChosen(item->data(0, kIdRole).toULongLong());
@@ -56,11 +78,12 @@ void WhyView::showStep(const Session& session) {
                         .arg(step->line)
                         .arg(qstr(step->text)));
 
+  // A row: the kind of change, then what happened and, below it, why.
   const auto add = [&](const QString& kind, const QString& what, const QString& why, const QColor& colour = {}) {
-    auto* item = new QTreeWidgetItem(tree_, {kind, what, why});
+    auto* item = new QTreeWidgetItem(tree_, {kind, why.isEmpty() ? what : what + QLatin1Char('\n') + why});
     if (colour.isValid())
-      for (int c = 0; c < 3; ++c) item->setForeground(c, colour);
-    for (int c = 1; c < 3; ++c) item->setToolTip(c, item->text(c));
+      for (int c = 0; c < 2; ++c) item->setForeground(c, colour);
+    item->setToolTip(1, item->text(1));
     return item;
   };
 
@@ -89,7 +112,7 @@ void WhyView::showStep(const Session& session) {
     item->setData(0, kIdRole, static_cast<qulonglong>(e.process.id));
   }
   if (step->status == StepStatus::Done && step->events.empty() && step->errorBoxes.empty())
-    add({}, tr("Nothing in the lists changed."), tr("This line changes the panel or a selection only, or has no effect here."),
+    add({}, tr("No change in the lists."), tr("This line changes the panel or a selection only, or has no effect here."),
         Qt::darkGray);
 }
 

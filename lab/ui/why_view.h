@@ -21,6 +21,7 @@ class WhyView : public QWidget {
   explicit WhyView(QWidget* parent = nullptr);
 
   void showStep(const Session& session);
+  QSize sizeHint() const override { return {440, 400}; }
   QTreeWidget* tree() const { return tree_; }
   QLabel* heading() const { return heading_; }
 
