@@ -45,6 +45,7 @@ CompareView::CompareView(QWidget* parent)
   // The two states scroll, so that the dock can be as low as the user likes.
   for (auto [view, column] : {std::pair{left_, 0}, std::pair{right_, 1}}) {
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(column == 0 ? tr("State of the session") : tr("State under the other edition"));
     scroll->setWidget(view);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -268,6 +268,7 @@ void LabWindow::buildDocks() {
   steps_ = new StepsView;
   QDockWidget* stepsDock = dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
   auto* panelScroll = new QScrollArea;
+  panelScroll->setAccessibleName(tr("Descriptor panel and commands"));
   panelScroll->setWidget(panel_);
   panelScroll->setWidgetResizable(true);
   panelScroll->setFrameShape(QFrame::NoFrame);

@@ -45,6 +45,7 @@ class LabWindow : public QMainWindow {
   ~LabWindow() override;
 
   Session& session() { return *session_; }
+  const Session& session() const { return *session_; }
   // Replaces the boxes the window asks through (tests answer them).
   void setDialogs(std::unique_ptr<Dialogs> dialogs);
 

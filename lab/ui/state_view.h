@@ -78,6 +78,7 @@ class StateView : public QWidget {
   QLabel* deviceMapLabel() const { return deviceMap_; }
   QLabel* clockLabel() const { return clock_; }
   QLabel* countersLabel() const { return counters_; }
+  QLabel* protocolLabel() const { return protocol_; }
   QLabel* placesLabel() const { return places_; }
 
  signals:

@@ -1,0 +1,692 @@
+// The workbench's window on the offscreen platform: real widgets, real clicks
+// and keys. Stepping shows what procsim-script shows at that line; acting
+// appends the lines that stand for it; the keys, the edition switch, the
+// question about later steps and the error messages.
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "lab/engine/export.h"
+#include "lab/engine/session.h"
+#include "lab/engine/stats_table.h"
+#include "lab/ui/lab_window.h"
+#include "lab/ui/panel_view.h"
+#include "lab/ui/state_view.h"
+#include "lab/ui/stats_view.h"
+#include "lab/ui/steps_view.h"
+#include "lab/ui/why_view.h"
+#include "tests/lab/script_tool.h"
+#include "tests/lab/ui/fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using procsim::TempDir;
+using procsim::lab::Session;
+using procsim::lab::StepStatus;
+using procsim::lab::ui::LabWindow;
+using procsim::lab::ui::LaterSteps;
+using procsim::lab::ui::test::FakeDialogs;
+using procsim::lab::ui::test::Json;
+using procsim::lab::ui::test::shownState;
+using procsim::script::ListName;
+
+Q_DECLARE_METATYPE(LaterSteps)
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+QStringList qlines(const std::vector<std::string>& lines) {
+  QStringList out;
+  for (const std::string& l : lines) out << QString::fromStdString(l);
+  return out;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A scenario script that needs no file: no protocol line, no set-up, no
+// placeholder; with the edition its first line names.
+struct Scenario {
+  std::string name;
+  int edition;
+  std::string text;
+};
+
+std::vector<Scenario> fileFreeScenarios() {
+  std::vector<Scenario> out;
+  for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
+    if (entry.path().extension() != ".script") continue;
+    const std::string text = readFile(entry.path().string());
+    bool usesFiles = false;
+    for (const std::string& l : splitLines(text))
+      usesFiles = usesFiles || l.rfind("protocol", 0) == 0 || l.find('@') != std::string::npos ||
+                  l.rfind("#setup", 0) == 0;
+    const auto at = text.find("--edition ");
+    if (usesFiles || at == std::string::npos) continue;
+    out.push_back({entry.path().stem().string(), text[at + 10] - '0', text});
+  }
+  std::sort(out.begin(), out.end(), [](const Scenario& a, const Scenario& b) { return a.name < b.name; });
+  return out;
+}
+
+// Opens the context menu of `list` over its row `row` and clicks the entry
+// whose text begins with `entry`.
+void clickRowMenu(LabWindow& window, ListName list, int row, const QString& entry) {
+  QTableView* view = window.stateView()->listView(list);
+  const QPoint pos = view->visualRect(view->model()->index(row, 1)).center();
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(entry)) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        clicked = true;
+        return;
+      }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+  QApplication::sendEvent(view->viewport(), &event);
+  QVERIFY2(clicked, qPrintable(QStringLiteral("no menu entry ") + entry));
+}
+
+}  // namespace
+
+class LabWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  FakeDialogs* dialogs_ = nullptr;
+
+  std::unique_ptr<LabWindow> makeWindow(const procsim::Edition& edition) {
+    auto window = std::make_unique<LabWindow>(edition);
+    auto dialogs = std::make_unique<FakeDialogs>();
+    dialogs_ = dialogs.get();
+    window->setDialogs(std::move(dialogs));
+    window->show();
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
+    return window;
+  }
+
+  // The window shows what procsim-script shows at each position.
+  void expectStates(LabWindow& window, const std::vector<std::string>& reference) {
+    const std::size_t position = window.session().current();
+    const Json want = Json::parse(reference.at(position));
+    const Json got = shownState(window);
+    QVERIFY2(got == want, qPrintable(QStringLiteral("at position %1\nwindow: %2\nscript: %3")
+                                         .arg(position)
+                                         .arg(QString::fromStdString(got.dump()))
+                                         .arg(QString::fromStdString(want.dump()))));
+  }
+
+ private slots:
+  void initTestCase() {
+    // Settings go to a test folder, never into the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setOrganizationName(QStringLiteral("procsim-test"));
+    QApplication::setApplicationName(QStringLiteral("procsim-lab-test"));
+  }
+
+  void init() { QSettings().clear(); }
+
+  // ---- Stepping shows procsim-script's state -------------------------------------
+
+  void steppingMatchesScript_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("text");
+    for (const Scenario& s : fileFreeScenarios())
+      QTest::newRow(s.name.c_str()) << s.edition << QString::fromStdString(s.text);
+  }
+
+  void steppingMatchesScript() {
+    QFETCH(int, edition);
+    QFETCH(QString, text);
+    TempDir dir;
+    const std::string path = dir.file("s.script");
+    writeFile(path, text.toStdString());
+    // The session drops the CR before an LF, as procsim-script reads a file.
+    auto lines = procsim::lab::test::readLines(path);
+    for (std::string& l : lines)
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+    const auto reference = procsim::lab::test::referenceStates(edition, lines);
+
+    auto window = makeWindow(*procsim::editionByNumber(edition));
+    QVERIFY(window->openScript(QString::fromStdString(path)));
+    QVERIFY(dialogs_->errors.isEmpty());
+    const std::size_t steps = window->session().stepCount();
+    QCOMPARE(reference.size(), steps + 1);
+    QWidget* keys = window->stepsView();
+    expectStates(*window, reference);
+    for (std::size_t n = 1; n <= steps; ++n) {
+      QTest::keyClick(keys, Qt::Key_Right);
+      QCOMPARE(window->session().current(), n);
+      expectStates(*window, reference);
+    }
+    for (std::size_t n = steps; n > 0; --n) {
+      QTest::keyClick(keys, Qt::Key_Left);
+      QCOMPARE(window->session().current(), n - 1);
+      expectStates(*window, reference);
+    }
+  }
+
+  // A longer random session, jumped through by clicks on the steps.
+  void clickingStepsJumpsBackAndForth() {
+    const int edition = 4;
+    const auto lines = procsim::lab::test::randomScript(7, 160, edition);
+    const auto reference = procsim::lab::test::referenceStates(edition, lines);
+    TempDir dir;
+    writeFile(dir.file("r.script"), procsim::lab::test::joined(lines));
+    auto window = makeWindow(procsim::kEdition4);
+    QVERIFY(window->openScript(QString::fromStdString(dir.file("r.script"))));
+    QTableView* steps = window->stepsView();
+    for (int position : {120, 3, 77, 150, 0, 149, 60}) {
+      const QModelIndex index = steps->model()->index(position, 1);
+      steps->scrollTo(index);
+      QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, steps->visualRect(index).center());
+      QCOMPARE(window->session().current(), static_cast<std::size_t>(position));
+      expectStates(*window, reference);
+    }
+    QTest::keyClick(steps, Qt::Key_End);
+    QCOMPARE(window->session().current(), window->session().stepCount());
+    expectStates(*window, reference);
+  }
+
+  // ---- Acting appends the lines --------------------------------------------------
+
+  void typingAndClickingAppendsLines() {
+    auto window = makeWindow(procsim::kEdition4);
+    procsim::lab::ui::PanelView& panel = *window->panelView();
+    // Typed fields go in when their editing ends (here by Tab), or before "Ok".
+    panel.nameEdit()->setFocus();
+    panel.nameEdit()->selectAll();
+    QTest::keyClicks(panel.nameEdit(), QStringLiteral("A"));
+    QTest::keyClick(panel.nameEdit(), Qt::Key_Tab);
+    panel.priorityEdit()->selectAll();
+    QTest::keyClicks(panel.priorityEdit(), QStringLiteral("7"));
+    QTest::keyClick(panel.priorityEdit(), Qt::Key_Return);
+    // DISK0 is the first entry: Home picks it as a user would.
+    panel.deviceBox(0)->setFocus();
+    QTest::keyClick(panel.deviceBox(0), Qt::Key_Home);
+    QVERIFY(panel.fileEdit(0)->isVisibleTo(&panel));
+    panel.fileEdit(0)->setFocus();
+    QTest::keyClicks(panel.fileEdit(0), QStringLiteral("a.dat"));
+    panel.ioEdit()->setFocus();
+    panel.ioEdit()->selectAll();
+    QTest::keyClicks(panel.ioEdit(), QStringLiteral("2"));
+    QTest::mouseClick(panel.okButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.runOsButton(), Qt::LeftButton);
+    QCOMPARE(panel.runOsButton()->text(), QStringLiteral("StopOs"));
+    QTest::mouseClick(panel.tickButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.endProcButton(), Qt::LeftButton);
+
+    QCOMPARE(qlines(window->session().lines()),
+             (QStringList{"name A", "priority 7", "device 1 DISK0", "file 1 a.dat", "io 2", "ok", "runos", "tick",
+                          "endproc"}));
+    QVERIFY(dialogs_->laterAsked.empty());
+    QVERIFY(dialogs_->errors.isEmpty());
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(window->session().current(), window->session().stepCount());
+    // A field typed and left as it was records nothing.
+    QTest::mouseClick(panel.okButton(), Qt::LeftButton);
+    QCOMPARE(window->session().lines().back(), std::string("ok"));
+    QCOMPARE(window->session().lines().size(), std::size_t{10});
+  }
+
+  void rowCommandsAppendSelectPopupAndCommand_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("expected");
+    // Three processes: A waits for DISK0 held by... nobody; B and C are
+    // admitted; the script leaves the run list's row selected, so the popup
+    // on another list first leaves the run list.
+    QTest::newRow("delete in away") << int(ListName::Away) << QStringLiteral("Delete")
+                                    << QStringList{"deselect run", "select away 0", "popup", "delete"};
+    QTest::newRow("change in available") << int(ListName::Available) << QStringLiteral("Change")
+                                         << QStringList{"deselect run", "select available 0", "popup", "change"};
+    QTest::newRow("up on run, already selected") << int(ListName::Run) << QStringLiteral("Priority Up")
+                                                 << QStringList{"popup", "up"};
+    QTest::newRow("down in available") << int(ListName::Available) << QStringLiteral("Priority Down")
+                                       << QStringList{"deselect run", "select available 0", "popup", "down"};
+  }
+
+  void rowCommandsAppendSelectPopupAndCommand() {
+    QFETCH(int, list);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, expected);
+    TempDir dir;
+    // B runs, C is available, D waits for the printer that C holds.
+    const std::string script =
+        "name B\npriority 9\nok\nname C\npriority 5\ndevice 1 PRINT\nok\nname D\ndevice 1 PRINT\nok\n"
+        "select run 0\n";
+    writeFile(dir.file("s.script"), script);
+    auto window = makeWindow(procsim::kEdition3);
+    QVERIFY(window->openScript(QString::fromStdString(dir.file("s.script"))));
+    QTest::keyClick(window->stepsView(), Qt::Key_End);
+    QCOMPARE(window->stateView()->model(ListName::Run)->rowCount(), 1);
+    QCOMPARE(window->stateView()->model(ListName::Available)->rowCount(), 1);
+    QCOMPARE(window->stateView()->model(ListName::Away)->rowCount(), 1);
+    const std::size_t before = window->session().lines().size();
+
+    clickRowMenu(*window, static_cast<ListName>(list), 0, entry);
+
+    const auto& lines = window->session().lines();
+    QCOMPARE(qlines(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end())), expected);
+    QVERIFY(dialogs_->errors.isEmpty());
+    for (std::size_t n = 1; n <= window->session().stepCount(); ++n)
+      QCOMPARE(window->session().step(n).status, StepStatus::Done);
+  }
+
+  void changeLoadsThePanelAndOkCompletesIt() {
+    auto window = makeWindow(procsim::kEdition2);
+    window->act({"name A", "priority 4", "ok"});
+    clickRowMenu(*window, ListName::Run, 0, QStringLiteral("Change"));
+    procsim::lab::ui::PanelView& panel = *window->panelView();
+    QCOMPARE(panel.nameEdit()->text(), QStringLiteral("A"));
+    QVERIFY(window->stateView()->model(ListName::Run)->row(0).editedRow);
+    panel.priorityEdit()->setFocus();
+    panel.priorityEdit()->selectAll();
+    QTest::keyClicks(panel.priorityEdit(), QStringLiteral("6"));
+    QTest::mouseClick(panel.okButton(), Qt::LeftButton);
+    const auto& lines = window->session().lines();
+    QCOMPARE(qlines(std::vector<std::string>(lines.end() - 4, lines.end())),
+             (QStringList{"popup", "change", "priority 6", "ok"}));
+    QCOMPARE(window->stateView()->model(ListName::Run)->row(0).cells.at(2), QStringLiteral("6"));
+  }
+
+  // ---- Acting at an earlier step -------------------------------------------------
+
+  void actingAtAnEarlierStepAsks_data() {
+    QTest::addColumn<LaterSteps>("answer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("position");
+    const QStringList start{"name A", "ok", "name B", "ok", "runos", "tick"};
+    QTest::newRow("discard") << LaterSteps::Discard << QStringList{"name A", "ok", "endproc"} << 3;
+    QTest::newRow("keep") << LaterSteps::Keep
+                          << QStringList{"name A", "ok", "endproc", "name B", "ok", "runos", "tick"} << 3;
+    QTest::newRow("cancel") << LaterSteps::Cancel << start << 2;
+  }
+
+  void actingAtAnEarlierStepAsks() {
+    QFETCH(LaterSteps, answer);
+    QFETCH(QStringList, expected);
+    QFETCH(int, position);
+    auto window = makeWindow(procsim::kEdition2);
+    window->act({"name A", "ok", "name B", "ok", "runos", "tick"});
+    window->setWindowModified(false);
+    // Back to just after A's "ok".
+    QTest::keyClick(window->stepsView(), Qt::Key_Home);
+    QTest::keyClick(window->stepsView(), Qt::Key_Right);
+    QTest::keyClick(window->stepsView(), Qt::Key_Right);
+    dialogs_->laterAnswers.push_back(answer);
+    QTest::mouseClick(window->panelView()->endProcButton(), Qt::LeftButton);
+
+    QCOMPARE(dialogs_->laterAsked, std::vector<std::size_t>{4});
+    QCOMPARE(qlines(window->session().lines()), expected);
+    QCOMPARE(window->session().current(), static_cast<std::size_t>(position));
+    QCOMPARE(window->isWindowModified(), answer != LaterSteps::Cancel);
+    if (answer == LaterSteps::Keep) {
+      // Acting again before moving does not ask again.
+      QTest::mouseClick(window->panelView()->tickButton(), Qt::LeftButton);
+      QCOMPARE(dialogs_->laterAsked.size(), std::size_t{1});
+      QCOMPARE(window->session().lines().at(3), std::string("tick"));
+    }
+  }
+
+  void cancellingKeepsWhatWasTypedOutOfTheSession() {
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "ok"});
+    QTest::keyClick(window->stepsView(), Qt::Key_Home);
+    QLineEdit* name = window->panelView()->nameEdit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Z"));
+    dialogs_->laterAnswers.push_back(LaterSteps::Cancel);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(qlines(window->session().lines()), (QStringList{"name A", "ok"}));
+    // The panel shows the logic's text at the start again.
+    QCOMPARE(name->text(), QStringLiteral("proces"));
+  }
+
+  // ---- Keys and playing ----------------------------------------------------------
+
+  void keysNavigate() {
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "ok", "runos", "tick", "tick", "tick"});
+    QWidget* steps = window->stepsView();
+    const auto at = [&] { return window->session().current(); };
+    QTest::keyClick(steps, Qt::Key_Home);
+    QCOMPARE(at(), std::size_t{0});
+    QTest::keyClick(steps, Qt::Key_Right);
+    QTest::keyClick(steps, Qt::Key_Down);
+    QCOMPARE(at(), std::size_t{2});
+    QTest::keyClick(steps, Qt::Key_Up);
+    QCOMPARE(at(), std::size_t{1});
+    QTest::keyClick(steps, Qt::Key_End);
+    QCOMPARE(at(), std::size_t{6});
+    QTest::keyClick(steps, Qt::Key_Left);
+    QCOMPARE(at(), std::size_t{5});
+    // The keys work from the lists and the reasons too.
+    QTest::keyClick(window->stateView()->listView(ListName::Away), Qt::Key_Home);
+    QCOMPARE(at(), std::size_t{0});
+    QTest::keyClick(window->whyView()->tree(), Qt::Key_End);
+    QCOMPARE(at(), std::size_t{6});
+    // In a text box the arrows move the cursor and step nothing.
+    QLineEdit* name = window->panelView()->nameEdit();
+    name->setFocus();
+    name->setCursorPosition(1);
+    QTest::keyClick(name, Qt::Key_Left);
+    QCOMPARE(name->cursorPosition(), 0);
+    QTest::keyClick(name, Qt::Key_Home);
+    QCOMPARE(at(), std::size_t{6});
+    // Space plays from the start and pauses.
+    QTest::keyClick(steps, Qt::Key_Home);
+    QTest::keyClick(steps, Qt::Key_Space);
+    QVERIFY(window->playing());
+    QVERIFY(window->playAction()->isChecked());
+    QTest::keyClick(steps, Qt::Key_Space);
+    QVERIFY(!window->playing());
+  }
+
+  // Playing goes one quantum at a time: to the end of each tick's steps.
+  void playingGoesAQuantumAtATime() {
+    auto window = makeWindow(procsim::kEdition2);
+    window->act({"name A", "ok", "name B", "ok", "runos", "tick", "name C", "ok", "tick", "tick"});
+    QTest::keyClick(window->stepsView(), Qt::Key_Home);
+    window->setSpeed(50);
+    std::vector<std::size_t> seen;
+    connect(window->stepsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [&](const QModelIndex& i) { seen.push_back(static_cast<std::size_t>(i.row())); });
+    window->playAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 5000);
+    QCOMPARE(window->session().current(), window->session().stepCount());
+    // Before the first tick, then after each tick with what followed it.
+    QCOMPARE(seen, (std::vector<std::size_t>{5, 8, 9, 10}));
+    QVERIFY(!window->playAction()->isEnabled());
+  }
+
+  // ---- The edition ---------------------------------------------------------------
+
+  void editionSwitchRunsTheSessionAgain() {
+    const std::vector<std::string> lines = {"name A", "priority 2", "device 1 DISK0", "file 1 a",
+                                            "ok",     "name B",     "priority 7",     "device 1 DISK0",
+                                            "file 1 b", "ok",       "runos",          "tick"};
+    TempDir dir;
+    writeFile(dir.file("s.script"), procsim::lab::test::joined(lines));
+    auto window = makeWindow(procsim::kEdition2);
+    QVERIFY(window->openScript(QString::fromStdString(dir.file("s.script"))));
+    for (int i = 0; i < 10; ++i) QTest::keyClick(window->stepsView(), Qt::Key_Right);
+
+    // Picked in the tool bar's box as a user would: the edition below.
+    QComboBox* box = window->editionBox();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(window->session().edition().number, 3);
+    QCOMPARE(window->session().current(), std::size_t{10});
+    expectStates(*window, procsim::lab::test::referenceStates(3, lines));
+    QCOMPARE(window->stateView()->model(ListName::Away)->columnCount(), 10);
+    QVERIFY(!window->panelView()->ioEdit()->isVisibleTo(window->panelView()));
+
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(window->session().edition().number, 4);
+    expectStates(*window, procsim::lab::test::referenceStates(4, lines));
+    QCOMPARE(window->stateView()->model(ListName::Away)->headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("In\\Out"));
+    QVERIFY(window->panelView()->ioEdit()->isVisibleTo(window->panelView()));
+
+    // Edition 1 has no clock: its lines are refused, its key column hidden.
+    QTest::keyClick(box, Qt::Key_Home);
+    QCOMPARE(window->session().edition().number, 1);
+    expectStates(*window, procsim::lab::test::referenceStates(1, lines));
+    QVERIFY(window->stateView()->listView(ListName::Away)->isColumnHidden(0));
+    QVERIFY(!window->panelView()->runOsButton()->isVisibleTo(window->panelView()));
+    QCOMPARE(window->session().step(11).status, StepStatus::Refused);
+    QVERIFY(window->windowTitle().contains(QStringLiteral("edition 1")));
+    // The script itself is what it was.
+    QCOMPARE(window->session().lines(), lines);
+    QVERIFY(!window->isWindowModified());
+  }
+
+  // ---- Errors --------------------------------------------------------------------
+
+  void openingAnUnreadableScriptLosesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QStringLiteral("missing.script");
+    QTest::newRow("folder") << QStringLiteral("folder");
+  }
+
+  void openingAnUnreadableScriptLosesNothing() {
+    QFETCH(QString, name);
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "ok"});
+    const QString path = QString::fromStdString(dir.file(name.toStdString()));
+    dialogs_->files.push_back(path);
+    dialogs_->discardChanges = true;
+    window->openAsked();
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
+    QCOMPARE(qlines(window->session().lines()), (QStringList{"name A", "ok"}));
+    QVERIFY(window->isWindowModified());
+  }
+
+  void savingWhereNothingCanBeWrittenLosesNothing() {
+    TempDir dir;
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "ok"});
+    const QString path = QString::fromStdString(dir.file("no/such/folder/s.script"));
+    dialogs_->files.push_back(path);
+    QVERIFY(!window->saveAsked());
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(window->session().lines().size(), std::size_t{2});
+    // Saved where it can be: the same lines, read back as the session.
+    dialogs_->files.push_back(QString::fromStdString(dir.file("s.script")));
+    QVERIFY(window->saveAsked());
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(readFile(dir.file("s.script")), std::string("name A\nok\n"));
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("s.script")));
+  }
+
+  void refusedLinesAreShownWithTheirLine() {
+    TempDir dir;
+    writeFile(dir.file("s.script"), "name A\n# a note\nio 3\nok\n");
+    auto window = makeWindow(procsim::kEdition3);
+    QVERIFY(window->openScript(QString::fromStdString(dir.file("s.script"))));
+    // Opening tells of it, and the step is marked with the reason.
+    QVERIFY(dialogs_->errors.isEmpty());
+    const QModelIndex refused = window->stepsView()->model()->index(2, 1);
+    QVERIFY(refused.data(Qt::ToolTipRole).toString().contains(QStringLiteral("line 3:")));
+    QTest::mouseClick(window->stepsView()->viewport(), Qt::LeftButton, {},
+                      window->stepsView()->visualRect(refused).center());
+    QTreeWidget* why = window->whyView()->tree();
+    QVERIFY(why->topLevelItemCount() >= 2);
+    QCOMPARE(why->topLevelItem(0)->text(1), QStringLiteral("a note"));
+    QVERIFY(why->topLevelItem(1)->text(1).startsWith(QStringLiteral("line 3:")));
+
+    // A line typed by hand that the window cannot take is not recorded.
+    QTest::keyClick(window->stepsView(), Qt::Key_End);
+    window->act({QStringLiteral("frobnicate")});
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QVERIFY2(dialogs_->errors.first().contains(QStringLiteral("frobnicate")) &&
+                 dialogs_->errors.first().contains(QStringLiteral("line 5")),
+             qPrintable(dialogs_->errors.first()));
+    QCOMPARE(window->session().lines().size(), std::size_t{4});
+  }
+
+  void exportsNameTheFileThatCannotBeWritten_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("svg") << QStringLiteral("exportSvg");
+    QTest::newRow("png") << QStringLiteral("exportPng");
+    QTest::newRow("csv") << QStringLiteral("exportCsv");
+    QTest::newRow("protocol") << QStringLiteral("saveProtocol");
+  }
+
+  void exportsNameTheFileThatCannotBeWritten() {
+    QFETCH(QString, action);
+    if (action == QLatin1String("saveProtocol") && !Session::protocolLinesRun())
+      QSKIP("protocol lines do not run in sessions yet");
+    TempDir dir;
+    auto window = makeWindow(procsim::kEdition3);
+    QStringList lines{"name A", "ok", "runos", "tick"};
+    if (Session::protocolLinesRun()) lines.prepend(QStringLiteral("protocol lesson.log"));
+    window->act(lines);
+    QVERIFY(dialogs_->errors.isEmpty());
+    const QString path = QString::fromStdString(dir.file("missing/out.file"));
+    dialogs_->files.push_back(path);
+    QAction* a = window->findChild<QAction*>(action);
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
+  }
+
+  // ---- Exports, the protocol, files -----------------------------------------------
+
+  void statisticsExportIsTheEnginesCsv() {
+    TempDir dir;
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "ok", "name B", "ok", "runos", "tick", "tick", "endproc", "tick"});
+    dialogs_->files.push_back(QString::fromStdString(dir.file("s.csv")));
+    window->exportCsvAction()->trigger();
+    QVERIFY(dialogs_->errors.isEmpty());
+    QCOMPARE(readFile(dir.file("s.csv")), procsim::lab::statsCsv(window->session().statistics()));
+    // The table shows the same rows.
+    QCOMPARE(window->statsView()->model()->rowCount(),
+             static_cast<int>(window->session().statistics().processes.size()));
+  }
+
+  void protocolIsKeptInMemoryAndSavedOnRequest() {
+    if (!Session::protocolLinesRun()) QSKIP("protocol lines do not run in sessions yet");
+    TempDir dir;
+    auto window = makeWindow(procsim::kEdition3);
+    const std::string name = dir.file("never-written.log");
+    dialogs_->texts << QString::fromStdString(name);
+    QTest::mouseClick(window->panelView()->protocolButton(), Qt::LeftButton);
+    window->act({"name A", "ok"});
+    QCOMPARE(window->session().lines().front(), "protocol " + name);
+    QVERIFY(!fs::exists(name));
+    const QString atEnd = window->protocolView()->toPlainText();
+    QVERIFY(atEnd.contains(QStringLiteral("A")));
+    QTest::keyClick(window->stepsView(), Qt::Key_Left);
+    QVERIFY(window->protocolView()->toPlainText() != atEnd);
+    dialogs_->files.push_back(QString::fromStdString(dir.file("saved.log")));
+    window->saveProtocolAction()->trigger();
+    QVERIFY(dialogs_->errors.isEmpty());
+    QCOMPARE(QString::fromStdString(readFile(dir.file("saved.log"))), window->protocolView()->toPlainText());
+    QVERIFY(!fs::exists(name));
+  }
+
+  void droppingAScriptOpensIt() {
+    TempDir dir;
+    writeFile(dir.file("d.script"), "name A\nok\n");
+    auto window = makeWindow(procsim::kEdition3);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.file("d.script")))});
+    const QPoint centre = window->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &drop);
+    QCOMPARE(qlines(window->session().lines()), (QStringList{"name A", "ok"}));
+    QCOMPARE(window->scriptPath(), QString::fromStdString(dir.file("d.script")));
+  }
+
+  void settingsRememberRecentFilesAndGeometry() {
+    TempDir dir;
+    writeFile(dir.file("a.script"), "name A\n");
+    {
+      auto window = makeWindow(procsim::kEdition3);
+      QVERIFY(window->openScript(QString::fromStdString(dir.file("a.script"))));
+      window->resize(1111, 777);
+      window->setSpeed(7);
+      window->close();
+    }
+    QCOMPARE(QSettings().value(QStringLiteral("recentFiles")).toStringList(),
+             QStringList{QString::fromStdString(dir.file("a.script"))});
+    auto window = makeWindow(procsim::kEdition3);
+    QCOMPARE(window->size(), QSize(1111, 777));
+    QCOMPARE(window->speedBox()->value(), 7);
+    auto* recent = window->findChild<QMenu*>(QStringLiteral("recentMenu"));
+    QVERIFY(recent && recent->actions().size() == 1);
+    recent->actions().first()->trigger();
+    QCOMPARE(qlines(window->session().lines()), QStringList{"name A"});
+  }
+
+  void closingWithUnsavedChangesAsks() {
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A"});
+    dialogs_->discardChanges = false;
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    dialogs_->discardChanges = true;
+    QVERIFY(window->close());
+  }
+
+  // ---- Accessibility -------------------------------------------------------------
+
+  void everyControlHasAnAccessibleName() {
+    auto window = makeWindow(procsim::kEdition4);
+    for (QDockWidget* d : window->findChildren<QDockWidget*>()) d->show();
+    QStringList unnamed;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window.get())) continue;
+      // The inner parts of a control are named by the control.
+      if (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget())) continue;
+      if (qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+      // Named by the program, or by its own text (a button's caption).
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+      if (w->accessibleName().trimmed().isEmpty() && (!iface || iface->text(QAccessible::Name).trimmed().isEmpty()))
+        unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+  }
+};
+
+QTEST_MAIN(LabWindowTest)
+#include "window_test.moc"
