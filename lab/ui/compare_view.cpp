@@ -71,13 +71,13 @@ void CompareView::setOtherEdition(int number) {
   if (i >= 0) edition_->setCurrentIndex(i);
 }
 
-void CompareView::scriptChanged(const Session& session) {
+void CompareView::scriptChanged(Session& session) {
   session_ = &session;
   stale_ = true;
   if (isVisible()) rerun();
 }
 
-void CompareView::positionChanged(const Session& session) {
+void CompareView::positionChanged(Session& session) {
   session_ = &session;
   if (!isVisible()) return;
   if (stale_) return rerun();

@@ -27,9 +27,9 @@ class CompareView : public QWidget {
 
   // The session's script or edition changed: run the other edition again
   // (at once while shown, else when next shown).
-  void scriptChanged(const Session& session);
+  void scriptChanged(Session& session);
   // The session moved: show the other edition at the same position.
-  void positionChanged(const Session& session);
+  void positionChanged(Session& session);
 
   int otherEdition() const;
   void setOtherEdition(int number);
@@ -50,7 +50,8 @@ class CompareView : public QWidget {
  private:
   void rerun();
 
-  const Session* session_ = nullptr;
+  // The comparison runs the session through its steps and puts it back.
+  Session* session_ = nullptr;
   std::unique_ptr<Session> other_;
   bool stale_ = true;
   std::size_t differs_ = 0;  // position of the first differing step, 0 for none

@@ -591,7 +591,7 @@ void LabWindow::positionChanged() {
   timeline_->canvas()->setCurrentColumn(t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
   timeline_->canvas()->setHighlighted(highlighted_);
   timeline_->followCurrent();
-  compare_->positionChanged(s);
+  compare_->positionChanged(*session_);
 
   back_->setEnabled(s.current() > 0);
   start_->setEnabled(s.current() > 0);
