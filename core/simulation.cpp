@@ -67,90 +67,124 @@ bool Simulation::outranksRunning(const ProcessRow& running, const ProcessRow& fi
 
 // ---- The dispatcher pass --------------------------------------------------
 
-void Simulation::_reproc() {
-  selectedRow.reset();
-  editedRow.reset();
-
-  // The busy devices as bits (bit d for device index d), and the row that last
-  // marked each one busy. A holder is reset wherever that row leaves, so it
-  // never names a deleted row. Beside each holder its priority and memory,
-  // where they are numbers (bit d of holderNumbers), so that the verdict on a
-  // waiting process needs no branch per device.
+// What one pass knows of the devices: which are busy (bit d for device index
+// d), and the row that last marked each one busy. A holder is forgotten
+// wherever that row leaves its list, so it never names a deleted row. Beside
+// each holder its rank, valid where bit d of rankKnown is set (its priority
+// and memory texts are numbers), so that the verdict on a waiting process
+// needs no branch per device.
+struct Simulation::PassState {
   unsigned busy = 0;
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
   std::array<std::int64_t, DeviceTable::kRealDevices> holderRank{};
-  unsigned holderNumbers = 0;
-  const auto hold = [&](ProcessRow& row, const RowSummary& summary) {
+  unsigned rankKnown = 0;
+
+  // `row` marks the devices of `summary` busy and holds them.
+  void hold(ProcessRow& row, const RowSummary& summary) {
+    if (summary.devices == 0) return;
     busy |= summary.devices;
     for (unsigned d = 0, devices = summary.devices; devices != 0; ++d, devices >>= 1)
       if (devices & 1u) {
         holder[d] = &row;
         holderRank[d] = rank(summary);
         if (summary.numbers)
-          holderNumbers |= 1u << d;
+          rankKnown |= 1u << d;
         else
-          holderNumbers &= ~(1u << d);
+          rankKnown &= ~(1u << d);
       }
-  };
-
-  if (ProcessRow* running = run.item(0)) hold(*running, run.summary(0));
-  const std::size_t C = available.count();
-  for (std::size_t i = 0; i < C; ++i) hold(*available.item(i), available.summary(i));
-
-  // Admission stage. N is taken once; `removed` makes up for the rows that have
-  // left the away list ahead of the next one to examine.
-  const std::size_t N = away.count();
-  std::size_t removed = 0;
-  for (std::size_t s = 0; s < N; ++s) {
-    ProcessRow* W = away.item(s - removed);
-    if (!W) break;
-    const RowSummary w = away.summary(s - removed);
-    const unsigned wanted = w.devices;
-
-    if (const unsigned conflict = wanted & busy; conflict != 0) {
-      if (!edition_.preemptsDevices) continue;
-      // The verdict: W must outrank (CompareItem(holder, W)) the holder of every
-      // device it wants that is busy.
-      bool outranksAll = true;
-      if (w.numbers && (conflict & ~holderNumbers) == 0) {
-        const std::int64_t rankW = rank(w);
-        unsigned beaten = 0;
-        for (unsigned d = 0; d < holder.size(); ++d)
-          beaten |= static_cast<unsigned>(rankW > holderRank[d]) << d;
-        outranksAll = (conflict & ~beaten) == 0;
-      } else {
-        // A text that is no number: CompareItem reports it as parsing would.
-        for (unsigned d = 0; d < holder.size() && outranksAll; ++d)
-          if ((conflict >> d) & 1u) outranksAll = CompareItem(*holder[d], *W);
-      }
-      if (!outranksAll) continue;
-
-      // W takes its devices: every holder of one goes back to the away list and
-      // releases all it holds, also what W does not want.
-      for (unsigned d = 0; d < holder.size(); ++d) {
-        if (!((wanted & busy) >> d & 1u)) continue;
-        ProcessRow* X = holder[d];
-        if (edition_.hasInOut && X == run.item(0)) InOut(*X);
-        for (unsigned e = 0; e < holder.size(); ++e)
-          if (holder[e] == X) {
-            busy &= ~(1u << e);
-            holderNumbers &= ~(1u << e);
-            holder[e] = nullptr;
-          }
-        ProcessRow& back = away.add();
-        CopyItem(back, *X);
-        X->list()->remove(*X);
-      }
-    }
-
-    ProcessRow& V = available.add();
-    hold(V, w);
-    CopyItem(V, *W);
-    away.remove(*W);
-    ++removed;
   }
 
-  if (edition_.hasDeviceMap) setDeviceMap(DeviceMap(busy));
+  // Frees every device that `row` holds.
+  void release(const ProcessRow* row) {
+    for (unsigned d = 0; d < holder.size(); ++d)
+      if (holder[d] == row) {
+        busy &= ~(1u << d);
+        rankKnown &= ~(1u << d);
+        holder[d] = nullptr;
+      }
+  }
+};
+
+// Steps 2 to 4: the running process, then every available one in list order,
+// marks its devices busy.
+inline void Simulation::gatherHolders(PassState& pass) {
+  if (ProcessRow* running = run.item(0)) pass.hold(*running, run.summary(0));
+  const std::size_t availableCount = available.count();
+  for (std::size_t i = 0; i < availableCount; ++i) pass.hold(*available.item(i), available.summary(i));
+}
+
+// Step 5.3, the verdict: true when the waiting process W outranks the holder X
+// of every device in `contested` (the busy devices it wants), CompareItem(X, W).
+inline bool Simulation::outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
+                                            RowSummary wants, unsigned contested) const {
+  if (wants.numbers && (contested & ~pass.rankKnown) == 0) {
+    // All ranks known: compare them all at once, one bit per device.
+    const std::int64_t waitingRank = rank(wants);
+    unsigned beaten = 0;
+    for (unsigned d = 0; d < pass.holder.size(); ++d)
+      beaten |= static_cast<unsigned>(waitingRank > pass.holderRank[d]) << d;
+    return (contested & ~beaten) == 0;
+  }
+  // A text that is no number: CompareItem reports it as parsing it would.
+  for (unsigned d = 0; d < pass.holder.size(); ++d)
+    if ((contested >> d) & 1u && !CompareItem(*pass.holder[d], waiting)) return false;
+  return true;
+}
+
+// Step 5.4: every holder of a device in `wanted` that is still busy goes back
+// to the away list and releases all it holds, also what the taker does not
+// want; a holder met again at a later device has already left. Leaving the
+// processor costs one input/output operation where the edition counts them.
+inline void Simulation::evictHolders(PassState& pass, unsigned wanted) {
+  for (unsigned d = 0; d < pass.holder.size(); ++d) {
+    if (!((wanted & pass.busy) >> d & 1u)) continue;
+    ProcessRow* holder = pass.holder[d];
+    if (edition_.hasInOut && holder == run.item(0)) InOut(*holder);
+    pass.release(holder);
+    CopyItem(away.add(), *holder);
+    holder->list()->remove(*holder);
+  }
+}
+
+// Step 5.5: the waiting process moves to the available list (a new row V there
+// takes a copy of it, and its sorted place) and holds what it wants.
+inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary wants) {
+  ProcessRow& admitted = available.add();
+  pass.hold(admitted, wants);
+  CopyItem(admitted, waiting);
+  away.remove(waiting);
+}
+
+// The pass: forget the references, gather the holders, examine every waiting
+// process W in turn (admit it when nothing it wants is busy; in the editions
+// that take devices, evict the holders and admit it when it outranks every
+// holder; else leave it), show the map, and give the processor to the best.
+void Simulation::_reproc() {
+  selectedRow.reset();
+  editedRow.reset();
+
+  PassState pass;
+  gatherHolders(pass);
+
+  // Admission stage: every row that is in the away list now is examined once,
+  // in order. The count is taken once; `admitted` makes up for the rows that
+  // have left the list ahead of the next one. A holder that goes back to the
+  // away list lands behind its taker and may be examined in its turn.
+  const std::size_t waitingCount = away.count();
+  std::size_t admitted = 0;
+  for (std::size_t step = 0; step < waitingCount; ++step) {
+    ProcessRow* waiting = away.item(step - admitted);
+    if (!waiting) break;
+    const RowSummary wants = away.summary(step - admitted);
+    if (const unsigned contested = wants.devices & pass.busy; contested != 0) {
+      if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) continue;
+      evictHolders(pass, wants.devices);
+    }
+    admit(pass, *waiting, wants);
+    ++admitted;
+  }
+
+  if (edition_.hasDeviceMap) setDeviceMap(DeviceMap(pass.busy));
 
   if (!available.empty() && run.empty()) _rerun();
   if (!available.empty() && !run.empty() && outranksRunning(*run.item(0), *available.item(0)))

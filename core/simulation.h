@@ -112,6 +112,14 @@ class Simulation {
   void removeObserver(SimulationObserver* observer) { observers_.remove(observer); }
 
  private:
+  // The steps of the dispatcher pass, over the devices' holders of one pass.
+  struct PassState;
+  void gatherHolders(PassState& pass);
+  bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting, RowSummary wants,
+                           unsigned contested) const;
+  void evictHolders(PassState& pass, unsigned wanted);
+  void admit(PassState& pass, ProcessRow& waiting, RowSummary wants);
+
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
   void setDeviceMap(std::string map);
 
