@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 namespace procsim::app {
@@ -116,10 +119,34 @@ class EntryDelegate : public QStyledItemDelegate {
     return s;
   }
 };
+
+// The application's style, but with the open list below the box, as a
+// drop-down list opens; Fusion would lay it over the box with the current
+// entry on the box, which for the blank last entry covers the boxes above.
+class ListBelowStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+QStyle* listBelowStyle() {
+  static QPointer<ListBelowStyle> style;
+  if (!style) {
+    style = new ListBelowStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);  // goes with the application
+  }
+  return style;
+}
+
 }  // namespace
 
 DeviceBox::DeviceBox(QColor fill, QColor text, QWidget* parent) : QComboBox(parent) {
   setEditable(false);
+  setStyle(listBelowStyle());
   QPalette pal = palette();
   for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(role, fill);
   for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) pal.setColor(role, text);

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "app/fonts.h"
 #include "app/list_view.h"
 #include "app/row_model.h"
+#include "app/save_dialog.h"
 #include "app/widgets.h"
 #include "core/device_table.h"
 #include "editor/error_box.h"
@@ -54,17 +55,21 @@ int deviceBoxOf(std::string_view name) {
   return -1;
 }
 
+// Sizes a plain label to its text, never below its minimum size. The width
+// takes the glyphs' ink too: a last letter may reach past its advance.
+void fitToText(QLabel& label) {
+  const QFontMetrics fm(label.font());
+  const QString text = label.text();
+  const int width = std::max({fm.horizontalAdvance(text), fm.boundingRect(text).right() + 1, label.sizeHint().width()});
+  label.resize(QSize(width, fm.height()).expandedTo(label.minimumSize()));
+}
+
 void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
   if (!c.isValid()) return;
   QPalette pal = w->palette();
   pal.setColor(role, c);
   w->setPalette(pal);
 }
-
-const char* const kSaveFilters[] = {
-    "Log file (*.log)", "QEV file (*.qev)", "Info file (*.nfo)",
-    "Ini file (*.ini)", "Text file (*.txt)", "All files (*.*)",
-};
 
 }  // namespace
 
@@ -181,6 +186,10 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFont(font);
       setColour(label, QPalette::WindowText, text);
+      // A label sizes itself to its text, as the layout's labels did in the
+      // fonts they were drawn with: never smaller than its place, never cut.
+      label->setMinimumSize(spec.width, spec.height);
+      fitToText(*label);
       if (spec.name == "Label8") label8_ = label;
       return label;
     }
@@ -311,7 +320,10 @@ void Window::mirrorAll() {
 void Window::controlChanged(Control control) {
   switch (control) {
     case Control::Label8:
-      if (label8_) label8_->setText(qstr(form_.Label8Caption()));
+      if (label8_) {
+        label8_->setText(qstr(form_.Label8Caption()));
+        fitToText(*label8_);
+      }
       return;
     case Control::Label9:
       if (label9_) label9_->setText(qstr(form_.Label9Caption()));
@@ -375,36 +387,6 @@ void Window::closeEvent(QCloseEvent* e) {
   // error has been shown, nothing more can be saved, and refusing to close
   // would trap the user in a window that keeps failing the same way.
   e->accept();
-}
-
-std::unique_ptr<QFileDialog> Window::makeSaveDialog(QWidget* parent) {
-  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Input file for save protocol..."));
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  // Qt's own dialog rather than the desktop's: it lists hidden files when
-  // asked to and adds nothing to the desktop's recent documents.
-  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-  QStringList filters;
-  for (const char* f : kSaveFilters) filters << QString::fromLatin1(f);
-  dialog->setNameFilters(filters);
-  dialog->selectNameFilter(filters.first());
-  dialog->setDefaultSuffix(QString());  // a name without extension is taken as typed
-  // Hidden files are listed.
-  dialog->setFilter(dialog->filter() | QDir::Hidden);
-  // The overwrite prompt is on: DontConfirmOverwrite stays unset.
-  // For the rest there is no Qt switch, and none is needed: Qt's dialog has no
-  // read-only check box to hide; a read-only file can be picked, and its first
-  // refused write shows the error box; there is no include-notify callback
-  // outside Windows; the dialog can be resized (size grip below).
-  dialog->setSizeGripEnabled(true);
-  // On Windows "*.*" means every file; here it would leave out names without
-  // a full stop, which the protocol may well have. Show every file for it.
-  const QString all = filters.last();
-  QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), [d = dialog.get(), all](const QString& f) {
-    if (f != all) return;
-    if (auto* model = d->findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
-  });
-  return dialog;
 }
 
 }  // namespace procsim::app

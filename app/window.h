@@ -3,7 +3,6 @@
 // the edition's layout table, turns mouse, keyboard and timer events into
 // calls of the logic's handlers and shows the state that results.
 
-#include <QFileDialog>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
@@ -40,8 +39,6 @@ class Window : public QWidget, private ControlObserver {
   std::function<QString(Window&)> askProtocolPath;
   std::function<void(Window&, const QString& title, const QString& text)> showError;
 
-  // SaveDialog1 as the default seam shows it.
-  static std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent);
   // The caption of the error box: the application title.
   static QString errorTitle();
 

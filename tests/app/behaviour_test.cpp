@@ -8,13 +8,25 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QAbstractFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTimerEvent>
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "app/save_dialog.h"
 #include "fixture.h"
 
 using namespace procsim;
@@ -73,6 +85,40 @@ QString expectedTitle(const Edition& e) {
                                     : QStringLiteral("Drimble.OS");
 }
 
+// Ends the test program as failed when the user-interface thread has not run
+// for `limit`: a test of "does not block" must fail, not hang.
+class Watchdog {
+ public:
+  explicit Watchdog(std::chrono::seconds limit) {
+    QObject::connect(&beat_, &QTimer::timeout, [this] { ++beats_; });
+    beat_.start(50);
+    thread_ = std::thread([this, limit] {
+      auto last = beats_.load();
+      auto since = std::chrono::steady_clock::now();
+      while (!done_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (beats_ != last) {
+          last = beats_;
+          since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since > limit) {
+          std::fprintf(stderr, "FAIL: the user-interface thread blocked\n");
+          std::_Exit(1);
+        }
+      }
+    });
+  }
+  ~Watchdog() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  QTimer beat_;
+  std::atomic<long> beats_{0};
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
 void addEditions(std::initializer_list<int> editions) {
   QTest::addColumn<int>("edition");
   for (int e : editions) QTest::addRow("%d", e) << e;
@@ -125,6 +171,9 @@ class BehaviourTest : public QObject {
   void refusedWriteShowsErrorBox();
   void conversionErrorShowsErrorBox();
   void saveDialogSettings();
+  void saveDialogShowsSizeAndDate();
+  void saveDialogOpensNoFile_data();
+  void saveDialogOpensNoFile();
   void closingSummary_data() { addEditions({1, 4}); }
   void closingSummary();
   void refusedSummaryStillCloses();
@@ -135,6 +184,9 @@ class BehaviourTest : public QObject {
 
 void BehaviourTest::initTestCase() {
   QVERIFY(tmp_.isValid());
+  // The save dialog keeps its columns and folders in the user's settings:
+  // these tests start from none and leave the user's alone.
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp_.filePath(QStringLiteral("config"))));
   // Closing a test's window must not end the test program's application.
   QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -269,6 +321,12 @@ void BehaviourTest::deviceBoxOpensOnTyping() {
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_T);
   QTRY_VERIFY(combo->view()->isVisible());
+  // It opens below the box, over nothing of the panel above it.
+  const QRect list = combo->view()->window()->geometry();
+  QVERIFY2(list.top() >= combo->mapToGlobal(QPoint(0, combo->height())).y() - 1,
+           qPrintable(QStringLiteral("list at %1, box bottom at %2")
+                          .arg(list.top())
+                          .arg(combo->mapToGlobal(QPoint(0, combo->height())).y())));
   combo->hidePopup();
   QTRY_VERIFY(!combo->view()->isVisible());
 }
@@ -654,7 +712,7 @@ void BehaviourTest::saveDialogSettings() {
     QFile file(dir.filePath(QString::fromLatin1(name)));
     QVERIFY(file.open(QIODevice::WriteOnly));
   }
-  auto dialog = Window::makeSaveDialog(nullptr);
+  auto dialog = makeSaveDialog(nullptr);
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Input file for save protocol..."));
   QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
   const QStringList filters{"Log file (*.log)", "QEV file (*.qev)", "Info file (*.nfo)",
@@ -677,6 +735,90 @@ void BehaviourTest::saveDialogSettings() {
   QTest::keyClick(types, Qt::Key_End);  // as the user picks the last entry
   QCOMPARE(dialog->selectedNameFilter(), filters.last());
   QCOMPARE(model->nameFilters(), QStringList{QStringLiteral("*")});
+  dialog->hide();
+}
+
+// The dialog opens wide enough for a file's size and date to show whole.
+void BehaviourTest::saveDialogShowsSizeAndDate() {
+  QDir dir(tmp_.filePath(QStringLiteral("columns")));
+  QVERIFY(dir.mkpath(QStringLiteral(".")));
+  QFile file(dir.filePath(QStringLiteral("p.log")));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QVERIFY(file.write(QByteArray(123456, 'x')) == 123456);
+  file.close();
+  auto dialog = makeSaveDialog(nullptr);
+  dialog->setDirectory(dir);
+  dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+  auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  QVERIFY(view && model);
+  const QModelIndex entry = model->index(file.fileName());
+  QTRY_VERIFY(!entry.siblingAtColumn(3).data().toString().isEmpty());
+  QHeaderView* header = view->header();
+  const QFontMetrics fm(view->font());
+  for (int column : {1, 3}) {
+    const QString text = entry.siblingAtColumn(column).data().toString();
+    QVERIFY2(fm.horizontalAdvance(text) + 6 <= header->sectionSize(column), qPrintable(text));
+    QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <= view->viewport()->width());
+  }
+  dialog->hide();
+}
+
+void BehaviourTest::saveDialogOpensNoFile_data() {
+  QTest::addColumn<QString>("folder");  // "fifo": a folder of our own holding FIFOs
+  // /proc/kmsg is a regular file whose read waits for the kernel's next message.
+  QTest::newRow("fifo") << QStringLiteral("fifo");
+  QTest::newRow("/dev") << QStringLiteral("/dev");
+  QTest::newRow("/proc") << QStringLiteral("/proc");
+}
+
+// The dialog lists a folder, every type and icon worked out, and the window
+// stays responsive: no file in it was opened (a read of a FIFO, a terminal or
+// /proc/kmsg would never return). Should the user-interface thread stop,
+// the watchdog ends the test as failed rather than let it hang.
+void BehaviourTest::saveDialogOpensNoFile() {
+  QFETCH(QString, folder);
+  if (folder == "fifo") {
+    folder = tmp_.filePath(QStringLiteral("fifos"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"pipe", "pipe.log", "pipe.txt"})
+      QVERIFY(::mkfifo(QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(name)).constData(), 0600) == 0 ||
+              errno == EEXIST);
+    QFile::link(QStringLiteral("pipe"), folder + QStringLiteral("/link.log"));
+    QFile plain(folder + QStringLiteral("/plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+  }
+  const Watchdog watchdog(std::chrono::seconds(10));
+  auto dialog = makeSaveDialog(nullptr);
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  QVERIFY(model);
+  QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+  dialog->setDirectory(folder);
+  // Every entry, whatever the filter: each one is typed as it is listed.
+  dialog->selectNameFilter(dialog->nameFilters().last());
+  model->setNameFilters({QStringLiteral("*")});
+  dialog->show();
+  QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+  const QModelIndex root = model->index(folder);
+  QTRY_VERIFY(model->rowCount(root) > 0);
+  for (int i = 0; i < 3; ++i) QTest::qWait(50);  // the types and icons of the last batch
+  for (int r = 0; r < model->rowCount(root); ++r) {
+    const QModelIndex entry = model->index(r, 0, root);
+    QVERIFY(!model->type(entry).isEmpty());
+    (void)model->fileIcon(entry);
+  }
+  if (folder.endsWith(QLatin1String("fifos"))) {
+    // The dialog lists no FIFO, yet its provider is asked about every entry.
+    QCOMPARE(model->type(model->index(folder + QStringLiteral("/plain"))), QStringLiteral("File"));
+    const QAbstractFileIconProvider* icons = dialog->iconProvider();
+    QVERIFY(icons);
+    for (const char* name : {"pipe", "pipe.log", "link.log"}) {
+      const QFileInfo fifo(folder + QLatin1Char('/') + QLatin1String(name));
+      QCOMPARE(icons->type(fifo), QStringLiteral("Special file"));
+      QVERIFY(!icons->icon(fifo).isNull());
+    }
+  }
   dialog->hide();
 }
 

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "app/picture.h"
+#include "app/save_dialog.h"
 #include "fixture.h"
 
 using namespace procsim;
@@ -189,6 +190,7 @@ class LayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void controlPlaces_data();
   void controlPlaces();
   void components_data();
@@ -220,7 +222,16 @@ class LayoutTest : public QObject {
   void frameCentred();
   void accessibleNames_data();
   void accessibleNames();
+
+ private:
+  QTemporaryDir config_;
 };
+
+void LayoutTest::initTestCase() {
+  QVERIFY(config_.isValid());
+  // The save dialog keeps its state in the user's settings: not in these tests.
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+}
 
 void LayoutTest::controlPlaces_data() {
   QTest::addColumn<int>("edition");
@@ -245,7 +256,19 @@ void LayoutTest::controlPlaces() {
   QWidget* w = f.window.findChild<QWidget*>(name);
   QVERIFY2(w, qPrintable(name));
   QCOMPARE(w->parentWidget()->objectName(), parent.isEmpty() ? QStringLiteral("Form1") : parent);
-  QCOMPARE(w->geometry(), geometry);
+  auto* label = qobject_cast<QLabel*>(w);
+  if (label && !qobject_cast<LabelButton*>(w) && label->pixmap().isNull()) {
+    // A plain label sizes itself to its text: at its place, at least its
+    // size, and wide and high enough for its whole caption.
+    QCOMPARE(w->pos(), geometry.topLeft());
+    QVERIFY(w->width() >= geometry.width());
+    QVERIFY(w->height() >= geometry.height());
+    const QRect ink = QFontMetrics(label->font()).boundingRect(label->text());
+    QVERIFY2(w->width() >= ink.right() + 1 && w->width() >= label->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 px for %2 px of text").arg(w->width()).arg(ink.right() + 1)));
+  } else {
+    QCOMPARE(w->geometry(), geometry);
+  }
   if (!caption.isNull()) QCOMPARE(captionOf(w), caption);
 }
 
@@ -754,7 +777,7 @@ void LayoutTest::titles() {
   QFile file(existing);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
-  auto dialog = Window::makeSaveDialog(&f.window);
+  auto dialog = makeSaveDialog(&f.window);
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Input file for save protocol..."));
   dialog->setDirectory(dir.path());
   dialog->selectFile(existing);

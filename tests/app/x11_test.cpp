@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/program.h"
+#include "app/save_dialog.h"
 #include "app/window.h"
 #include "editor/form.h"
 #include "protocol/date_time.h"
@@ -133,7 +134,7 @@ void X11Test::saveDialog() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
   const QString title = QStringLiteral("Input file for save protocol...");
-  auto dialog = Window::makeSaveDialog(window_.get());
+  auto dialog = makeSaveDialog(window_.get());
   dialog->setDirectory(dir.path());
   dialog->selectFile(existing);
   dialog->show();
