@@ -55,6 +55,22 @@ int deviceBoxOf(std::string_view name) {
   return -1;
 }
 
+// Shows a text of the panel in its box. Where it differs from what the box
+// holds (the panel dropped or cut some of what was typed, or the program wrote
+// it), the cursor stays in front of the text that followed it, where that
+// text survived, and otherwise at its place, within the new text.
+void showText(QLineEdit& edit, const QString& text) {
+  const QString old = edit.text();
+  if (old == text) return;
+  const qsizetype cursor = edit.cursorPosition();
+  const QStringView after = QStringView(old).mid(cursor);
+  qsizetype place = text.endsWith(after) ? text.size() - after.size() : std::min(cursor, text.size());
+  if (place > 0 && place < text.size() && text.at(place).isLowSurrogate()) --place;  // not inside a character
+  const QSignalBlocker block(&edit);
+  edit.setText(text);
+  edit.setCursorPosition(static_cast<int>(place));
+}
+
 // Sizes a plain label to its text, never below its minimum size. The width
 // takes the glyphs' ink too: a last letter may reach past its advance.
 void fitToText(QLabel& label) {
@@ -249,10 +265,7 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       edit->setFont(font);
       setColour(edit, QPalette::Base, fill);
       setColour(edit, QPalette::Text, text.isValid() ? text : parent->palette().color(QPalette::WindowText));
-      if (const PanelControl* pc = panelEdit(spec.name)) {
-        edit->setMaxLength(static_cast<int>(DescriptorPanel::maxLength(pc->control)));
-        edits_[pc->control] = edit;
-      }
+      if (const PanelControl* pc = panelEdit(spec.name)) edits_[pc->control] = edit;
       return edit;
     }
     case Kind::DeviceBox: {
@@ -288,10 +301,13 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
 void Window::wire() {
   for (auto& [control, edit] : edits_) {
     const Control c = control;
-    connect(edit, &QLineEdit::textEdited, this, [this, c](const QString& text) {
-      // The panel filters and limits what the user typed; the text it keeps
-      // comes back through controlChanged().
+    connect(edit, &QLineEdit::textEdited, this, [this, c, edit](const QString& text) {
+      // Every key and every paste goes to the panel, whose rule alone makes
+      // the box's text (the box has no limit of its own: it would count
+      // UTF-16 units, and cut before line breaks are dropped). The box then
+      // shows what the panel kept, also when that is the text it had.
       run([this, c, &text] { form_.panel.type(c, text.toStdString()); });
+      showText(*edit, qstr(form_.panel.text(c)));
     });
   }
   for (int box = 0; box < 3; ++box) {
@@ -356,13 +372,7 @@ void Window::controlChanged(Control control) {
   const auto it = edits_.find(control);
   if (it == edits_.end()) return;
   QLineEdit* edit = it->second;
-  const QString text = qstr(form_.panel.text(control));
-  if (edit->text() != text) {
-    const int cursor = edit->cursorPosition();
-    const QSignalBlocker block(edit);
-    edit->setText(text);
-    edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
-  }
+  showText(*edit, qstr(form_.panel.text(control)));
   for (const auto& pc : kEdits)
     if (pc.control == control && pc.fileBox >= 0) edit->setVisible(form_.panel.fileShown(pc.fileBox));
 }

@@ -11,6 +11,10 @@
 #include <QAbstractFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -144,7 +148,9 @@ class BehaviourTest : public QObject {
   void typedDescriptorAdmitted();
   void panelRewritesWhatIsTyped_data();
   void panelRewritesWhatIsTyped();
-  void pastedLineBreakIsDropped();
+  void typedAsTheScriptTypes_data();
+  void typedAsTheScriptTypes();
+  void cursorAfterTheRule();
   void deviceBoxOpensOnTyping();
   void clickSelectsThroughTheLogic_data();
   void clickSelectsThroughTheLogic();
@@ -301,17 +307,94 @@ void BehaviourTest::panelRewritesWhatIsTyped() {
   QCOMPARE(QString::fromStdString(f.form.panel.text(c)), shown);
 }
 
-void BehaviourTest::pastedLineBreakIsDropped() {
+void BehaviourTest::typedAsTheScriptTypes_data() {
+  QTest::addColumn<QString>("box");       // Edit1, or Edit4 beside DISK0
+  QTest::addColumn<QString>("how");       // "paste", or "keys": one key event per character
+  QTest::addColumn<QString>("text");      // what the user pastes or types
+  QTest::addColumn<QString>("scripted");  // the same as a procsim-script line can carry it (no LF)
+  QTest::addColumn<QString>("shown");
+  const QString emoji = QStringLiteral("\U0001F600");  // two UTF-16 units, four UTF-8 bytes
+  QTest::newRow("pasted CR LF") << "Edit1" << "paste" << "a=b\r\n[Close]" << "a=b\r[Close]" << "a=b[Clos";
+  QTest::newRow("pasted LF at the limit") << "Edit1" << "paste" << "abcd\nefgh" << "abcdefgh" << "abcdefgh";
+  QTest::newRow("typed emoji") << "Edit1" << "keys" << emoji.repeated(10) << emoji.repeated(10) << emoji.repeated(8);
+  QTest::newRow("pasted emoji") << "Edit1" << "paste" << emoji.repeated(9) << emoji.repeated(9) << emoji.repeated(8);
+  QTest::newRow("file name of emoji") << "Edit4" << "keys" << emoji.repeated(9) << emoji.repeated(9)
+                                      << emoji.repeated(8);
+  QTest::newRow("Cyrillic") << "Edit1" << "keys" << QStringLiteral("процессор") << QStringLiteral("процессор")
+                            << QStringLiteral("процессо");
+}
+
+// The window keeps of a typed or pasted text exactly what procsim-script
+// keeps of it: the panel's rule (line breaks dropped, then 8 characters) is
+// the only one.
+void BehaviourTest::typedAsTheScriptTypes() {
+  QFETCH(QString, box);
+  QFETCH(QString, how);
+  QFETCH(QString, text);
+  QFETCH(QString, scripted);
+  QFETCH(QString, shown);
+  // What procsim-script prints as the box's text.
+  const bool file = box == "Edit4";
+  QProcess script;
+  script.start(QStringLiteral(PROCSIM_SCRIPT_PROGRAM), {QStringLiteral("--edition"), QStringLiteral("4")});
+  QVERIFY(script.waitForStarted());
+  script.write((file ? QStringLiteral("device 1 DISK0\nfile 1 ") : QStringLiteral("name ")).toUtf8() +
+               scripted.toUtf8() + "\nshow\n");
+  script.closeWriteChannel();
+  QVERIFY(script.waitForFinished(20000));
+  QCOMPARE(script.exitCode(), 0);
+  const QJsonObject panel = QJsonDocument::fromJson(script.readAllStandardOutput()).object()[u"panel"].toObject();
+  const QString fromScript = file ? panel[u"files"].toArray().at(0).toString() : panel[u"name"].toString();
+  QCOMPARE(fromScript, shown);
+
+  Fixture f(kEdition4);
+  QVERIFY(f.showActive());
+  if (file) f.form.panel.pick(0, kDisk0);
+  auto* edit = f.window.findChild<QLineEdit*>(box);
+  QVERIFY(edit && edit->isVisible());
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  if (how == "paste") {
+    QApplication::clipboard()->setText(text);
+    if (QApplication::clipboard()->text() != text) QSKIP("no clipboard on this platform");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  } else {
+    // A character a key: an emoji is one key event with both of its UTF-16 units.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype n = text.at(i).isHighSurrogate() ? 2 : 1;
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+      QApplication::sendEvent(edit, &key);
+      i += n - 1;
+    }
+  }
+  QCOMPARE(edit->text(), shown);
+  QCOMPARE(QString::fromStdString(f.form.panel.text(file ? Control::Edit4 : Control::Edit1)), shown);
+  QCOMPARE(edit->cursorPosition(), static_cast<int>(shown.size()));
+}
+
+// Where the rule drops or cuts, the cursor stays in front of what followed it.
+void BehaviourTest::cursorAfterTheRule() {
   Fixture f(kEdition4);
   QVERIFY(f.showActive());
   auto* edit = f.get<QLineEdit>("Edit1");
-  QApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
-  if (QApplication::clipboard()->text() != QStringLiteral("ab\ncd")) QSKIP("no clipboard on this platform");
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  typeInto(edit, "abcdef");
+  edit->setCursorPosition(2);
+  QApplication::clipboard()->setText(QStringLiteral("X\r\nY"));
+  if (QApplication::clipboard()->text() != QStringLiteral("X\r\nY")) QSKIP("no clipboard on this platform");
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.form.panel.text(Control::Edit1), std::string("abcd"));
-  QCOMPARE(edit->text(), QStringLiteral("abcd"));
+  QCOMPARE(edit->text(), QStringLiteral("abXYcdef"));
+  QCOMPARE(edit->cursorPosition(), 4);  // after the paste, before "cdef"
+  // At the limit a key in the middle pushes the last character out; the
+  // cursor stays behind the new one.
+  QTest::keyClick(edit, Qt::Key_Z);
+  QCOMPARE(edit->text(), QStringLiteral("abXYzcde"));
+  QCOMPARE(edit->cursorPosition(), 5);
+  // At the end, at the limit, a key changes nothing.
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_Q);
+  QCOMPARE(edit->text(), QStringLiteral("abXYzcde"));
+  QCOMPARE(edit->cursorPosition(), 8);
 }
 
 void BehaviourTest::deviceBoxOpensOnTyping() {

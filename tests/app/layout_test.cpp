@@ -542,12 +542,8 @@ void LayoutTest::startState() {
   QCOMPARE(text("Edit1"), QStringLiteral("proces"));
   QCOMPARE(text("Edit2"), QStringLiteral("0"));
   QCOMPARE(text("Edit3"), QStringLiteral("512"));
-  const struct {
-    const char* name;
-    int maxLength;
-  } limits[] = {{"Edit1", 8}, {"Edit2", 3}, {"Edit3", 8}, {"Edit4", 8}, {"Edit5", 8}, {"Edit6", 8}, {"Edit8", 3}};
-  for (const auto& l : limits)
-    if (auto* e = f.get<QLineEdit>(l.name)) QCOMPARE(e->maxLength(), l.maxLength);
+  // The boxes have no limit of their own: the panel's rule cuts what is typed.
+  for (QLineEdit* e : f.window.findChildren<QLineEdit*>()) QCOMPARE(e->maxLength(), QLineEdit().maxLength());
   for (const char* file : {"Edit4", "Edit5", "Edit6"}) {
     QVERIFY(f.get<QLineEdit>(file)->isHidden());
     QVERIFY(f.get<QLineEdit>(file)->text().isEmpty());
