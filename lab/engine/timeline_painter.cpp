@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/device_table.h"
 #include "lab/engine/event_text.h"
@@ -88,6 +90,18 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
   const int endLane = std::min(laneCount, (exposed.bottom() - st.axisHeight) / st.laneHeight + 1);
   const double inset = st.laneHeight >= 8 ? 2 : 0;
 
+  // Names of the holders, for the processor and device lanes, made once per paint.
+  // Holder names, laid out once (see prepared()).
+  std::unordered_map<std::uint64_t, QStaticText> names;
+  const auto nameOf = [&](std::uint64_t id) -> const QStaticText* {
+    if (id == 0) return nullptr;
+    auto [it, fresh] = names.try_emplace(id);
+    if (fresh)
+      if (const ProcessLane* lane = t.lane(id)) it->second = prepared(QString::fromStdString(lane->name), painter.font());
+    return it->second.text().isEmpty() ? nullptr : &it->second;
+  };
+  const auto textWidth = [&](const QStaticText& text) { return text.size().width(); };
+
   // Cells of one lane from `value(c)`, runs of equal value drawn as one rect;
   // `colour` gives none for an empty cell.
   const auto drawRuns = [&](int lane, auto value, auto colour, auto label) {
@@ -101,21 +115,17 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
       if (const std::optional<QColor> fill = colour(v)) {
         const QRectF r(columnX(c), top, cw * static_cast<double>(e - c), height);
         painter.fillRect(r, *fill);
-        const QString text = label(v);
-        if (!text.isEmpty() && r.width() > metrics.horizontalAdvance(text) + 4) {
+        // A name where it fits; drawn at a point, which is much cheaper than
+        // in a rectangle with alignment flags.
+        if (const QStaticText* text = label(v); text && r.width() > textWidth(*text) + 4) {
           painter.setPen(st.text);
-          painter.drawText(r, Qt::AlignCenter, text);
+          painter.drawStaticText(QPointF(r.center().x() - textWidth(*text) / 2, top + (height - text->size().height()) / 2), *text);
         }
       }
       c = e;
     }
   };
 
-  // Names of the holders, for the processor and device lanes.
-  const auto nameOf = [&](std::uint64_t id) -> QString {
-    if (const ProcessLane* lane = t.lane(id)) return QString::fromStdString(lane->name);
-    return {};
-  };
   const auto holderFill = [&](std::uint64_t id) -> std::optional<QColor> {
     if (id == 0) return std::nullopt;
     return id == highlighted ? st.highlight.lighter(150) : holderColour(id);
@@ -156,7 +166,7 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
             }
             return std::nullopt;
           },
-          [](LaneState) { return QString(); });
+          [](LaneState) -> const QStaticText* { return nullptr; });
       paintMarks(painter, p, top, firstColumn, endColumn);
     }
   }
@@ -177,16 +187,20 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
         name = QString::fromStdString(p.name);
         bold = p.id == highlighted;
       }
-      QFont font = painter.font();
-      font.setBold(bold);
-      painter.setFont(font);
       const QRect box(4, laneTop(lane), st.labelWidth - 8, st.laneHeight);
-      painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
-                       QFontMetrics(font).elidedText(name, Qt::ElideRight, box.width()));
+      if (bold) {
+        QFont font = painter.font();
+        font.setBold(true);
+        painter.save();
+        painter.setFont(font);
+        painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetrics(font).elidedText(name, Qt::ElideRight, box.width()));
+        painter.restore();
+      } else {
+        const QStaticText label = prepared(name, painter.font(), box.width());
+        painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - label.size().height()) / 2), label);
+      }
     }
-    QFont font = painter.font();
-    font.setBold(false);
-    painter.setFont(font);
   }
 
   // The axis: column numbers, and a line under them.
@@ -200,7 +214,8 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
       const double x = columnX(c);
       if (x < st.labelWidth) continue;
       painter.drawLine(QPointF(x, st.axisHeight - 4), QPointF(x, st.axisHeight));
-      painter.drawText(QPointF(x + 2, st.axisHeight - 6), QString::number(c));
+      const QStaticText number = prepared(QString::number(c), painter.font());
+      painter.drawStaticText(QPointF(x + 2, st.axisHeight - 4 - number.size().height()), number);
     }
     painter.drawLine(QPointF(st.labelWidth, st.axisHeight - 1), QPointF(columnX(t.columns), st.axisHeight - 1));
   }
@@ -215,6 +230,23 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
     painter.fillRect(QRectF(x + std::max(cw, 2.0) / 2 - 1, 0, 2, height), st.marker);
   }
   painter.restore();
+}
+
+QStaticText TimelinePainter::prepared(const QString& text, const QFont& font, int elideTo) const {
+  // Laying a text out costs far more than drawing it: each is laid out once
+  // for the font it is drawn in, and kept while the font stays the same.
+  if (font != cacheFont_ || texts_.size() > 8192) {
+    texts_.clear();
+    cacheFont_ = font;
+  }
+  const QString key = elideTo > 0 ? text + QChar(0x1f) + QString::number(elideTo) : text;
+  auto it = texts_.constFind(key);
+  if (it != texts_.constEnd()) return *it;
+  QStaticText prepared(elideTo > 0 ? QFontMetrics(font).elidedText(text, Qt::ElideRight, elideTo) : text);
+  prepared.setTextFormat(Qt::PlainText);
+  prepared.prepare(QTransform(), font);
+  texts_.insert(key, prepared);
+  return prepared;
 }
 
 void TimelinePainter::paintMarks(QPainter& painter, const ProcessLane& p, int top, std::size_t firstColumn,
@@ -244,8 +276,9 @@ void TimelinePainter::paintMarks(QPainter& painter, const ProcessLane& p, int to
           QPolygonF({QPointF(mid - s / 2, top + s), QPointF(mid + s / 2, top + s), QPointF(mid, top)}));
     }
     if (m & mark::Io) {
-      painter.setBrush(st.text);
-      painter.drawEllipse(QPointF(mid, top + h / 2), s / 3, s / 3);
+      // A dot; a square one, which costs a fraction of a round one to draw.
+      const double r = std::max(1.0, s / 3);
+      painter.fillRect(QRectF(mid - r, top + h / 2 - r, 2 * r, 2 * r), st.text);
     }
     if (m & mark::Change) {
       painter.setBrush(st.highlight);

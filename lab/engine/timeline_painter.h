@@ -13,9 +13,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 #include "lab/engine/timeline.h"
@@ -81,8 +83,13 @@ class TimelinePainter {
   void paintMarks(QPainter& painter, const ProcessLane& lane, int top, std::size_t firstColumn,
                   std::size_t endColumn) const;
 
+  // `text` laid out in `font`, cut with an ellipsis to `elideTo` pixels where given.
+  QStaticText prepared(const QString& text, const QFont& font, int elideTo = 0) const;
+
   const Timeline& timeline_;
   TimelineStyle style_;
+  mutable QHash<QString, QStaticText> texts_;
+  mutable QFont cacheFont_;
 };
 
 }  // namespace procsim::lab
