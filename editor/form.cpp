@@ -172,6 +172,11 @@ void Form::SaveDialog1CanClose(const std::string& path) {
 
 void Form::FormCloseQuery() { protocol.FormCloseQuery(); }
 
+void Form::restoreProtocol(const ProtocolState& state) {
+  protocol.restore(state);
+  notify(Control::Label10);
+}
+
 // ---- Observers ------------------------------------------------------------
 
 void Form::addObserver(ControlObserver* observer) {

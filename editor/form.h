@@ -93,6 +93,9 @@ class Form : public Simulation, private SimulationObserver {
   // The window is asked to close: writes the closing summary while a file is
   // open. A refused write throws; the window still closes.
   void FormCloseQuery();
+  // Puts back a protocol state captured from a form of the same edition and
+  // store (a workbench going back to a step); observers hear of the caption.
+  void restoreProtocol(const ProtocolState& state);
 
   // Observes the captions, the clock and the panel (the lists have their own).
   void addObserver(ControlObserver* observer);

@@ -28,8 +28,10 @@ bool holds(const RowList& list, const std::vector<RowState>& rows) {
 }  // namespace
 
 std::optional<FormState> captureForm(const Form& form) {
-  if (form.protocol.isOpen()) return std::nullopt;
+  auto protocol = form.protocol.state();
+  if (!protocol) return std::nullopt;
   FormState s;
+  s.protocol = std::move(*protocol);
   const auto lists = listsOf(form);
   for (std::size_t l = 0; l < 3; ++l) {
     const RowList& list = *lists[l];
@@ -75,6 +77,7 @@ void restoreForm(Form& form, const FormState& s) {
   form.restoreDeviceMap(s.deviceMap);
   if (form.Timer1Enabled() != s.clockRunning) form.Label9Click();
   form.panel.restore(s.panel);
+  form.restoreProtocol(s.protocol);
 }
 
 }  // namespace procsim

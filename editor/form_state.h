@@ -4,8 +4,8 @@
 // Captured from a Form and put back into a Form of the same edition, it gives
 // one that behaves, and shows, exactly as the captured one did.
 //
-// The protocol is not part of it: a form whose protocol file is open cannot be
-// put back this way (captureForm() reports it).
+// A protocol kept in memory is part of it; a form whose protocol writes a file
+// cannot be captured (captureForm() reports it), since a file cannot be put back.
 
 #include <array>
 #include <optional>
@@ -39,14 +39,14 @@ struct FormState {
   std::string deviceMap;
   bool clockRunning = false;
   DescriptorPanel::State panel;
-  bool operator==(const FormState&) const = default;
+  ProtocolState protocol;
 };
 
-// The state of `form`; none when its protocol file is open.
+// The state of `form`; none when its protocol writes a file that is open.
 std::optional<FormState> captureForm(const Form& form);
 
-// Makes `form` (of the edition the state was captured from, with no protocol
-// file open) hold `state`: the lists hold fresh rows equal to the captured
+// Makes `form` (of the edition and protocol store the state was captured
+// from) hold `state`: the lists hold fresh rows equal to the captured
 // ones, so references to the old rows read as none. Observers hear of every
 // row removed and inserted and of every control.
 void restoreForm(Form& form, const FormState& state);

@@ -26,8 +26,13 @@ namespace {
 constexpr std::size_t kLines = 10000;
 
 const std::vector<std::string>& longScript() {
-  // Up to 200 processes at once, in edition 3 (device takeovers).
-  static const std::vector<std::string> lines = test::randomScript(11, kLines, 3, 200);
+  // Up to 200 processes at once, in edition 3 (device takeovers), with a
+  // protocol that grows all along.
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> l = test::randomScript(11, kLines - 1, 3, 200);
+    l.insert(l.begin() + 1, "protocol lesson.log");
+    return l;
+  }();
   return lines;
 }
 
@@ -54,6 +59,7 @@ void BM_StepBackAtTheEnd(benchmark::State& state) {
   state.counters["steps"] = static_cast<double>(session.stepCount());
   state.counters["rows"] = static_cast<double>(session.form().away.count() + session.form().available.count() +
                                                session.form().run.count());
+  state.counters["protocol_bytes"] = static_cast<double>(session.protocolText().size());
 }
 BENCHMARK(BM_StepBackAtTheEnd)->Unit(benchmark::kMillisecond);
 

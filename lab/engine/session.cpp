@@ -97,6 +97,14 @@ std::string Session::text() const {
   return out;
 }
 
+void Session::setDateTime(std::string date, std::string time) {
+  // The window refers to the clock: it goes first.
+  driver_.reset();
+  form_.reset();
+  clock_ = std::make_unique<FixedDateTime>(std::move(date), std::move(time));
+  rebuild();
+}
+
 void Session::setEdition(const Edition& edition) {
   edition_ = &edition;
   const std::size_t position = current_;
@@ -109,7 +117,7 @@ void Session::setEdition(const Edition& edition) {
 void Session::resetForm() {
   recorder_->target = nullptr;
   driver_.reset();
-  form_ = std::make_unique<Form>(*edition_, *clock_);
+  form_ = std::make_unique<Form>(*edition_, *clock_, ProtocolStore::Memory);
   driver_ = std::make_unique<script::Driver>(*form_, printed_);
   printed_.str({});
   ticks_ = 0;
@@ -198,15 +206,6 @@ void Session::applyStep(std::size_t n, bool record) {
     if (record) step.ticksAfter = ticks_;
     return;
   }
-  if (command->verb == script::Verb::Protocol && !protocolLinesRun()) {
-    if (record) {
-      step.status = StepStatus::Refused;
-      step.message = lineMessage(step.line, "the workbench writes no protocol file yet");
-      step.ticksAfter = ticks_;
-    }
-    return;
-  }
-
   recorder_->target = record ? &step.events : nullptr;
   const bool ticks = command->verb == script::Verb::Tick && form_->Timer1Enabled();
   const script::Driver::Result result = driver_->apply(*command);
@@ -260,13 +259,16 @@ std::size_t Session::stepOfLine(std::size_t line) const {
 
 std::string Session::stateJson() const { return driver_->stateJson(); }
 
-std::string Session::protocolText() const { return {}; }
+std::string Session::protocolText() const {
+  const MemoryProfile* memory = form_->protocol.memoryProfile();
+  return memory ? memory->text() : std::string();
+}
 
 std::optional<std::string> Session::saveProtocol(const std::string& path) const {
   return writeWholeFile(path, protocolText());
 }
 
-bool Session::protocolLinesRun() { return false; }
+bool Session::protocolLinesRun() { return true; }
 
 StatsTable Session::statistics() const {
   StatsTable table;
@@ -285,8 +287,6 @@ std::optional<std::string> Session::append(std::string_view line) {
   if (parsed.kind == script::ParsedLine::Kind::Skip) return lineMessage(number, "the line holds no command");
   if (parsed.kind == script::ParsedLine::Kind::Error) return lineMessage(number, parsed.reason);
   if (closed_) return lineMessage(number, "the window closed before this line");
-  if (parsed.command.verb == script::Verb::Protocol && !protocolLinesRun())
-    return lineMessage(number, "the workbench writes no protocol file yet");
 
   insertLine(at, lineIndex, std::string(line));
   if (const Step& added = steps_[at]; added.status != StepStatus::Done) {

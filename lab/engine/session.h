@@ -96,9 +96,13 @@ class Session {
   std::string protocolText() const;
   // Writes protocolText() to `path`; a message naming the file on failure.
   [[nodiscard]] std::optional<std::string> saveProtocol(const std::string& path) const;
-  // Whether `protocol PATH` lines run (into the in-memory protocol). While
-  // false they are refused with a reason, and nothing is written anywhere.
+  // Whether `protocol PATH` lines run: always, into the protocol kept in
+  // memory (nothing is written at PATH).
   static bool protocolLinesRun();
+  // The date and time texts of every protocol write, as procsim-script's
+  // --date and --time; by default those of the moment the session was made.
+  // Runs the script again; the position is kept.
+  void setDateTime(std::string date, std::string time);
 
   // The statistics of every process admitted up to the current position, as
   // the `stats` line prints them.

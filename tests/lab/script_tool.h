@@ -49,7 +49,8 @@ inline bool isStep(const std::string& line) {
 // The `show` state at every position 0 to the step count of `lines`, as
 // procsim-script prints it: the script run once with a `show` after each
 // step (a `show` step itself shows what the one before it showed).
-inline std::vector<std::string> referenceStates(int edition, const std::vector<std::string>& lines) {
+inline std::vector<std::string> referenceStates(int edition, const std::vector<std::string>& lines,
+                                                const std::string& extraArgs = {}) {
   std::string script = "show\n";
   std::vector<bool> showsAnew{true};
   for (const std::string& line : lines) {
@@ -65,7 +66,7 @@ inline std::vector<std::string> referenceStates(int edition, const std::vector<s
     script += line + "\nshow\n";
     showsAnew.push_back(true);
   }
-  const ToolRun run = runScriptTool(edition, script);
+  const ToolRun run = runScriptTool(edition, script, extraArgs);
   std::vector<std::string> shown;
   for (const std::string& l : run.out)
     if (!l.empty() && l[0] == '{') shown.push_back(l);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "tests/lab/script_tool.h"
@@ -23,26 +24,36 @@ struct Case {
   std::string name;
   int edition = 1;
   std::vector<std::string> lines;
+  // --date and --time: the scenario's, or fixed ones, so that every
+  // protocol can be held against the file procsim-script writes.
+  std::string date = "1.2.2003", time = "4:05:06";
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// The scenario scripts that need no file: no protocol line, no set-up.
+// Protocol paths of the scenarios point into a folder of the test's own.
+constexpr std::string_view kDirMark = "@DIR@";
+
+// The scenario scripts that need nothing set up beforehand (a file in the
+// way, a folder that cannot be written: the workbench's protocol in memory
+// is never refused).
 std::vector<Case> scenarioCases() {
   std::vector<Case> cases;
-  const std::regex header(R"(^#! .*--edition[ =]([1-4]))");
+  const std::regex edition(R"(--edition[ =]([1-4]))"), date(R"(--date ([^ ]+))"), time(R"(--time ([^ ]+))");
   for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
     if (entry.path().extension() != ".script") continue;
     std::vector<std::string> lines = readLines(entry.path().string());
     for (std::string& l : lines)
       if (!l.empty() && l.back() == '\r') l.pop_back();
     std::smatch m;
-    if (lines.empty() || !std::regex_search(lines[0], m, header)) continue;
-    const bool usesFiles = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-      return l.rfind("protocol", 0) == 0 || l.find('@') != std::string::npos || l.rfind("#setup", 0) == 0;
+    if (lines.empty() || lines[0].rfind("#! ", 0) != 0 || !std::regex_search(lines[0], m, edition)) continue;
+    Case c{entry.path().stem().string(), m[1].str()[0] - '0', lines};
+    if (std::regex_search(lines[0], m, date)) c.date = m[1].str();
+    if (std::regex_search(lines[0], m, time)) c.time = m[1].str();
+    const bool setUp = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.rfind("#setup", 0) == 0 || l.find("notadir") != std::string::npos;
     });
-    if (usesFiles) continue;
-    cases.push_back({entry.path().stem().string(), m[1].str()[0] - '0', lines});
+    if (!setUp) cases.push_back(std::move(c));
   }
   std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
   return cases;
@@ -51,19 +62,35 @@ std::vector<Case> scenarioCases() {
 std::vector<Case> allCases() {
   std::vector<Case> cases = scenarioCases();
   // Long enough to cross many checkpoints.
-  for (int edition = 1; edition <= 4; ++edition)
-    cases.push_back({"random_edition" + std::to_string(edition), edition,
-                     test::randomScript(static_cast<unsigned>(7 * edition), 700, edition)});
+  // Long enough to cross many checkpoints, with a protocol that grows all along.
+  for (int edition = 1; edition <= 4; ++edition) {
+    Case c{"random_edition" + std::to_string(edition), edition,
+           test::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
+    c.lines.insert(c.lines.begin() + 5, "protocol @DIR@/random.log");
+    c.lines.push_back("close");
+    cases.push_back(std::move(c));
+  }
   return cases;
 }
+
+// The lines with their protocol paths in `dir`.
+std::vector<std::string> inFolder(std::vector<std::string> lines, const std::string& dir) {
+  for (std::string& l : lines)
+    for (auto at = l.find(kDirMark); at != std::string::npos; at = l.find(kDirMark)) l.replace(at, kDirMark.size(), dir);
+  return lines;
+}
+
+std::string toolArgs(const Case& c) { return " --date '" + c.date + "' --time '" + c.time + "'"; }
 
 class SessionAgainstScript : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SessionAgainstScript, EveryPositionShowsWhatTheScriptShows) {
   const Case& c = GetParam();
-  const std::vector<std::string> expected = test::referenceStates(c.edition, c.lines);
+  TempDir dir;
+  const std::vector<std::string> lines = inFolder(c.lines, dir.path().string());
+  const std::vector<std::string> expected = test::referenceStates(c.edition, lines, toolArgs(c));
   Session session(*editionByNumber(c.edition));
-  session.load(c.lines);
+  session.load(lines);
   ASSERT_EQ(session.stepCount() + 1, expected.size());
   ASSERT_EQ(session.current(), 0u);
 
@@ -86,24 +113,51 @@ TEST_P(SessionAgainstScript, EveryPositionShowsWhatTheScriptShows) {
 
 TEST_P(SessionAgainstScript, RefusesTheLinesTheScriptRefuses) {
   const Case& c = GetParam();
-  const test::ToolRun run = test::runScriptTool(c.edition, joined(c.lines));
+  TempDir dir;
+  const std::vector<std::string> lines = inFolder(c.lines, dir.path().string());
+  const test::ToolRun run = test::runScriptTool(c.edition, joined(lines), toolArgs(c));
   Session session(*editionByNumber(c.edition));
-  session.load(c.lines);
+  session.load(lines);
   std::vector<std::string> refused;
   for (std::size_t n = 1; n <= session.stepCount(); ++n)
     if (session.step(n).status == StepStatus::Refused) refused.push_back(session.step(n).message);
   EXPECT_EQ(refused, run.err);
 }
 
+// The protocol kept in memory holds what procsim-script writes into the file.
+TEST_P(SessionAgainstScript, TheProtocolInMemoryIsTheFileTheScriptWrites) {
+  const Case& c = GetParam();
+  TempDir dir;
+  const std::vector<std::string> lines = inFolder(c.lines, dir.path().string());
+  const test::ToolRun run = test::runScriptTool(c.edition, joined(lines), toolArgs(c));
+  std::string written;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Session session(*editionByNumber(c.edition));
+  session.setDateTime(c.date, c.time);
+  session.load(lines);
+  session.toEnd();
+  EXPECT_EQ(session.protocolText(), written);
+  // And going back puts the protocol back as it stood.
+  session.toStart();
+  EXPECT_EQ(session.protocolText(), "");
+  session.toEnd();
+  EXPECT_EQ(session.protocolText(), written);
+}
+
 TEST_P(SessionAgainstScript, ChangingTheEditionRunsTheScriptAgain) {
   const Case& c = GetParam();
+  TempDir dir;
+  const std::vector<std::string> lines = inFolder(c.lines, dir.path().string());
   const int other = c.edition == 4 ? 2 : c.edition + 1;
   Session session(*editionByNumber(other));
-  session.load(c.lines);
+  session.load(lines);
   session.seek(session.stepCount() / 2);
   session.setEdition(*editionByNumber(c.edition));
   EXPECT_EQ(session.current(), session.stepCount() / 2);
-  const auto expected = test::referenceStates(c.edition, c.lines);
+  const auto expected = test::referenceStates(c.edition, lines, toolArgs(c));
   EXPECT_EQ(session.stateJson(), expected[session.current()]);
   session.toEnd();
   EXPECT_EQ(session.stateJson(), expected.back());
@@ -151,16 +205,27 @@ TEST(SessionSteps, TicksAreCountedPerStep) {
   EXPECT_EQ(session.step(7).ticksAfter, 2u);
 }
 
-TEST(SessionSteps, ProtocolLinesWriteNoFile) {
+TEST(SessionSteps, ProtocolLinesWriteIntoMemoryOnly) {
   TempDir dir;
   Session session(kEdition2);
-  session.load("protocol " + dir.file("p.log") + "\nname A\n");
+  session.setDateTime("1.2.2003", "4:05:06");
+  session.load("name A\nprotocol " + dir.file("p.log") + "\npriority 1\nmemory 10\nok\nclose\n");
   session.toEnd();
-  EXPECT_FALSE(fs::exists(dir.file("p.log")));
   EXPECT_TRUE(fs::is_empty(dir.path()));
-  if (!Session::protocolLinesRun()) {
-    EXPECT_EQ(session.step(1).status, StepStatus::Refused);
-  }
+  EXPECT_EQ(session.step(2).status, StepStatus::Done);
+  const std::string text = session.protocolText();
+  EXPECT_NE(text.find("protocol_name=" + dir.file("p.log")), std::string::npos) << text;
+  EXPECT_NE(text.find("[1.2.2003|4:05:06]NewProc"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Close]"), std::string::npos) << text;
+  session.seek(1);
+  EXPECT_EQ(session.protocolText(), "");
+  EXPECT_EQ(session.form().Label10Caption(), "Protocol");
+  session.seek(2);
+  EXPECT_EQ(session.form().Label10Caption(), "...");
+
+  ASSERT_FALSE(session.saveProtocol(dir.file("saved.log")));
+  std::ifstream in(dir.file("saved.log"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), session.protocolText());
 }
 
 TEST(SessionSteps, LoadFileNamesTheFileItCannotRead) {
