@@ -62,7 +62,9 @@ struct Edition {
   std::string_view applicationTitle;  // empty: the toolkit's default from the program name
 };
 
-// The feature matrix of the four editions, one column per edition.
+// The feature matrix of the four editions, one column per edition; one line
+// a group of features, as the struct groups them.
+// clang-format off
 inline constexpr Edition kEdition1{
     .number = 1, .program = "procsim1",
     .keyHasMemory = false, .subItemCount = 9, .hasInOut = false, .rotationDoesInOut = false,
@@ -105,6 +107,8 @@ inline constexpr Edition kEdition4{
     .endProc = EndProcForm::PassThenRotation,
     .labVersion = "1.0.0.4", .fullHeader = true, .snapshotAtChoice = false,
     .protocolCaption = "Protocol", .applicationTitle = "Drimble.OS"};
+
+// clang-format on
 
 // The edition of a number 1 to 4, or nullptr.
 constexpr const Edition* editionByNumber(int n) {

@@ -1,7 +1,7 @@
 #include "script/verbs.h"
 
-#include <array>
 #include <cstddef>
+#include <iterator>
 
 #include "editor/control.h"
 #include "script/script_driver.h"
@@ -39,7 +39,7 @@ std::string beyondTheList(const Driver& d, const Command& c) {
 
 void typeInto(Driver& d, Control box, const std::string& text) { d.form().panel.type(box, text); }
 
-constexpr auto kVerbs = std::to_array<VerbSpec>({
+constexpr VerbSpec kVerbs[] = {
     {Verb::Name, "name", Shape::Text, "name TEXT", nullptr,
      [](Driver& d, const Command& c) { typeInto(d, Control::Edit1, c.text); }},
     {Verb::Priority, "priority", Shape::Text, "priority TEXT", nullptr,
@@ -95,10 +95,10 @@ constexpr auto kVerbs = std::to_array<VerbSpec>({
      }},
     {Verb::Show, "show", Shape::None, "show", nullptr,
      [](Driver& d, const Command&) { d.print(d.stateJson()); }},
-});
+};
 
 constexpr bool wellFormed() {
-  for (std::size_t i = 0; i < kVerbs.size(); ++i)
+  for (std::size_t i = 0; i < std::size(kVerbs); ++i)
     if (static_cast<std::size_t>(kVerbs[i].verb) != i || !kVerbs[i].act) return false;
   return true;
 }
