@@ -26,6 +26,12 @@
 //   partly appended line is cut off again, a failed temporary file is removed,
 //   a failed in-place rewrite puts the old text back, a file that the failing
 //   write was creating is removed again.
+// - Nothing can undo a write that the death of the process interrupts: Linux
+//   copies a write(2) to a regular file page by page and stops at a page
+//   boundary when the process is being killed (SIGKILL, or a signal whose
+//   default action ends it), so an append that crosses one may leave its first
+//   part at the end of the file. A rewrite never does: the rename replaces the
+//   file whole or not at all.
 
 #include "protocol/ini_file.h"
 

@@ -19,7 +19,9 @@
 // Besides: any existing content is read and every line that a write does not
 // concern stays byte for byte (ini_text.h); a file is never left half written
 // by a rewrite; only a regular file is ever replaced, a device, FIFO or socket
-// is written in place and never read (ini_file.cpp tells how).
+// is written in place and never read (ini_file.cpp tells how). A write that
+// never returns because the process is killed may leave the line it was
+// appending cut off at the end of the file; every write that returned is whole.
 
 #include <sys/stat.h>
 

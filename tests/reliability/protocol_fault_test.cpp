@@ -46,11 +46,35 @@ std::string readText(const std::string& path) {
   return s.str();
 }
 
-// The "mess" values of the file's "Protocol" section, in file order.
-std::vector<std::pair<std::string, std::string>> eventLines(const std::string& path) {
-  const IniDocument doc = IniDocument::parse(readText(path));
+// The "mess" values of the "Protocol" section, in file order.
+std::vector<std::pair<std::string, std::string>> eventLinesOf(const IniDocument& doc) {
   const IniSection* p = doc.section("Protocol");
   return p ? p->keys : std::vector<std::pair<std::string, std::string>>{};
+}
+std::vector<std::pair<std::string, std::string>> eventLines(const std::string& path) {
+  return eventLinesOf(IniDocument::parse(readText(path)));
+}
+
+// A file left by a program killed with SIGKILL: the text up to its last line
+// end, and what follows it. SIGKILL can stop a write(2) to a regular file
+// part way: the kernel copies a write page by page and looks for a fatal
+// signal between the pages, so a write that crosses a page boundary may end
+// after the first. The line that the program was appending when it died may
+// thus end the file, cut off. That write never returned: no caller was told
+// it was done.
+struct KilledFile {
+  std::string whole;  // every line with its line end
+  std::string cut;    // the cut line after the last line end, or empty
+};
+KilledFile splitAtLastLineEnd(const std::string& text) {
+  const std::size_t end = text.rfind('\n');
+  const std::size_t keep = end == std::string::npos ? 0 : end + 1;
+  return {text.substr(0, keep), text.substr(keep)};
+}
+// Whether `cut` is the beginning of a line that begins with `start`.
+bool beginsLike(const std::string& cut, const std::string& start) {
+  const std::size_t n = std::min(cut.size(), start.size());
+  return cut.compare(0, n, start, 0, n) == 0;
 }
 
 // ---- /dev/full ------------------------------------------------------------
@@ -444,7 +468,7 @@ KillOutcome runAndKill(const Edition& ed, const std::string& scriptPath, std::ch
 TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
   if (!fs::exists(PROCSIM_SCRIPT_PROGRAM)) GTEST_SKIP() << "procsim-script not built";
   std::mt19937_64 rng(77);
-  long kills = 0;
+  long kills = 0, cutLines = 0;
   for (const Edition* ed : {&kEdition1, &kEdition2, &kEdition3, &kEdition4}) {
     TempDir tmp;
     const std::string scriptPath = tmp.file("events.script");
@@ -474,36 +498,116 @@ TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
       }
       if (printed < 0) continue;  // killed before the first `show`
       ASSERT_TRUE(fs::is_regular_file(path));
-      const std::string text = readText(path);
-      const IniDocument doc = IniDocument::parse(text);
+      const KilledFile file = splitAtLastLineEnd(readText(path));
+      const IniDocument doc = IniDocument::parse(file.whole);
       EXPECT_TRUE(doc.junk.empty()) << "the file does not parse: " << doc.junk.front();
       ASSERT_NE(doc.section("Orvex"), nullptr);
       EXPECT_EQ(doc.section("Orvex")->keys.size(), ed->fullHeader ? 12u : 8u);
-      const auto lines = eventLines(path);
+      const auto lines = eventLinesOf(doc);
       ASSERT_GE(static_cast<long>(lines.size()), printed) << "event lines shown were lost";
-      // Every line is whole, and the file ends with a line end (no half line).
+      // Every line up to the last line end is whole.
+      const std::string stamp = std::string("[") + kDate + "|" + kTime + "]";
       for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].first, "mess" + std::to_string(i));
         const std::string& v = lines[i].second;
-        EXPECT_EQ(v.rfind(std::string("[") + kDate + "|" + kTime + "]", 0), 0u) << v;
+        EXPECT_EQ(v.rfind(stamp, 0), 0u) << v;
         EXPECT_TRUE(v.size() > 1 && v.back() == ')') << "a cut line: " << v;
       }
-      EXPECT_TRUE(text.empty() || text.back() == '\n') << "the file ends in a half line";
+      // After it, at most the beginning of the line that was being written
+      // when the kill came: the next event line, or the section that the first
+      // one opens. Every line shown is before it.
+      if (!file.cut.empty()) {
+        const std::string next =
+            doc.section("Protocol") ? "mess" + std::to_string(lines.size()) + "=" + stamp : "[Protocol]";
+        EXPECT_TRUE(beginsLike(file.cut, next)) << "the file ends in a half line that nobody wrote: " << file.cut;
+        ++cutLines;
+      }
       std::cout << "edition " << ed->number << ": killed after " << delay.count() / 1000 << " ms, "
-                << printed << " event lines shown, " << lines.size() << " in the file\n";
+                << printed << " event lines shown, " << lines.size() << " in the file"
+                << (file.cut.empty() ? "" : ", and the line being written cut off") << "\n";
     }
   }
   EXPECT_GT(kills, 0);
+  std::cout << kills << " kills, " << cutLines << " with the line being written cut off\n";
 }
 
 #endif  // PROCSIM_SCRIPT_PROGRAM
+
+// The profile writer killed with SIGKILL while it appends event lines as fast
+// as it can, where a kill comes into a write more often than anywhere: every
+// line whose write returned is in the file, whole and in order; after them at
+// most the line that was being written, cut off (see KilledFile).
+TEST(ProtocolFault, KilledWhileAppendingKeepsEveryFinishedLine) {
+  const auto value = [](long i) {
+    return std::string("[") + kDate + "|" + kTime + "]" + std::string(tags::NewProc) + "   ID:FF0200   name:p" +
+           std::to_string(i) + "   priority:0   mem:512   device1:DISK0(a.dat)   device2: ()   device3: ()";
+  };
+  std::mt19937_64 rng(53);
+  long kills = 0, finished = 0, cutLines = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir tmp;
+    const std::string path = tmp.file("p.log");
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(pipefd[0]);
+      IniFile ini(path);
+      ini.WriteString("Orvex", "autor_name", "Drimble");
+      for (long i = 0;; ++i) {
+        ini.WriteString("Protocol", "mess" + std::to_string(i), value(i));
+        const std::string ack = std::to_string(i) + "\n";
+        if (::write(pipefd[1], ack.data(), ack.size()) < 0) ::_exit(1);
+      }
+    }
+    ::close(pipefd[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 15000)(rng)));
+    ::kill(pid, SIGKILL);
+    std::string acks;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) acks.append(buf, static_cast<std::size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
+    ++kills;
+
+    long last = -1;  // the last write that returned
+    std::istringstream in(acks);
+    for (std::string line; std::getline(in, line);)
+      if (!in.eof()) last = std::stol(line);
+    if (last < 0) continue;
+    finished += last + 1;
+    const KilledFile file = splitAtLastLineEnd(readText(path));
+    const IniDocument doc = IniDocument::parse(file.whole);
+    EXPECT_TRUE(doc.junk.empty()) << "the file does not parse: " << doc.junk.front();
+    const auto lines = eventLinesOf(doc);
+    ASSERT_GE(static_cast<long>(lines.size()), last + 1) << "finished writes were lost";
+    // The write after the last acknowledged one may have returned too.
+    EXPECT_LE(static_cast<long>(lines.size()), last + 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].first, "mess" + std::to_string(i));
+      EXPECT_EQ(lines[i].second, value(static_cast<long>(i)));
+    }
+    if (!file.cut.empty()) {
+      const long j = static_cast<long>(lines.size());
+      EXPECT_TRUE(beginsLike(file.cut, "mess" + std::to_string(j) + "=" + value(j)))
+          << "the file ends in a half line that nobody wrote: " << file.cut;
+      ++cutLines;
+    }
+  }
+  std::cout << kills << " kills, " << finished << " finished writes checked, " << cutLines
+            << " with the line being written cut off\n";
+}
 
 // The profile writer killed with SIGKILL while it rewrites the file (a new key
 // in an earlier section, a key written again): the file parses and holds every
 // write that had returned before the kill, with its value.
 TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
   std::mt19937_64 rng(91);
-  long kills = 0, finished = 0, leftovers = 0;
+  long kills = 0, finished = 0, leftovers = 0, cutLines = 0;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempDir tmp;
@@ -543,8 +647,21 @@ TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
       if (!in.eof()) last = std::stol(line);
     if (last < 0) continue;
     finished += last + 1;
-    const IniDocument doc = IniDocument::parse(readText(path));
+    const KilledFile file = splitAtLastLineEnd(readText(path));
+    const IniDocument doc = IniDocument::parse(file.whole);
     EXPECT_TRUE(doc.junk.empty()) << "the file does not parse: " << doc.junk.front();
+    // A replacement by a rename is whole or not there; an append that the kill
+    // came into may end the file cut off: the beginning of the line of the
+    // write after the last one that returned, or of the section it opens.
+    if (!file.cut.empty()) {
+      const long j = last + 1;
+      const char* section = j % 2 ? "First" : "Second";
+      const std::string next = doc.section(section) ? "k" + std::to_string(j % 3 == 2 ? j / 2 : j) +
+                                                          "=value of write " + std::to_string(j)
+                                                    : "[" + std::string(section) + "]";
+      EXPECT_TRUE(beginsLike(file.cut, next)) << "the file ends in a half line that nobody wrote: " << file.cut;
+      ++cutLines;
+    }
     for (long i = 0; i <= last; ++i) {
       const long k = i % 3 == 2 ? i / 2 : i;
       // The last finished write of each key decides its value.
@@ -568,7 +685,7 @@ TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
       if (e.path().filename() != "p.ini") ++leftovers;
   }
   std::cout << kills << " kills, " << finished << " finished writes checked, " << leftovers
-            << " temporary files left by a kill\n";
+            << " temporary files left by a kill, " << cutLines << " appends cut off\n";
 }
 
 }  // namespace
