@@ -70,6 +70,7 @@ class IniFile final : public ProfileWriter {
   struct State;
   enum class Step { Done, LookAgain };
 
+  // The choice of how to write; the contract of each is above it in ini_file.cpp.
   bool appendKnown(const ini::KeyWrite& w);
   bool appendToDevice(const ini::KeyWrite& w, ini::AppendKind kind);
   bool appendToHeldFile(const ini::KeyWrite& w, ini::AppendKind kind);
