@@ -210,7 +210,7 @@ void LabWindow::buildActions() {
     timeline_->followCurrent();
   });
   zoomFit_ = make(tr("&Fit the Timeline"), QStringLiteral("zoomFit"));
-  connect(zoomFit_, &QAction::triggered, this, [this] { timeline_->canvas()->setColumnWidth(0); });
+  connect(zoomFit_, &QAction::triggered, this, [this] { timeline_->canvas()->setColumnWidth(TimelineCanvas::kFit); });
 
   auto* group = new QActionGroup(this);
   for (int n = 1; n <= 4; ++n) {

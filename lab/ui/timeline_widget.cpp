@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 
 #include "lab/engine/session.h"
 #include "lab/engine/timeline_painter.h"
@@ -60,7 +61,12 @@ void TimelineCanvas::relayout() {
     int visible = width();
     if (auto* area = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
       visible = area->viewport()->width();
-    style.columnWidth = requestedWidth_ > 0 ? requestedWidth_ : painter_->fittingColumnWidth(visible);
+    if (requestedWidth_ > 0)
+      style.columnWidth = requestedWidth_;
+    else if (requestedWidth_ == kFit)
+      style.columnWidth = painter_->fittingColumnWidth(visible);
+    else
+      style.columnWidth = std::clamp(painter_->fittingColumnWidth(visible), kMinAuto, kMaxAuto);
     painter_->setStyle(style);
     resize(painter_->size());
   } else {
@@ -79,21 +85,18 @@ QRect TimelineCanvas::columnRect(std::size_t column) const {
   return QRect(QPoint(static_cast<int>(x0), 0), QPoint(static_cast<int>(x1) + 1, height()));
 }
 
-QPoint TimelineCanvas::cellCentre(std::size_t column, std::uint64_t id) const {
+QPoint TimelineCanvas::cellCentre(std::size_t column, int lane, std::uint64_t id) const {
   if (!painter_) return {};
   const int x = static_cast<int>((painter_->columnX(column) + painter_->columnX(column + 1)) / 2);
-  // The lane: scan the picture's height for the first point that hits it.
-  for (int y = 0; y < height(); ++y) {
+  const auto inLane = [&](int y) {
     const TimelineHit hit = painter_->hitTest(QPoint(x, y));
-    if (hit.lane == TimelineHit::Lane::Process && hit.process == id) {
-      int bottom = y;
-      while (bottom + 1 < height()) {
-        const TimelineHit next = painter_->hitTest(QPoint(x, bottom + 1));
-        if (next.lane != TimelineHit::Lane::Process || next.process != id) break;
-        ++bottom;
-      }
-      return QPoint(x, (y + bottom) / 2);
-    }
+    return static_cast<int>(hit.lane) == lane && (hit.lane != TimelineHit::Lane::Process || hit.process == id);
+  };
+  for (int y = 0; y < height(); ++y) {
+    if (!inLane(y)) continue;
+    int bottom = y;
+    while (bottom + 1 < height() && inLane(bottom + 1)) ++bottom;
+    return QPoint(x, (y + bottom) / 2);
   }
   return {};
 }

@@ -27,7 +27,13 @@ class TimelineCanvas : public QWidget {
   void setSession(const Session* session);
   void setCurrentColumn(std::optional<std::size_t> column);
   void setHighlighted(std::uint64_t id);
-  // Pixels per column; 0 fits every column into the visible width.
+  // Pixels per column. kAuto: the visible width shared by the columns, but
+  // no less than kMinAuto and no more than kMaxAuto pixels (a long session
+  // scrolls); kFit: every column in the visible width, however narrow.
+  static constexpr double kAuto = 0;
+  static constexpr double kFit = -1;
+  static constexpr double kMinAuto = 4;
+  static constexpr double kMaxAuto = 32;
   void setColumnWidth(double width);
   double columnWidth() const;
   bool fits() const { return requestedWidth_ <= 0; }
@@ -35,9 +41,10 @@ class TimelineCanvas : public QWidget {
   void relayout();
   std::optional<std::size_t> currentColumn() const { return current_; }
   const TimelinePainter* painter() const { return painter_.get(); }
-  // The centre of column `column` in the lane of process `id`, in widget
-  // coordinates (for tests and for scrolling to it).
-  QPoint cellCentre(std::size_t column, std::uint64_t id) const;
+  // The centre of column `column` in the first lane of kind `lane` (for a
+  // process lane: that of process `id`), in widget coordinates; a null point
+  // where there is none.
+  QPoint cellCentre(std::size_t column, int lane, std::uint64_t id = 0) const;
   QRect columnRect(std::size_t column) const;
 
   QSize sizeHint() const override;
@@ -56,7 +63,7 @@ class TimelineCanvas : public QWidget {
   std::unique_ptr<TimelinePainter> painter_;
   std::optional<std::size_t> current_;
   std::uint64_t highlighted_ = 0;
-  double requestedWidth_ = 12;
+  double requestedWidth_ = kAuto;
 };
 
 class TimelineView : public QScrollArea {

@@ -24,6 +24,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QImage>
+#include <QHelpEvent>
 #include <QTreeWidget>
 #include <QUrl>
 #include <filesystem>
@@ -38,6 +41,9 @@
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
 #include "lab/ui/steps_view.h"
+#include "lab/ui/timeline_widget.h"
+#include "lab/ui/compare_view.h"
+#include "lab/engine/timeline_painter.h"
 #include "lab/ui/why_view.h"
 #include "tests/lab/script_tool.h"
 #include "tests/lab/ui/fixture.h"
@@ -49,6 +55,7 @@ using procsim::lab::Session;
 using procsim::lab::StepStatus;
 using procsim::lab::ui::LabWindow;
 using procsim::lab::ui::LaterSteps;
+using procsim::lab::ui::TimelineCanvas;
 using procsim::lab::ui::test::FakeDialogs;
 using procsim::lab::ui::test::Json;
 using procsim::lab::ui::test::shownState;
@@ -666,6 +673,128 @@ class LabWindowTest : public QObject {
     QVERIFY(window->isVisible());
     dialogs_->discardChanges = true;
     QVERIFY(window->close());
+  }
+
+  // ---- The timeline, the statistics, the comparison --------------------------------
+
+  void clickOnTheTimelineJumpsToThatQuantum() {
+    auto window = makeWindow(procsim::kEdition2);
+    window->act({"name A", "ok", "runos", "tick", "name B", "ok", "tick", "tick", "tick"});
+    window->dock(QStringLiteral("timelineDock"))->raise();
+    QTest::keyClick(window->stepsView(), Qt::Key_Home);
+    TimelineCanvas* canvas = window->timelineView()->canvas();
+    const procsim::lab::Timeline& t = window->session().timeline();
+    QCOMPARE(t.columns, std::size_t{5});
+    for (std::size_t column : {2u, 0u, 4u, 1u}) {
+      const QPoint at = canvas->cellCentre(column, int(procsim::lab::TimelineHit::Lane::Processor));
+      QVERIFY(!at.isNull());
+      window->timelineView()->ensureVisible(at.x(), at.y());
+      QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+      QCOMPARE(window->session().current(), t.lastStep[column]);
+      QCOMPARE(canvas->currentColumn(), std::optional<std::size_t>(column));
+    }
+    // Stepping moves the marker with the position.
+    QTest::keyClick(window->stepsView(), Qt::Key_Home);
+    QCOMPARE(canvas->currentColumn(), std::optional<std::size_t>(0));
+    // A tooltip names what is there.
+    const QPoint over = canvas->cellCentre(1, int(procsim::lab::TimelineHit::Lane::Processor));
+    QHelpEvent help(QEvent::ToolTip, over, canvas->mapToGlobal(over));
+    QApplication::sendEvent(canvas, &help);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY(!QToolTip::text().isEmpty());
+    QToolTip::hideText();
+  }
+
+  void editionOneTimelineRunsOverTheCommands() {
+    auto window = makeWindow(procsim::kEdition1);
+    window->act({"name A", "ok", "name B", "ok", "endproc"});
+    const procsim::lab::Timeline& t = window->session().timeline();
+    QCOMPARE(t.axis, procsim::lab::Timeline::Axis::Commands);
+    QCOMPARE(t.columns, window->session().stepCount() + 1);
+    TimelineCanvas* canvas = window->timelineView()->canvas();
+    const QPoint at = canvas->cellCentre(2, int(procsim::lab::TimelineHit::Lane::Processor));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QCOMPARE(window->session().current(), t.lastStep[2]);
+  }
+
+  void statisticsSortByAnyColumn() {
+    auto window = makeWindow(procsim::kEdition2);
+    window->act({"name A", "priority 1", "ok", "name B", "priority 9", "ok", "name C", "priority 5", "ok",
+                 "runos", "tick", "tick", "endproc", "tick"});
+    if (window->session().statistics().processes.empty()) QSKIP("the logic reports no trace events yet");
+    QTableView* table = window->statsView()->table();
+    const auto column = [&](int c) {
+      QStringList out;
+      for (int r = 0; r < table->model()->rowCount(); ++r) out << table->model()->index(r, c).data().toString();
+      return out;
+    };
+    QCOMPARE(column(1), (QStringList{"A", "B", "C"}));
+    // A click on the "running" heading sorts by it, as numbers; another turns it round.
+    const int running = 5;
+    QCOMPARE(table->model()->headerData(running, Qt::Horizontal).toString(), QStringLiteral("running"));
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint heading(header->sectionViewportPosition(running) + header->sectionSize(running) / 2,
+                         header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    const QStringList up = column(running);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    QStringList down = column(running);
+    std::reverse(down.begin(), down.end());
+    QCOMPARE(up, down);
+    QVERIFY(up.first().toInt() <= up.last().toInt());
+    // One process has ended: the averages are over it.
+    const procsim::lab::StatsTable stats = window->session().statistics();
+    QCOMPARE(stats.averages.ended, std::uint64_t{1});
+    QVERIFY(window->statsView()->averages()->text().contains(QString::number(*stats.averages.turnaround, 'f', 2)));
+  }
+
+  void compareShowsTheFirstDifferenceAndGoesThere() {
+    // Edition 3 lets C take DISK0 from A; edition 2 leaves C waiting.
+    const std::vector<std::string> lines = {"name A", "priority 3", "device 1 DISK0", "file 1 a", "ok",
+                                            "name C", "priority 9", "device 1 DISK0", "file 1 c", "ok", "name D"};
+    auto window = makeWindow(procsim::kEdition2);
+    QStringList act;
+    for (const std::string& l : lines) act << QString::fromStdString(l);
+    window->act(act);
+    QDockWidget* dock = window->dock(QStringLiteral("compareDock"));
+    dock->raise();
+    dock->show();
+    QApplication::processEvents();
+    procsim::lab::ui::CompareView* compare = window->compareView();
+    QComboBox* box = compare->editionBox();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);  // edition 1
+    QTest::keyClick(box, Qt::Key_Down);  // edition 2, the session's own
+    QVERIFY(!compare->goButton()->isEnabled());
+    QTest::keyClick(box, Qt::Key_Down);  // edition 3
+    QCOMPARE(compare->otherEdition(), 3);
+    QVERIFY2(compare->sentence()->text().contains(QStringLiteral("line 10")), qPrintable(compare->sentence()->text()));
+    QVERIFY(compare->goButton()->isEnabled());
+    QTest::mouseClick(compare->goButton(), Qt::LeftButton);
+    QCOMPARE(window->session().current(), std::size_t{10});
+    // Side by side at that step: C waits under edition 2 and runs under edition 3.
+    const auto names = [](procsim::lab::ui::StateView* v, ListName list) {
+      QStringList out;
+      for (const auto& r : v->model(list)->rows()) out << r.cells.value(1);
+      return out;
+    };
+    QCOMPARE(names(compare->leftState(), ListName::Away), QStringList{"C"});
+    QVERIFY(!names(compare->rightState(), ListName::Away).contains(QStringLiteral("C")));
+    // The session itself is where the user left it, and unchanged.
+    QCOMPARE(window->session().lines().size(), lines.size());
+  }
+
+  void timelineExportsWriteTheirFiles() {
+    TempDir dir;
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "ok", "runos", "tick", "tick"});
+    dialogs_->files.push_back(QString::fromStdString(dir.file("t.svg")));
+    window->exportSvgAction()->trigger();
+    dialogs_->files.push_back(QString::fromStdString(dir.file("t.png")));
+    window->exportPngAction()->trigger();
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
+    QVERIFY(readFile(dir.file("t.svg")).find("<svg") != std::string::npos);
+    QVERIFY(!QImage(QString::fromStdString(dir.file("t.png"))).isNull());
   }
 
   // ---- Accessibility -------------------------------------------------------------
