@@ -750,6 +750,7 @@ void LabWindow::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] {
       resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {300, 420}, Qt::Horizontal);
       resizeDocks({dock(QStringLiteral("timelineDock"))}, {height() * 3 / 10}, Qt::Vertical);
+      resizeDocks({dock(QStringLiteral("actDock"))}, {panel_->sizeHint().height() + 8}, Qt::Vertical);
     });
   }
 }

@@ -56,6 +56,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
   group_->setAccessibleName(tr("Descriptor panel"));
   outer->addWidget(group_);
   auto* grid = new QGridLayout(group_);
+  grid->setVerticalSpacing(3);
 
   for (std::size_t f = 0; f < 7; ++f) {
     auto* edit = new QLineEdit(group_);
@@ -110,9 +111,9 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
   };
   ok_ = button(QStringLiteral("okButton"), tr("Ok: admit or change the descriptor"), 0, 0);
   endProc_ = button(QStringLiteral("endProcButton"), tr("EndProc: end the running process"), 0, 1);
+  protocol_ = button(QStringLiteral("protocolButton"), tr("Protocol: open the protocol kept in memory"), 0, 2);
   runOs_ = button(QStringLiteral("runOsButton"), tr("RunOs or StopOs: start or stop the clock"), 1, 0);
   tick_ = button(QStringLiteral("tickButton"), tr("One tick of the clock"), 1, 1);
-  protocol_ = button(QStringLiteral("protocolButton"), tr("Protocol: open the protocol kept in memory"), 2, 0);
   tick_->setText(tr("One tick"));
   ok_->setToolTip(tr("Records the typed fields, then \"ok\""));
   endProc_->setToolTip(tr("Records \"endproc\""));

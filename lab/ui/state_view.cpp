@@ -316,8 +316,8 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
       pal.setColor(QPalette::Window, busy ? kBusy : kFree);
       cell->setPalette(pal);
     }
-    clock_->setText(form.Timer1Enabled() ? tr("running (the button reads \"%1\")").arg(qstr(form.Label9Caption()))
-                                         : tr("stopped (the button reads \"%1\")").arg(qstr(form.Label9Caption())));
+    clock_->setText(form.Timer1Enabled() ? tr("running (%1)").arg(qstr(form.Label9Caption()))
+                                         : tr("stopped (%1)").arg(qstr(form.Label9Caption())));
   } else {
     deviceMap_->setText(tr("none in this edition"));
     clock_->setText(tr("none in this edition"));

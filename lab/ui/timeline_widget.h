@@ -33,7 +33,7 @@ class TimelineCanvas : public QWidget {
   static constexpr double kAuto = 0;
   static constexpr double kFit = -1;
   static constexpr double kMinAuto = 4;
-  static constexpr double kMaxAuto = 32;
+  static constexpr double kMaxAuto = 80;
   void setColumnWidth(double width);
   double columnWidth() const;
   bool fits() const { return requestedWidth_ <= 0; }
