@@ -185,8 +185,15 @@ StateView::StateView(bool interactive, QWidget* parent) : QWidget(parent), inter
   places_->setObjectName(QStringLiteral("places"));
   places_->setAccessibleName(tr("Selected and edited rows"));
   places_->setWordWrap(true);
-  facts->addWidget(new QLabel(tr("Rows:"), this), 3, 0);
+  auto* rowsCaption = new QLabel(tr("Rows:"), this);
+  facts->addWidget(rowsCaption, 3, 0);
   facts->addWidget(places_, 3, 1, 1, 4);
+  // Beside another state (the comparison) the lists come first: no device
+  // cells and no row places, which the lists' row headers show anyway.
+  if (!interactive_) {
+    rowsCaption->hide();
+    places_->hide();
+  }
   facts->setColumnStretch(4, 1);
   layout->addLayout(facts);
   layout->setStretch(0, 0);
@@ -245,7 +252,7 @@ void StateView::setEdition(const Edition& edition) {
       view->setFixedHeight(heading + rowHeight + view->horizontalScrollBar()->sizeHint().height() +
                            2 * view->frameWidth());
     else
-      view->setMinimumHeight(heading + 3 * rowHeight);
+      view->setMinimumHeight(heading + (interactive_ ? 3 : 2) * rowHeight);
     int c = 0;
     for (const app::ColumnSpec& spec : layout.columns) {
       // A column of width 0 is one that the edition's window hides.
@@ -254,7 +261,7 @@ void StateView::setEdition(const Edition& edition) {
       ++c;
     }
   }
-  for (QLabel* cell : deviceCells_) cell->setVisible(edition.hasDeviceMap);
+  for (QLabel* cell : deviceCells_) cell->setVisible(edition.hasDeviceMap && interactive_);
 }
 
 QTableView* StateView::listView(ListName list) const { return views_[slot(list)]; }

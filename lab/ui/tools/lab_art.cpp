@@ -87,6 +87,7 @@ int screenshots(const QString& dir) {
   if (!save(window, dir + QStringLiteral("/procsim-lab-statistics.png"))) return 1;
 
   window.dock(QStringLiteral("compareDock"))->raise();
+  window.resizeDocks({window.dock(QStringLiteral("compareDock"))}, {520}, Qt::Vertical);
   window.compareView()->setOtherEdition(2);
   window.seekTo(takeover);
   if (!save(window, dir + QStringLiteral("/procsim-lab-compare.png"))) return 1;
