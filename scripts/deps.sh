@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PROCSIM_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev
   fonts-wine fonts-dejavu-core

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-procsim_install_deps clang-format
+procsim_install_deps
 
 check=0
 case ${1-} in
