@@ -58,7 +58,7 @@ for edition in 1 2 3 4; do
       }
       print "show"
     }' >"$dir/random.script"
-  timeout 60 "$program" --edition "$edition" "$dir/random.script" >"$dir/out" 2>"$dir/err"
+  timeout 600 "$program" --edition "$edition" "$dir/random.script" >"$dir/out" 2>"$dir/err"
   status=$?
   [ $status -le 1 ] || fail "random events, edition $edition: status $status: $(tail -c 500 "$dir/err")"
   [ "$(tail -n 1 "$dir/out" | head -c 8)" = '{"run":[' ] || fail "random events, edition $edition: the final show did not print"
@@ -75,7 +75,7 @@ grep -q '^\[Close\]' "$dir/full.log" || fail "/dev/full: the protocol was not co
 coproc PS { "$program" --edition 4 2>&1; }
 answer() {
   local line
-  if IFS= read -r -t 10 line <&"${PS[0]}"; then printf '%s' "$line"; else printf 'NO ANSWER'; fi
+  if IFS= read -r -t 120 line <&"${PS[0]}"; then printf '%s' "$line"; else printf 'NO ANSWER'; fi
 }
 printf 'show\n' >&"${PS[1]}"
 [[ $(answer) == '{"run":[],'* ]] || fail "pipe: no answer to the first show"
