@@ -16,92 +16,94 @@ using namespace font;
 
 // Row makers, so that each table below reads as one control per line:
 // name, parent, left, top, width, height, then what the kind needs.
-constexpr ControlSpec label(std::string_view name, std::string_view parent, int l, int t, int w, int h,
+constexpr ControlSpec label(Id id, Id parent, int l, int t, int w, int h,
                             std::string_view caption, Colour text = none, FontSpec f = inherit) {
-  return {.name = name, .kind = Kind::Label, .parent = parent, .left = l, .top = t, .width = w, .height = h,
+  return {.id = id, .kind = Kind::Label, .parent = parent, .left = l, .top = t, .width = w, .height = h,
           .caption = caption, .text = text, .font = f};
 }
-constexpr ControlSpec button(std::string_view name, std::string_view parent, int l, int t, int w, int h,
+constexpr ControlSpec button(Id id, Id parent, int l, int t, int w, int h,
                              std::string_view caption, Colour text, FontSpec f) {
-  return {.name = name, .kind = Kind::LabelButton, .parent = parent, .left = l, .top = t, .width = w,
+  return {.id = id, .kind = Kind::LabelButton, .parent = parent, .left = l, .top = t, .width = w,
           .height = h, .caption = caption, .text = text, .font = f, .handPointer = true};
 }
-constexpr ControlSpec shape(std::string_view name, std::string_view parent, int l, int t, int w, int h,
+constexpr ControlSpec shape(Id id, Id parent, int l, int t, int w, int h,
                             Colour fill, Colour border, int borderWidth, bool hand) {
-  return {.name = name, .kind = Kind::Shape, .parent = parent, .left = l, .top = t, .width = w, .height = h,
+  return {.id = id, .kind = Kind::Shape, .parent = parent, .left = l, .top = t, .width = w, .height = h,
           .fill = fill, .border = border, .borderWidth = borderWidth, .handPointer = hand};
 }
-constexpr ControlSpec list(std::string_view name, int l, int t, int w, int h, Colour fill, bool hoverSelect) {
-  const std::string_view role = name == "ListView1"   ? "Away list"
-                                : name == "ListView2" ? "Available list"
+constexpr ControlSpec list(Id id, int l, int t, int w, int h, Colour fill, bool hoverSelect) {
+  const std::string_view role = id == Id::ListView1   ? "Away list"
+                                : id == Id::ListView2 ? "Available list"
                                                       : "Run list";
-  return {.name = name, .kind = Kind::List, .left = l, .top = t, .width = w, .height = h, .fill = fill,
+  return {.id = id, .kind = Kind::List, .left = l, .top = t, .width = w, .height = h, .fill = fill,
           .font = tahoma11, .hoverSelect = hoverSelect, .accessible = role};
 }
-constexpr ControlSpec group(std::string_view name, int l, int t, int w, int h, std::string_view caption,
+constexpr ControlSpec group(Id id, int l, int t, int w, int h, std::string_view caption,
                             Colour fill, Colour text, FontSpec f) {
-  return {.name = name, .kind = Kind::GroupBox, .left = l, .top = t, .width = w, .height = h,
+  return {.id = id, .kind = Kind::GroupBox, .left = l, .top = t, .width = w, .height = h,
           .caption = caption, .fill = fill, .text = text, .font = f};
 }
-constexpr ControlSpec edit(std::string_view name, std::string_view parent, int l, int t, int w, int h,
+constexpr ControlSpec edit(Id id, Id parent, int l, int t, int w, int h,
                            Colour fill, Colour text = none, FontSpec f = inherit) {
-  return {.name = name, .kind = Kind::Edit, .parent = parent, .left = l, .top = t, .width = w, .height = h,
+  return {.id = id, .kind = Kind::Edit, .parent = parent, .left = l, .top = t, .width = w, .height = h,
           .fill = fill, .text = text, .font = f};
 }
-constexpr ControlSpec device(std::string_view name, std::string_view parent, int l, int t, int w, int h,
+constexpr ControlSpec device(Id id, Id parent, int l, int t, int w, int h,
                              Colour fill, Colour text, FontSpec f) {
-  return {.name = name, .kind = Kind::DeviceBox, .parent = parent, .left = l, .top = t, .width = w,
+  return {.id = id, .kind = Kind::DeviceBox, .parent = parent, .left = l, .top = t, .width = w,
           .height = h, .fill = fill, .text = text, .font = f};
 }
-constexpr ControlSpec memo(std::string_view name, int l, int t, int w, int h, Colour fill, Colour text,
+constexpr ControlSpec memo(Id id, int l, int t, int w, int h, Colour fill, Colour text,
                            FontSpec f) {
-  return {.name = name, .kind = Kind::Memo, .left = l, .top = t, .width = w, .height = h, .fill = fill,
+  return {.id = id, .kind = Kind::Memo, .left = l, .top = t, .width = w, .height = h, .fill = fill,
           .text = text, .font = f};
 }
-constexpr ControlSpec picture(std::string_view name, int l, int t, int w, int h) {
-  return {.name = name, .kind = Kind::Picture, .left = l, .top = t, .width = w, .height = h};
+constexpr ControlSpec picture(Id id, int l, int t, int w, int h) {
+  return {.id = id, .kind = Kind::Picture, .left = l, .top = t, .width = w, .height = h};
 }
 
-constexpr std::string_view G = "GroupBox1";
+using enum Id;
+constexpr Id F = Form1;  // on the window
+constexpr Id G = GroupBox1;  // in the descriptor panel
 
 // ---- Edition 4 ------------------------------------------------------------
 
 constexpr ControlSpec kControls4[] = {
-    label("Label7", "", 10, 144, 47, 13, "Devices:", lime, tahoma11Bold),
-    label("Label8", "", 80, 144, 36, 13, "000000", lime, tahoma11),
-    shape("Shape2", "", 172, 187, 50, 20, darkGreen, green, 1, true),
-    button("Label9", "", 172, 187, 50, 20, "RunOs", lime, tahoma11),
-    shape("Shape3", "", 172, 167, 50, 20, darkGreen, green, 1, true),
-    button("Label10", "", 172, 167, 50, 20, "Protocol", lime, tahoma11),
-    shape("Shape4", "", 172, 147, 50, 20, darkGreen, green, 1, true),
-    button("Label11", "", 172, 147, 50, 20, "EndProc", lime, tahoma11),
-    shape("Shape5", "", 222, 8, 254, 199, none, green, 2, false),
-    shape("Shape6", "", 476, 8, 234, 199, none, green, 2, false),
-    picture("Image1", 10, 10, 200, 120),
-    list("ListView1", 10, 350, 700, 100, white, true),
-    list("ListView2", 10, 250, 700, 100, yellow, true),
-    list("ListView3", 10, 215, 700, 35, red, false),
-    group("GroupBox1", 478, 10, 230, 195, "[Descriptor]", darkGreen, lime, tahoma11),
-    memo("Memo1", 224, 10, 250, 195, darkGreen, lime, tahoma9),
-    label("Name", G, 10, 20, 27, 13, "Name"),
-    label("Label1", G, 10, 45, 38, 13, "Prioritet"),
-    label("Label2", G, 10, 70, 38, 13, "Memory"),
-    label("Label3", G, 10, 95, 38, 13, "Device1"),
-    label("Label4", G, 10, 120, 38, 13, "Device2"),
-    label("Label5", G, 10, 145, 38, 13, "Device3"),
-    shape("Shape1", G, 170, 20, 45, 20, green, black, 1, true),
-    button("Label6", G, 170, 20, 45, 20, "Ok", lime, tahoma11),
-    label("Label17", G, 10, 170, 32, 13, "In\\Out"),
-    edit("Edit1", G, 65, 20, 100, 19, green),
-    edit("Edit2", G, 65, 45, 150, 19, green),
-    edit("Edit3", G, 65, 70, 150, 19, green),
-    device("ComboBox1", G, 65, 95, 75, 21, green, lime, tahoma11),
-    device("ComboBox2", G, 65, 120, 75, 21, green, lime, tahoma11),
-    device("ComboBox3", G, 65, 145, 75, 21, green, lime, tahoma11),
-    edit("Edit4", G, 140, 95, 75, 19, green),
-    edit("Edit5", G, 140, 120, 75, 19, green),
-    edit("Edit6", G, 140, 145, 75, 19, green),
-    edit("Edit8", G, 65, 170, 150, 19, green),
+    label(Label7, F, 10, 144, 47, 13, "Devices:", lime, tahoma11Bold),
+    label(Label8, F, 80, 144, 36, 13, "000000", lime, tahoma11),
+    shape(Shape2, F, 172, 187, 50, 20, darkGreen, green, 1, true),
+    button(Label9, F, 172, 187, 50, 20, "RunOs", lime, tahoma11),
+    shape(Shape3, F, 172, 167, 50, 20, darkGreen, green, 1, true),
+    button(Label10, F, 172, 167, 50, 20, "Protocol", lime, tahoma11),
+    shape(Shape4, F, 172, 147, 50, 20, darkGreen, green, 1, true),
+    button(Label11, F, 172, 147, 50, 20, "EndProc", lime, tahoma11),
+    shape(Shape5, F, 222, 8, 254, 199, none, green, 2, false),
+    shape(Shape6, F, 476, 8, 234, 199, none, green, 2, false),
+    picture(Image1, 10, 10, 200, 120),
+    list(ListView1, 10, 350, 700, 100, white, true),
+    list(ListView2, 10, 250, 700, 100, yellow, true),
+    list(ListView3, 10, 215, 700, 35, red, false),
+    group(GroupBox1, 478, 10, 230, 195, "[Descriptor]", darkGreen, lime, tahoma11),
+    memo(Memo1, 224, 10, 250, 195, darkGreen, lime, tahoma9),
+    label(Name, G, 10, 20, 27, 13, "Name"),
+    label(Label1, G, 10, 45, 38, 13, "Prioritet"),
+    label(Label2, G, 10, 70, 38, 13, "Memory"),
+    label(Label3, G, 10, 95, 38, 13, "Device1"),
+    label(Label4, G, 10, 120, 38, 13, "Device2"),
+    label(Label5, G, 10, 145, 38, 13, "Device3"),
+    shape(Shape1, G, 170, 20, 45, 20, green, black, 1, true),
+    button(Label6, G, 170, 20, 45, 20, "Ok", lime, tahoma11),
+    label(Label17, G, 10, 170, 32, 13, "In\\Out"),
+    edit(Edit1, G, 65, 20, 100, 19, green),
+    edit(Edit2, G, 65, 45, 150, 19, green),
+    edit(Edit3, G, 65, 70, 150, 19, green),
+    device(ComboBox1, G, 65, 95, 75, 21, green, lime, tahoma11),
+    device(ComboBox2, G, 65, 120, 75, 21, green, lime, tahoma11),
+    device(ComboBox3, G, 65, 145, 75, 21, green, lime, tahoma11),
+    edit(Edit4, G, 140, 95, 75, 19, green),
+    edit(Edit5, G, 140, 120, 75, 19, green),
+    edit(Edit6, G, 140, 145, 75, 19, green),
+    edit(Edit8, G, 65, 170, 150, 19, green),
 };
 
 constexpr ColumnSpec kColumns4[] = {
@@ -112,39 +114,39 @@ constexpr ColumnSpec kColumns4[] = {
 // ---- Edition 3: edition 4 without the I/O count, the device rows lower ------
 
 constexpr ControlSpec kControls3[] = {
-    label("Label7", "", 10, 144, 47, 13, "Devices:", lime, tahoma11Bold),
-    label("Label8", "", 80, 144, 36, 13, "000000", lime, tahoma11),
-    shape("Shape2", "", 172, 187, 50, 20, darkGreen, green, 1, true),
-    button("Label9", "", 172, 187, 50, 20, "RunOs", lime, tahoma11),
-    shape("Shape3", "", 172, 167, 50, 20, darkGreen, green, 1, true),
-    button("Label10", "", 172, 167, 50, 20, "Protocol", lime, tahoma11),
-    shape("Shape4", "", 172, 147, 50, 20, darkGreen, green, 1, true),
-    button("Label11", "", 172, 147, 50, 20, "EndProc", lime, tahoma11),
-    shape("Shape5", "", 222, 8, 254, 199, none, green, 2, false),
-    shape("Shape6", "", 476, 8, 234, 199, none, green, 2, false),
-    picture("Image1", 10, 10, 200, 120),
-    list("ListView1", 10, 350, 700, 100, white, true),
-    list("ListView2", 10, 250, 700, 100, yellow, true),
-    list("ListView3", 10, 215, 700, 35, red, false),
-    group("GroupBox1", 478, 10, 230, 195, "[Descriptor]", darkGreen, lime, tahoma11),
-    memo("Memo1", 224, 10, 250, 195, darkGreen, lime, tahoma9),
-    label("Name", G, 10, 20, 27, 13, "Name"),
-    label("Label1", G, 10, 45, 38, 13, "Prioritet"),
-    label("Label2", G, 10, 70, 38, 13, "Memory"),
-    label("Label3", G, 10, 100, 38, 13, "Device1"),
-    label("Label4", G, 10, 130, 38, 13, "Device2"),
-    label("Label5", G, 10, 160, 38, 13, "Device3"),
-    shape("Shape1", G, 170, 20, 45, 20, green, black, 1, true),
-    button("Label6", G, 170, 20, 45, 20, "Ok", lime, tahoma11),
-    edit("Edit1", G, 65, 20, 100, 19, green),
-    edit("Edit2", G, 65, 45, 150, 19, green),
-    edit("Edit3", G, 65, 70, 150, 19, green),
-    device("ComboBox1", G, 65, 100, 75, 21, green, lime, tahoma11),
-    device("ComboBox2", G, 65, 130, 75, 21, green, lime, tahoma11),
-    device("ComboBox3", G, 65, 160, 75, 21, green, lime, tahoma11),
-    edit("Edit4", G, 140, 100, 75, 19, green),
-    edit("Edit5", G, 140, 130, 75, 19, green),
-    edit("Edit6", G, 140, 160, 75, 19, green),
+    label(Label7, F, 10, 144, 47, 13, "Devices:", lime, tahoma11Bold),
+    label(Label8, F, 80, 144, 36, 13, "000000", lime, tahoma11),
+    shape(Shape2, F, 172, 187, 50, 20, darkGreen, green, 1, true),
+    button(Label9, F, 172, 187, 50, 20, "RunOs", lime, tahoma11),
+    shape(Shape3, F, 172, 167, 50, 20, darkGreen, green, 1, true),
+    button(Label10, F, 172, 167, 50, 20, "Protocol", lime, tahoma11),
+    shape(Shape4, F, 172, 147, 50, 20, darkGreen, green, 1, true),
+    button(Label11, F, 172, 147, 50, 20, "EndProc", lime, tahoma11),
+    shape(Shape5, F, 222, 8, 254, 199, none, green, 2, false),
+    shape(Shape6, F, 476, 8, 234, 199, none, green, 2, false),
+    picture(Image1, 10, 10, 200, 120),
+    list(ListView1, 10, 350, 700, 100, white, true),
+    list(ListView2, 10, 250, 700, 100, yellow, true),
+    list(ListView3, 10, 215, 700, 35, red, false),
+    group(GroupBox1, 478, 10, 230, 195, "[Descriptor]", darkGreen, lime, tahoma11),
+    memo(Memo1, 224, 10, 250, 195, darkGreen, lime, tahoma9),
+    label(Name, G, 10, 20, 27, 13, "Name"),
+    label(Label1, G, 10, 45, 38, 13, "Prioritet"),
+    label(Label2, G, 10, 70, 38, 13, "Memory"),
+    label(Label3, G, 10, 100, 38, 13, "Device1"),
+    label(Label4, G, 10, 130, 38, 13, "Device2"),
+    label(Label5, G, 10, 160, 38, 13, "Device3"),
+    shape(Shape1, G, 170, 20, 45, 20, green, black, 1, true),
+    button(Label6, G, 170, 20, 45, 20, "Ok", lime, tahoma11),
+    edit(Edit1, G, 65, 20, 100, 19, green),
+    edit(Edit2, G, 65, 45, 150, 19, green),
+    edit(Edit3, G, 65, 70, 150, 19, green),
+    device(ComboBox1, G, 65, 100, 75, 21, green, lime, tahoma11),
+    device(ComboBox2, G, 65, 130, 75, 21, green, lime, tahoma11),
+    device(ComboBox3, G, 65, 160, 75, 21, green, lime, tahoma11),
+    edit(Edit4, G, 140, 100, 75, 19, green),
+    edit(Edit5, G, 140, 130, 75, 19, green),
+    edit(Edit6, G, 140, 160, 75, 19, green),
 };
 
 constexpr ColumnSpec kColumns23[] = {
@@ -155,65 +157,65 @@ constexpr ColumnSpec kColumns23[] = {
 // ---- Edition 2 ------------------------------------------------------------
 
 constexpr ControlSpec kControls2[] = {
-    shape("Shape1", "", 340, 170, 50, 20, green, black, 1, true),
-    button("Label6", "", 340, 170, 50, 20, "Ok", lime, tahoma11),
-    label("Label7", "", 500, 170, 47, 13, "Devices:", lime, tahoma11Bold),
-    label("Label8", "", 560, 170, 36, 13, "000000", lime, tahoma11),
-    shape("Shape2", "", 340, 140, 50, 20, green, black, 1, true),
-    button("Label9", "", 340, 140, 50, 20, "RunOs", lime, tahoma11),
-    shape("Shape3", "", 340, 110, 50, 20, green, black, 1, true),
-    button("Label10", "", 340, 110, 50, 20, "Protocol", lime, tahoma11),
-    shape("Shape4", "", 340, 80, 50, 20, green, black, 1, true),
-    button("Label11", "", 340, 80, 50, 20, "EndProc", lime, tahoma11),
-    list("ListView1", 10, 350, 700, 100, white, true),
-    list("ListView2", 10, 250, 700, 100, yellow, true),
-    list("ListView3", 10, 215, 700, 35, red, false),
-    group("GroupBox1", 10, 10, 320, 195, "[Descriptor]", black, lime, tahoma11),
-    label("Name", G, 20, 20, 27, 13, "Name"),
-    label("Label1", G, 20, 45, 38, 13, "Prioritet"),
-    label("Label2", G, 20, 70, 38, 13, "Memory"),
-    label("Label3", G, 20, 100, 38, 13, "Device1"),
-    label("Label4", G, 20, 130, 38, 13, "Device2"),
-    label("Label5", G, 20, 160, 38, 13, "Device3"),
-    edit("Edit1", G, 100, 20, 200, 19, green),
-    edit("Edit2", G, 100, 45, 200, 19, green),
-    edit("Edit3", G, 100, 70, 200, 19, green),
-    device("ComboBox1", G, 100, 102, 100, 21, green, lime, tahoma11),
-    device("ComboBox2", G, 100, 130, 100, 21, green, lime, tahoma11),
-    device("ComboBox3", G, 100, 160, 100, 21, green, lime, tahoma11),
-    edit("Edit4", G, 210, 100, 90, 19, green),
-    edit("Edit5", G, 210, 130, 90, 19, green),
-    edit("Edit6", G, 210, 160, 90, 19, green),
+    shape(Shape1, F, 340, 170, 50, 20, green, black, 1, true),
+    button(Label6, F, 340, 170, 50, 20, "Ok", lime, tahoma11),
+    label(Label7, F, 500, 170, 47, 13, "Devices:", lime, tahoma11Bold),
+    label(Label8, F, 560, 170, 36, 13, "000000", lime, tahoma11),
+    shape(Shape2, F, 340, 140, 50, 20, green, black, 1, true),
+    button(Label9, F, 340, 140, 50, 20, "RunOs", lime, tahoma11),
+    shape(Shape3, F, 340, 110, 50, 20, green, black, 1, true),
+    button(Label10, F, 340, 110, 50, 20, "Protocol", lime, tahoma11),
+    shape(Shape4, F, 340, 80, 50, 20, green, black, 1, true),
+    button(Label11, F, 340, 80, 50, 20, "EndProc", lime, tahoma11),
+    list(ListView1, 10, 350, 700, 100, white, true),
+    list(ListView2, 10, 250, 700, 100, yellow, true),
+    list(ListView3, 10, 215, 700, 35, red, false),
+    group(GroupBox1, 10, 10, 320, 195, "[Descriptor]", black, lime, tahoma11),
+    label(Name, G, 20, 20, 27, 13, "Name"),
+    label(Label1, G, 20, 45, 38, 13, "Prioritet"),
+    label(Label2, G, 20, 70, 38, 13, "Memory"),
+    label(Label3, G, 20, 100, 38, 13, "Device1"),
+    label(Label4, G, 20, 130, 38, 13, "Device2"),
+    label(Label5, G, 20, 160, 38, 13, "Device3"),
+    edit(Edit1, G, 100, 20, 200, 19, green),
+    edit(Edit2, G, 100, 45, 200, 19, green),
+    edit(Edit3, G, 100, 70, 200, 19, green),
+    device(ComboBox1, G, 100, 102, 100, 21, green, lime, tahoma11),
+    device(ComboBox2, G, 100, 130, 100, 21, green, lime, tahoma11),
+    device(ComboBox3, G, 100, 160, 100, 21, green, lime, tahoma11),
+    edit(Edit4, G, 210, 100, 90, 19, green),
+    edit(Edit5, G, 210, 130, 90, 19, green),
+    edit(Edit6, G, 210, 160, 90, 19, green),
 };
 
 // ---- Edition 1: grey, Russian captions, lists on top ------------------------
 
 constexpr ControlSpec kControls1[] = {
-    shape("Shape1", "", 340, 418, 100, 20, silver, black, 1, true),
-    button("Label6", "", 340, 418, 100, 20, "применить", blue, tahoma11),
-    shape("Shape3", "", 340, 388, 100, 20, silver, black, 1, true),
-    button("Label10", "", 340, 388, 100, 20, "протокол", blue, tahoma11),
-    shape("Shape4", "", 340, 358, 100, 20, silver, black, 1, true),
-    button("Label11", "", 340, 358, 100, 20, "завершить", blue, tahoma11),
-    list("ListView1", 10, 150, 600, 100, lightGrey, true),
-    list("ListView2", 10, 50, 600, 100, midGrey, true),
-    list("ListView3", 10, 15, 600, 35, darkGrey, false),
-    group("GroupBox1", 10, 258, 320, 195, "[Descriptor]", grey, black, tahoma20Bold),
-    label("Name", G, 20, 28, 21, 13, "имя", black, tahoma11Bold),
-    label("Label1", G, 20, 53, 61, 13, "приоритет", black, tahoma11Bold),
-    label("Label2", G, 20, 78, 43, 13, "память", black, tahoma11Bold),
-    label("Label3", G, 20, 108, 67, 13, "устройство", black, tahoma11Bold),
-    label("Label4", G, 20, 138, 67, 13, "устройство", black, tahoma11Bold),
-    label("Label5", G, 20, 168, 67, 13, "устройство", black, tahoma11Bold),
-    edit("Edit1", G, 100, 28, 200, 19, silver, black, tahoma11),
-    edit("Edit2", G, 100, 53, 200, 19, silver, black, tahoma11),
-    edit("Edit3", G, 100, 78, 200, 19, silver, black, tahoma11),
-    device("ComboBox1", G, 100, 110, 100, 21, silver, black, tahoma11),
-    device("ComboBox2", G, 100, 138, 100, 21, silver, black, tahoma11),
-    device("ComboBox3", G, 100, 168, 100, 21, silver, black, tahoma11),
-    edit("Edit4", G, 210, 108, 90, 19, silver, black, tahoma11),
-    edit("Edit5", G, 210, 138, 90, 19, silver, black, tahoma11),
-    edit("Edit6", G, 210, 168, 90, 19, silver, black, tahoma11),
+    shape(Shape1, F, 340, 418, 100, 20, silver, black, 1, true),
+    button(Label6, F, 340, 418, 100, 20, "применить", blue, tahoma11),
+    shape(Shape3, F, 340, 388, 100, 20, silver, black, 1, true),
+    button(Label10, F, 340, 388, 100, 20, "протокол", blue, tahoma11),
+    shape(Shape4, F, 340, 358, 100, 20, silver, black, 1, true),
+    button(Label11, F, 340, 358, 100, 20, "завершить", blue, tahoma11),
+    list(ListView1, 10, 150, 600, 100, lightGrey, true),
+    list(ListView2, 10, 50, 600, 100, midGrey, true),
+    list(ListView3, 10, 15, 600, 35, darkGrey, false),
+    group(GroupBox1, 10, 258, 320, 195, "[Descriptor]", grey, black, tahoma20Bold),
+    label(Name, G, 20, 28, 21, 13, "имя", black, tahoma11Bold),
+    label(Label1, G, 20, 53, 61, 13, "приоритет", black, tahoma11Bold),
+    label(Label2, G, 20, 78, 43, 13, "память", black, tahoma11Bold),
+    label(Label3, G, 20, 108, 67, 13, "устройство", black, tahoma11Bold),
+    label(Label4, G, 20, 138, 67, 13, "устройство", black, tahoma11Bold),
+    label(Label5, G, 20, 168, 67, 13, "устройство", black, tahoma11Bold),
+    edit(Edit1, G, 100, 28, 200, 19, silver, black, tahoma11),
+    edit(Edit2, G, 100, 53, 200, 19, silver, black, tahoma11),
+    edit(Edit3, G, 100, 78, 200, 19, silver, black, tahoma11),
+    device(ComboBox1, G, 100, 110, 100, 21, silver, black, tahoma11),
+    device(ComboBox2, G, 100, 138, 100, 21, silver, black, tahoma11),
+    device(ComboBox3, G, 100, 168, 100, 21, silver, black, tahoma11),
+    edit(Edit4, G, 210, 108, 90, 19, silver, black, tahoma11),
+    edit(Edit5, G, 210, 138, 90, 19, silver, black, tahoma11),
+    edit(Edit6, G, 210, 168, 90, 19, silver, black, tahoma11),
 };
 
 // The key column is hidden at width 0 but, unlike the others, not fixed.
@@ -331,10 +333,23 @@ std::vector<std::string> withAuthor(std::span<const std::string_view> lines) {
   return out;
 }
 
-constexpr std::string_view kFocusOrder[] = {
-    "ListView1", "ListView2", "ListView3", "Edit1", "Edit2", "Edit3", "ComboBox1",
-    "ComboBox2", "ComboBox3", "Edit4",     "Edit5", "Edit6", "Edit8", "Memo1",
+constexpr Id kFocusOrder[] = {
+    ListView1, ListView2, ListView3, Edit1, Edit2, Edit3, ComboBox1,
+    ComboBox2, ComboBox3, Edit4,     Edit5, Edit6, Edit8, Memo1,
 };
+
+constexpr std::string_view kNames[kIdCount] = {
+    "Form1",  "Name",   "Label1",    "Label2",    "Label3",    "Label4", "Label5",  "Label6",  "Label7",
+    "Label8", "Label9", "Label10",   "Label11",   "Label17",   "Shape1", "Shape2",  "Shape3",  "Shape4",
+    "Shape5", "Shape6", "Image1",    "Memo1",     "GroupBox1", "ListView1", "ListView2", "ListView3", "Edit1",
+    "Edit2",  "Edit3",  "Edit4",     "Edit5",     "Edit6",     "Edit8",  "ComboBox1", "ComboBox2", "ComboBox3",
+};
+constexpr bool everyControlNamed() {
+  for (std::string_view name : kNames)
+    if (name.empty()) return false;
+  return true;
+}
+static_assert(everyControlNamed());
 
 }  // namespace
 
@@ -353,11 +368,19 @@ const Layout& layoutFor(const Edition& edition) {
   }
 }
 
-std::span<const std::string_view> focusOrder() { return kFocusOrder; }
+std::string_view nameOf(Id id) { return kNames[static_cast<std::size_t>(id)]; }
+
+std::span<const Id> focusOrder() { return kFocusOrder; }
+
+const ControlSpec* findControl(const Layout& layout, Id id) {
+  for (const auto& c : layout.controls)
+    if (c.id == id) return &c;
+  return nullptr;
+}
 
 const ControlSpec* findControl(const Layout& layout, std::string_view name) {
   for (const auto& c : layout.controls)
-    if (c.name == name) return &c;
+    if (c.name() == name) return &c;
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 // window builder (window.cpp) reads it, so an edition differs from another
 // only here.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -62,6 +63,23 @@ inline constexpr FontSpec tahoma20Bold{"Tahoma", 20, true};
 inline constexpr FontSpec msSansSerif11{"MS Sans Serif", 11, false};
 }  // namespace font
 
+// Every control of the window, each edition's being a part of them. A
+// control's identity is what the window wires and mirrors it by; its name (the
+// Qt object name) is only for people, tests and screen readers.
+enum class Id : std::uint8_t {
+  Form1,  // the window itself: the parent of the controls on it
+  Name, Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11, Label17,
+  Shape1, Shape2, Shape3, Shape4, Shape5, Shape6,
+  Image1, Memo1, GroupBox1,
+  ListView1, ListView2, ListView3,
+  Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8,
+  ComboBox1, ComboBox2, ComboBox3,
+};
+inline constexpr std::size_t kIdCount = static_cast<std::size_t>(Id::ComboBox3) + 1;
+
+// The control's name: "Label6", "ListView1", "Form1".
+std::string_view nameOf(Id id);
+
 enum class Kind {
   Label,        // a plain text
   LabelButton,  // the transparent label of a label-button (its shape is a Shape before it)
@@ -75,9 +93,9 @@ enum class Kind {
 };
 
 struct ControlSpec {
-  std::string_view name;    // the control's name, also its Qt object name
+  Id id;
   Kind kind;
-  std::string_view parent = {};  // empty: the window
+  Id parent = Id::Form1;
   int left = 0, top = 0, width = 0, height = 0;
   std::string_view caption = {};  // label text, group box title
   Colour fill = colour::none;     // shape fill, box or list background
@@ -88,6 +106,8 @@ struct ControlSpec {
   bool handPointer = false;       // a label-button's shape
   bool hoverSelect = false;       // a list that selects the row under a resting pointer
   std::string_view accessible = {};  // what a screen reader calls a list
+
+  std::string_view name() const { return nameOf(id); }
 };
 
 struct ColumnSpec {
@@ -110,9 +130,10 @@ struct Layout {
 const Layout& layoutFor(const Edition& edition);
 
 // The keyboard focus order of the window; controls an edition lacks are skipped.
-std::span<const std::string_view> focusOrder();
+std::span<const Id> focusOrder();
 
-// The control of that name in the layout, or nullptr.
+// The control in the layout, or nullptr where the edition lacks it.
+const ControlSpec* findControl(const Layout& layout, Id id);
 const ControlSpec* findControl(const Layout& layout, std::string_view name);
 
 }  // namespace procsim::app

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 #include "app/fonts.h"
 #include "app/list_view.h"
@@ -29,31 +30,65 @@ QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 
 QColor qcolour(const Colour& c) { return c.set ? QColor(c.red, c.green, c.blue) : QColor(); }
 
-// The panel's controls by name.
-struct PanelControl {
-  std::string_view name;
-  Control control;
-  int fileBox;  // 0 to 2 for Edit4 to Edit6, -1 otherwise
+// What the logic is to each control that raises an event or shows its state:
+// the one table where the window's controls meet the logic's handlers.
+// A label-button runs `click`; an edit box types into, and a device box picks
+// in, the panel's `shows`, and shows it; a list shows `rows` and clears its
+// selection when it loses the focus; a label shows the caption `shows`.
+struct Binding {
+  Id id;
+  std::optional<Control> shows = {};    // the logic's state it shows
+  void (*click)(Window&) = nullptr;     // a label-button's command
+  RowList Simulation::*rows = nullptr;  // a list's rows
+  int box = -1;                         // a device box, or the one a file-name box belongs to: 0 to 2
 };
-constexpr PanelControl kEdits[] = {
-    {"Edit1", Control::Edit1, -1}, {"Edit2", Control::Edit2, -1}, {"Edit3", Control::Edit3, -1},
-    {"Edit4", Control::Edit4, 0},  {"Edit5", Control::Edit5, 1},  {"Edit6", Control::Edit6, 2},
-    {"Edit8", Control::Edit8, -1},
-};
-constexpr std::string_view kDeviceBoxes[] = {"ComboBox1", "ComboBox2", "ComboBox3"};
-constexpr Control kDeviceControls[] = {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3};
 
-const PanelControl* panelEdit(std::string_view name) {
-  for (const auto& e : kEdits)
-    if (e.name == name) return &e;
+constexpr Binding kBindings[] = {
+    {.id = Id::Label6, .click = [](Window& w) { w.form().Label6Click(); }},                      // "Ok"
+    {.id = Id::Label8, .shows = Control::Label8},                                                // device map
+    {.id = Id::Label9, .shows = Control::Label9, .click = [](Window& w) { w.form().Label9Click(); }},  // "RunOs"
+    {.id = Id::Label10, .shows = Control::Label10, .click = [](Window& w) { w.chooseProtocol(); }},   // "Protocol"
+    {.id = Id::Label11, .click = [](Window& w) { w.form().Label11Click(); }},                    // "EndProc"
+    {.id = Id::ListView1, .rows = &Simulation::away},
+    {.id = Id::ListView2, .rows = &Simulation::available},
+    {.id = Id::ListView3, .rows = &Simulation::run},
+    {.id = Id::Edit1, .shows = Control::Edit1},
+    {.id = Id::Edit2, .shows = Control::Edit2},
+    {.id = Id::Edit3, .shows = Control::Edit3},
+    {.id = Id::Edit4, .shows = Control::Edit4, .box = 0},
+    {.id = Id::Edit5, .shows = Control::Edit5, .box = 1},
+    {.id = Id::Edit6, .shows = Control::Edit6, .box = 2},
+    {.id = Id::Edit8, .shows = Control::Edit8},
+    {.id = Id::ComboBox1, .shows = Control::ComboBox1, .box = 0},
+    {.id = Id::ComboBox2, .shows = Control::ComboBox2, .box = 1},
+    {.id = Id::ComboBox3, .shows = Control::ComboBox3, .box = 2},
+};
+
+const Binding* bindingOf(Id id) {
+  for (const Binding& b : kBindings)
+    if (b.id == id) return &b;
   return nullptr;
 }
 
-int deviceBoxOf(std::string_view name) {
-  for (int i = 0; i < 3; ++i)
-    if (kDeviceBoxes[i] == name) return i;
-  return -1;
+const Binding* bindingShowing(Control control) {
+  for (const Binding& b : kBindings)
+    if (b.shows == control) return &b;
+  return nullptr;
 }
+
+// The popup menu's commands, in display order; "Up" and "Down" in "Prioritet".
+struct MenuCommand {
+  const char* name;
+  const char* caption;
+  void (Form::*handler)();
+  bool inPrioritet;
+};
+constexpr MenuCommand kMenu[] = {
+    {"Ydalit1", "Ydalit", &Form::Ydalit1Click, false},
+    {"Ismenit1", "Ismenit", &Form::Ismenit1Click, false},
+    {"Up1", "Up", &Form::Up1Click, true},
+    {"Down1", "Down", &Form::Down1Click, true},
+};
 
 // Shows a text of the panel in its box. Where it differs from what the box
 // holds (the panel dropped or cut some of what was typed, or the program wrote
@@ -121,7 +156,6 @@ Window::Window(Form& form, QWidget* parent)
   };
 
   build();
-  wire();
   form_.addObserver(this);
   mirrorAll();
 }
@@ -142,13 +176,15 @@ QString Window::errorTitle() { return QCoreApplication::applicationName(); }
 // ---- Building -----------------------------------------------------------------
 
 void Window::build() {
+  controls_[static_cast<std::size_t>(Id::Form1)] = this;
   std::vector<QWidget*> windowed;  // lists, boxes and texts lie above labels and shapes
   for (const ControlSpec& spec : layout_.controls) {
-    QWidget* parent = this;
-    if (!spec.parent.empty()) parent = findChild<QWidget*>(qstr(spec.parent));
+    QWidget* parent = control(spec.parent);
     Q_ASSERT(parent);
     QWidget* w = create(spec, parent);
-    w->setObjectName(qstr(spec.name));
+    w->setObjectName(qstr(spec.name()));
+    controls_[static_cast<std::size_t>(spec.id)] = w;
+    wire(spec, w);
     switch (spec.kind) {
       case Kind::List:
       case Kind::GroupBox:
@@ -161,28 +197,69 @@ void Window::build() {
   for (QWidget* w : windowed) w->raise();
 
   QWidget* previous = nullptr;
-  for (std::string_view name : focusOrder()) {
-    QWidget* w = findChild<QWidget*>(qstr(name));
+  for (Id id : focusOrder()) {
+    QWidget* w = control(id);
     if (!w) continue;
     if (previous) QWidget::setTabOrder(previous, w);
     else w->setFocus(Qt::OtherFocusReason);
     previous = w;
   }
+  buildPopupMenu();
+  connect(&timer1_, &QTimer::timeout, this, [this] { run([this] { form_.Timer1Timer(); }); });
+}
 
-  QAction* ydalit = popup_.addAction(QStringLiteral("Ydalit"));
-  ydalit->setObjectName(QStringLiteral("Ydalit1"));
-  QAction* ismenit = popup_.addAction(QStringLiteral("Ismenit"));
-  ismenit->setObjectName(QStringLiteral("Ismenit1"));
-  QMenu* prioritet = popup_.addMenu(QStringLiteral("Prioritet"));
-  prioritet->setObjectName(QStringLiteral("Prioritet1"));
-  QAction* up = prioritet->addAction(QStringLiteral("Up"));
-  up->setObjectName(QStringLiteral("Up1"));
-  QAction* down = prioritet->addAction(QStringLiteral("Down"));
-  down->setObjectName(QStringLiteral("Down1"));
-  connect(ydalit, &QAction::triggered, this, [this] { run([this] { form_.Ydalit1Click(); }); });
-  connect(ismenit, &QAction::triggered, this, [this] { run([this] { form_.Ismenit1Click(); }); });
-  connect(up, &QAction::triggered, this, [this] { run([this] { form_.Up1Click(); }); });
-  connect(down, &QAction::triggered, this, [this] { run([this] { form_.Down1Click(); }); });
+void Window::buildPopupMenu() {
+  QMenu* prioritet = nullptr;
+  for (const MenuCommand& command : kMenu) {
+    QMenu* menu = &popup_;
+    if (command.inPrioritet) {
+      if (!prioritet) {
+        prioritet = popup_.addMenu(QStringLiteral("Prioritet"));
+        prioritet->setObjectName(QStringLiteral("Prioritet1"));
+      }
+      menu = prioritet;
+    }
+    QAction* action = menu->addAction(QString::fromLatin1(command.caption));
+    action->setObjectName(QString::fromLatin1(command.name));
+    const auto handler = command.handler;
+    connect(action, &QAction::triggered, this, [this, handler] { run([this, handler] { (form_.*handler)(); }); });
+  }
+}
+
+// Connects the control's event to the logic, after its binding.
+void Window::wire(const ControlSpec& spec, QWidget* widget) {
+  const Binding* binding = bindingOf(spec.id);
+  if (!binding) return;
+  if (binding->click) {
+    const auto click = binding->click;
+    connect(static_cast<LabelButton*>(widget), &LabelButton::clicked, this,
+            [this, click] { run([this, click] { click(*this); }); });
+  }
+  if (binding->rows) {
+    RowList* rows = &(form_.*(binding->rows));
+    auto* view = static_cast<ProcessListView*>(widget);
+    connect(view, &ProcessListView::focusLeft, this,
+            [this, rows] { run([this, rows] { form_.ListView1Exit(*rows); }); });
+    connect(view, &ProcessListView::popupRequested, this, &Window::showPopup);
+  }
+  if (spec.kind == Kind::Edit && binding->shows) {
+    const Control c = *binding->shows;
+    auto* edit = static_cast<QLineEdit*>(widget);
+    connect(edit, &QLineEdit::textEdited, this, [this, c, edit](const QString& text) {
+      // Every key and every paste goes to the panel, whose rule alone makes
+      // the box's text (the box has no limit of its own: it would count
+      // UTF-16 units, and cut before line breaks are dropped). The box then
+      // shows what the panel kept, also when that is the text it had.
+      run([this, c, &text] { form_.panel.type(c, text.toStdString()); });
+      showText(*edit, qstr(form_.panel.text(c)));
+    });
+  }
+  if (spec.kind == Kind::DeviceBox && binding->box >= 0) {
+    const int box = binding->box;
+    connect(static_cast<DeviceBox*>(widget), &QComboBox::activated, this, [this, box](int index) {
+      run([this, box, index] { form_.panel.pick(box, index); });
+    });
+  }
 }
 
 QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
@@ -206,18 +283,11 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       // fonts they were drawn with: never smaller than its place, never cut.
       label->setMinimumSize(spec.width, spec.height);
       fitToText(*label);
-      if (spec.name == "Label8") label8_ = label;
       return label;
     }
     case Kind::LabelButton: {
       auto* button = placed(new LabelButton(qstr(spec.caption), text, parent));
       button->setFont(font);
-      if (spec.name == "Label9") label9_ = button;
-      if (spec.name == "Label10") label10_ = button;
-      if (spec.name == "Label6") connect(button, &LabelButton::clicked, this, [this] { run([this] { form_.Label6Click(); }); });
-      if (spec.name == "Label9") connect(button, &LabelButton::clicked, this, [this] { run([this] { form_.Label9Click(); }); });
-      if (spec.name == "Label10") connect(button, &LabelButton::clicked, this, &Window::protocolClicked);
-      if (spec.name == "Label11") connect(button, &LabelButton::clicked, this, [this] { run([this] { form_.Label11Click(); }); });
       return button;
     }
     case Kind::Shape: {
@@ -232,11 +302,10 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       return picture;
     }
     case Kind::List: {
-      RowList* rows = spec.name == "ListView1"   ? &form_.away
-                      : spec.name == "ListView2" ? &form_.available
-                                                 : &form_.run;
-      const int n = rows == &form_.away ? 0 : rows == &form_.available ? 1 : 2;
-      models_[n] = std::make_unique<RowModel>(*rows, layout_.columns);
+      const Binding* binding = bindingOf(spec.id);
+      Q_ASSERT(binding && binding->rows);
+      const auto n = static_cast<std::size_t>(spec.id) - static_cast<std::size_t>(Id::ListView1);
+      models_[n] = std::make_unique<RowModel>(form_.*(binding->rows), layout_.columns);
       auto* view = placed(new ProcessListView(*models_[n], spec.hoverSelect, font, parent));
       setColour(view, QPalette::Base, fill);
       view->setAccessibleName(qstr(spec.accessible));
@@ -247,9 +316,7 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
         if (!col.fixed) header->setSectionResizeMode(c, QHeaderView::Interactive);
         header->resizeSection(c, col.width);
       }
-      lists_[static_cast<std::size_t>(n)] = view;
-      connect(view, &ProcessListView::focusLeft, this, [this, rows] { run([this, rows] { form_.ListView1Exit(*rows); }); });
-      connect(view, &ProcessListView::popupRequested, this, &Window::showPopup);
+      lists_[n] = view;
       return view;
     }
     case Kind::GroupBox: {
@@ -265,15 +332,12 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       edit->setFont(font);
       setColour(edit, QPalette::Base, fill);
       setColour(edit, QPalette::Text, text.isValid() ? text : parent->palette().color(QPalette::WindowText));
-      if (const PanelControl* pc = panelEdit(spec.name)) edits_[pc->control] = edit;
       return edit;
     }
     case Kind::DeviceBox: {
       auto* box = placed(new DeviceBox(fill, text, parent));
       box->setFont(font);
       for (std::string_view entry : DeviceTable::kTexts) box->addItem(qstr(entry).toUpper());
-      const int n = deviceBoxOf(spec.name);
-      if (n >= 0) devices_[static_cast<std::size_t>(n)] = box;
       return box;
     }
     case Kind::Memo: {
@@ -298,28 +362,6 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
   return new QWidget(parent);
 }
 
-void Window::wire() {
-  for (auto& [control, edit] : edits_) {
-    const Control c = control;
-    connect(edit, &QLineEdit::textEdited, this, [this, c, edit](const QString& text) {
-      // Every key and every paste goes to the panel, whose rule alone makes
-      // the box's text (the box has no limit of its own: it would count
-      // UTF-16 units, and cut before line breaks are dropped). The box then
-      // shows what the panel kept, also when that is the text it had.
-      run([this, c, &text] { form_.panel.type(c, text.toStdString()); });
-      showText(*edit, qstr(form_.panel.text(c)));
-    });
-  }
-  for (int box = 0; box < 3; ++box) {
-    DeviceBox* w = devices_[static_cast<std::size_t>(box)];
-    if (!w) continue;
-    connect(w, &QComboBox::activated, this, [this, box](int index) {
-      run([this, box, index] { form_.panel.pick(box, index); });
-    });
-  }
-  connect(&timer1_, &QTimer::timeout, this, [this] { run([this] { form_.Timer1Timer(); }); });
-}
-
 // ---- Behaviour ----------------------------------------------------------------
 
 void Window::run(const std::function<void()>& handler) {
@@ -327,54 +369,50 @@ void Window::run(const std::function<void()>& handler) {
 }
 
 void Window::mirrorAll() {
-  for (Control c : {Control::Label8, Control::Label9, Control::Label10, Control::Timer1, Control::Edit1,
-                    Control::Edit2, Control::Edit3, Control::Edit4, Control::Edit5, Control::Edit6,
-                    Control::Edit8, Control::ComboBox1, Control::ComboBox2, Control::ComboBox3})
-    controlChanged(c);
+  controlChanged(Control::Timer1);
+  for (const Binding& b : kBindings)
+    if (b.shows) controlChanged(*b.shows);
 }
 
-void Window::controlChanged(Control control) {
-  switch (control) {
-    case Control::Label8:
-      if (label8_) {
-        label8_->setText(qstr(form_.Label8Caption()));
-        fitToText(*label8_);
-      }
+void Window::controlChanged(Control changed) {
+  if (changed == Control::Timer1) {
+    if (!form_.edition().hasClock) return;
+    // A start begins a full interval, so the first tick comes one second
+    // after "RunOs"; a stop takes effect at once.
+    if (form_.Timer1Enabled()) {
+      if (!timer1_.isActive()) timer1_.start();
+    } else {
+      timer1_.stop();
+    }
+    return;
+  }
+  const Binding* binding = bindingShowing(changed);
+  QWidget* widget = binding ? control(binding->id) : nullptr;
+  if (!widget) return;  // a control the edition lacks
+  switch (changed) {
+    case Control::Label8: {
+      auto* label = static_cast<QLabel*>(widget);
+      label->setText(qstr(form_.Label8Caption()));
+      fitToText(*label);
       return;
-    case Control::Label9:
-      if (label9_) label9_->setText(qstr(form_.Label9Caption()));
-      return;
-    case Control::Label10:
-      if (label10_) label10_->setText(qstr(form_.Label10Caption()));
-      return;
-    case Control::Timer1:
-      if (!form_.edition().hasClock) return;
-      // A start begins a full interval, so the first tick comes one second
-      // after "RunOs"; a stop takes effect at once.
-      if (form_.Timer1Enabled()) {
-        if (!timer1_.isActive()) timer1_.start();
-      } else {
-        timer1_.stop();
-      }
-      return;
+    }
+    case Control::Label9: static_cast<QLabel*>(widget)->setText(qstr(form_.Label9Caption())); return;
+    case Control::Label10: static_cast<QLabel*>(widget)->setText(qstr(form_.Label10Caption())); return;
     case Control::ComboBox1:
     case Control::ComboBox2:
     case Control::ComboBox3: {
-      const int box = control == Control::ComboBox1 ? 0 : control == Control::ComboBox2 ? 1 : 2;
-      if (DeviceBox* w = devices_[static_cast<std::size_t>(box)]) {
-        const QSignalBlocker block(w);
-        w->setCurrentIndex(form_.panel.itemIndex(box));
-      }
+      auto* box = static_cast<QComboBox*>(widget);
+      const QSignalBlocker block(box);
+      box->setCurrentIndex(form_.panel.itemIndex(binding->box));
       return;
     }
-    default: break;
+    default: {
+      auto* edit = static_cast<QLineEdit*>(widget);
+      showText(*edit, qstr(form_.panel.text(changed)));
+      if (binding->box >= 0) edit->setVisible(form_.panel.fileShown(binding->box));
+      return;
+    }
   }
-  const auto it = edits_.find(control);
-  if (it == edits_.end()) return;
-  QLineEdit* edit = it->second;
-  showText(*edit, qstr(form_.panel.text(control)));
-  for (const auto& pc : kEdits)
-    if (pc.control == control && pc.fileBox >= 0) edit->setVisible(form_.panel.fileShown(pc.fileBox));
 }
 
 void Window::showPopup(const QPoint& globalPos) {
@@ -382,13 +420,11 @@ void Window::showPopup(const QPoint& globalPos) {
   popup_.popup(globalPos);
 }
 
-void Window::protocolClicked() {
-  run([this] {
-    if (!form_.Label10Click()) return;
-    const QString path = askProtocolPath(*this);
-    if (path.isEmpty()) return;  // cancelled: the next click asks again
-    form_.SaveDialog1CanClose(QFile::encodeName(path).toStdString());
-  });
+void Window::chooseProtocol() {
+  if (!form_.Label10Click()) return;
+  const QString path = askProtocolPath(*this);
+  if (path.isEmpty()) return;  // cancelled: the next click asks again
+  form_.SaveDialog1CanClose(QFile::encodeName(path).toStdString());
 }
 
 void Window::closeEvent(QCloseEvent* e) {

@@ -8,20 +8,14 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "app/layout.h"
 #include "editor/control.h"
 #include "editor/form.h"
 
-class QLineEdit;
-class QLabel;
-
 namespace procsim::app {
 
-class DeviceBox;
-class LabelButton;
 class ProcessListView;
 class RowModel;
 
@@ -47,9 +41,15 @@ class Window : public QWidget, private ControlObserver {
   QMenu& popupMenu() { return popup_; }
   ProcessListView* listView(int n) const;  // 1 to 3: ListView1 to ListView3
 
+  // The control of that identity, or nullptr where the edition lacks it.
+  QWidget* control(Id id) const { return controls_[static_cast<std::size_t>(id)]; }
+
   // Runs a handler of the logic; an error that leaves it is reported in the
   // error box, as a toolkit would report an exception that left an event.
   void run(const std::function<void()>& handler);
+
+  // "Protocol": the logic's click, then the save dialog where it asks for one.
+  void chooseProtocol();
 
  protected:
   void closeEvent(QCloseEvent*) override;
@@ -57,21 +57,17 @@ class Window : public QWidget, private ControlObserver {
  private:
   void build();
   QWidget* create(const ControlSpec& spec, QWidget* parent);
-  void wire();
+  void buildPopupMenu();
+  void wire(const ControlSpec& spec, QWidget* widget);
   void controlChanged(Control control) override;
   void mirrorAll();
   void showPopup(const QPoint& globalPos);
-  void protocolClicked();
 
   Form& form_;
   const Layout& layout_;
-  std::map<Control, QLineEdit*> edits_;
-  std::array<DeviceBox*, 3> devices_{};
+  std::array<QWidget*, kIdCount> controls_{};
   std::array<ProcessListView*, 3> lists_{};
   std::array<std::unique_ptr<RowModel>, 3> models_;
-  QLabel* label8_ = nullptr;
-  LabelButton* label9_ = nullptr;
-  LabelButton* label10_ = nullptr;
   QTimer timer1_;
   QMenu popup_;
 };
