@@ -80,14 +80,14 @@ const Binding* bindingShowing(Control control) {
 struct MenuCommand {
   const char* name;
   const char* caption;
-  void (Form::*handler)();
+  void (*handler)(Form&);
   bool inPrioritet;
 };
 constexpr MenuCommand kMenu[] = {
-    {"Ydalit1", "Ydalit", &Form::Ydalit1Click, false},
-    {"Ismenit1", "Ismenit", &Form::Ismenit1Click, false},
-    {"Up1", "Up", &Form::Up1Click, true},
-    {"Down1", "Down", &Form::Down1Click, true},
+    {"Ydalit1", "Ydalit", [](Form& f) { f.Ydalit1Click(); }, false},
+    {"Ismenit1", "Ismenit", [](Form& f) { f.Ismenit1Click(); }, false},
+    {"Up1", "Up", [](Form& f) { f.Up1Click(); }, true},
+    {"Down1", "Down", [](Form& f) { f.Down1Click(); }, true},
 };
 
 // Shows a text of the panel in its box. Where it differs from what the box
@@ -222,7 +222,7 @@ void Window::buildPopupMenu() {
     QAction* action = menu->addAction(QString::fromLatin1(command.caption));
     action->setObjectName(QString::fromLatin1(command.name));
     const auto handler = command.handler;
-    connect(action, &QAction::triggered, this, [this, handler] { run([this, handler] { (form_.*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { run([this, handler] { handler(form_); }); });
   }
 }
 
