@@ -58,13 +58,14 @@ namespace {
 constexpr QMargins kDesignedFrame(4, 20, 4, 4);
 
 // The frame's widths as the platform reports them; none before the window
-// manager has framed the window.
+// manager has framed the window, nor while it is at it (a frame that does not
+// hold the client area).
 std::optional<QMargins> knownFrame(const QWidget& window) {
   const QRect frame = window.frameGeometry();
   const QRect client = window.geometry();
   const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                    frame.bottom() - client.bottom());
-  if (m.isNull()) return std::nullopt;
+  if (m.isNull() || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return std::nullopt;
   return m;
 }
 
