@@ -73,6 +73,11 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   }
   // The list that holds the row, or nullptr once it has been deleted.
   RowList* list() const { return list_; }
+  // The process's arrival number (0: none yet). It is no text of the row:
+  // CopyItem carries it with the row's texts, so that it follows the process
+  // through every move, change and rename.
+  std::uint64_t id() const { return id_; }
+  void setId(std::uint64_t id) { id_ = id; }
 
   // Writing a caption that differs from the current one re-sorts the row's list.
   void setCaption(std::string text);
@@ -90,6 +95,7 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   std::string caption_;
   std::vector<std::string> subItems_;
   RowList* list_ = nullptr;
+  std::uint64_t id_ = 0;
   std::int32_t priority_ = 0;
   std::int32_t memory_ = 0;
   bool hasPriority_ = false;

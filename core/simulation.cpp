@@ -34,6 +34,7 @@ std::string Simulation::RowKey(std::int64_t priority, std::int64_t memory) const
 }
 
 void Simulation::CopyItem(ProcessRow& target, const ProcessRow& source) {
+  target.setId(source.id());
   target.setCaption(source.caption());
   target.setSubItems(source.subItems());
 }
@@ -49,7 +50,19 @@ bool Simulation::CompareItem(const ProcessRow& a, const ProcessRow& b) const {
 void Simulation::InOut(ProcessRow& row) {
   const std::int32_t count = StrToInt(row.subItem(sub::InOut));
   if (count > 0) row.setSubItem(sub::InOut, IntToStr(count - 1));
+  const unsigned named = row.deviceBits();
   DelDevInOut(row);
+  if (!tracing()) return;
+  if (count > 0) {
+    TraceEvent io = traceEvent(TraceKind::Io, row);
+    io.left = count - 1;
+    report(io);
+  }
+  if (named != 0 && row.deviceBits() == 0) {
+    TraceEvent release = traceEvent(TraceKind::Release, row);
+    release.devices = named;
+    report(release);
+  }
 }
 
 void Simulation::DelDevInOut(ProcessRow& row) {
@@ -94,14 +107,17 @@ struct Simulation::PassState {
       }
   }
 
-  // Frees every device that `row` holds.
-  void release(const ProcessRow* row) {
+  // Frees every device that `row` holds; returns them.
+  unsigned release(const ProcessRow* row) {
+    unsigned released = 0;
     for (unsigned d = 0; d < holder.size(); ++d)
       if (holder[d] == row) {
-        busy &= ~(1u << d);
-        rankKnown &= ~(1u << d);
+        released |= 1u << d;
         holder[d] = nullptr;
       }
+    busy &= ~released;
+    rankKnown &= ~released;
+    return released;
   }
 };
 
@@ -135,24 +151,68 @@ inline bool Simulation::outranksEveryHolder(const PassState& pass, const Process
 // to the away list and releases all it holds, also what the taker does not
 // want; a holder met again at a later device has already left. Leaving the
 // processor costs one input/output operation where the edition counts them.
-inline void Simulation::evictHolders(PassState& pass, unsigned wanted) {
+inline void Simulation::evictHolders(PassState& pass, const ProcessRow& taker, unsigned wanted) {
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((wanted & pass.busy) >> d & 1u)) continue;
     ProcessRow* holder = pass.holder[d];
     if (edition_.hasInOut && holder == run.item(0)) InOut(*holder);
-    pass.release(holder);
-    CopyItem(away.add(), *holder);
-    holder->list()->remove(*holder);
+    const unsigned released = pass.release(holder);
+    ProcessRow& back = away.add();
+    CopyItem(back, *holder);
+    RowList& from = *holder->list();
+    from.remove(*holder);
+    if (tracing()) {
+      TraceEvent evict = traceEvent(TraceKind::Evict, back);
+      evict.from = from.name();
+      evict.to = away.name();
+      evict.by = traced(taker);
+      evict.devices = released;
+      evict.wanted = released & wanted;
+      report(evict);
+    }
   }
 }
 
 // Step 5.5: the waiting process moves to the available list (a new row V there
 // takes a copy of it, and its sorted place) and holds what it wants.
-inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary wants) {
+// `taken`: the devices it took from the holders it evicted.
+inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary wants, unsigned taken) {
   ProcessRow& admitted = available.add();
   pass.hold(admitted, wants);
   CopyItem(admitted, waiting);
   away.remove(waiting);
+  if (tracing()) {
+    TraceEvent admit = traceEvent(TraceKind::Admit, admitted);
+    admit.from = away.name();
+    admit.to = available.name();
+    admit.devices = wants.devices;
+    admit.took = taken;
+    report(admit);
+  }
+}
+
+// The waiting process stays: each busy device it wants with its holder, and
+// in the editions that take devices whether it outranks that holder.
+void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting, RowSummary wants,
+                           unsigned contested) const {
+  TraceEvent wait = traceEvent(TraceKind::Wait, waiting);
+  for (unsigned d = 0; d < pass.holder.size(); ++d) {
+    if (!((contested >> d) & 1u)) continue;
+    const ProcessRow& holder = *pass.holder[d];
+    bool outranked = false;
+    if (edition_.preemptsDevices) {
+      if (wants.numbers && ((pass.rankKnown >> d) & 1u))
+        outranked = rank(wants) > pass.holderRank[d];
+      else
+        try {
+          outranked = CompareItem(holder, waiting);
+        } catch (const ConvertError&) {
+          // The verdict stopped at an earlier holder; this text was never read.
+        }
+    }
+    wait.busy.push_back(BusyDevice{static_cast<int>(d), traced(holder), outranked});
+  }
+  report(wait);
 }
 
 // The pass: forget the references, gather the holders, examine every waiting
@@ -160,8 +220,7 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary w
 // that take devices, evict the holders and admit it when it outranks every
 // holder; else leave it), show the map, and give the processor to the best.
 void Simulation::_reproc() {
-  selectedRow.reset();
-  editedRow.reset();
+  forgetReferences(CancelCause::Pass);
 
   PassState pass;
   gatherHolders(pass);
@@ -176,29 +235,47 @@ void Simulation::_reproc() {
     ProcessRow* waiting = away.item(step - admitted);
     if (!waiting) break;
     const RowSummary wants = away.summary(step - admitted);
-    if (const unsigned contested = wants.devices & pass.busy; contested != 0) {
-      if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) continue;
-      evictHolders(pass, wants.devices);
+    const unsigned contested = wants.devices & pass.busy;
+    if (contested != 0) {
+      if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
+        if (tracing()) traceWait(pass, *waiting, wants, contested);
+        continue;
+      }
+      evictHolders(pass, *waiting, wants.devices);
     }
-    admit(pass, *waiting, wants);
+    admit(pass, *waiting, wants, contested);
     ++admitted;
   }
 
-  if (edition_.hasDeviceMap) setDeviceMap(DeviceMap(pass.busy));
+  if (edition_.hasDeviceMap) showDeviceMap(pass.busy);
 
-  if (!available.empty() && run.empty()) _rerun();
+  if (!available.empty() && run.empty()) _rerun(RotationCause::Idle);
   if (!available.empty() && !run.empty() && outranksRunning(*run.item(0), *available.item(0)))
-    _rerun();
+    _rerun(RotationCause::Outranks);
 }
 
 // ---- Rotation, clock and "EndProc" ----------------------------------------
 
-void Simulation::_rerun() {
+// The rotation. The run list keeps its row: the running process's copy goes
+// to the available list, and the first available process is copied over the
+// run row (until then the run row still shows the process that yielded).
+void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
+  TracedProcess yielded;
   if (ProcessRow* running = run.item(0)) {
     if (edition_.rotationDoesInOut) InOut(*running);
-    CopyItem(available.add(), *running);
+    ProcessRow& back = available.add();
+    CopyItem(back, *running);
     target = running;
+    if (tracing()) {
+      TraceEvent yield = traceEvent(TraceKind::Yield, back);
+      yield.from = run.name();
+      yield.to = available.name();
+      yield.cause = cause;
+      yield.rival = traced(*available.item(0));
+      yielded = yield.process;
+      report(yield);
+    }
   } else if (!available.empty()) {
     target = &run.add();
   } else {
@@ -208,21 +285,37 @@ void Simulation::_rerun() {
     CopyItem(*target, *first);
     available.remove(*first);
     EventCounters::bump(counters.process_run);
+    if (tracing()) {
+      TraceEvent runs = traceEvent(TraceKind::Run, *target);
+      runs.from = available.name();
+      runs.to = run.name();
+      runs.cause = cause;
+      runs.rival = std::move(yielded);
+      if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
+      report(runs);
+    }
   }
 }
 
 void Simulation::Timer1Timer() {
+  if (edition_.tickOrder == TickOrder::None) return;
+  ++ticks_;
+  if (tracing()) {
+    TraceEvent tick = traceEvent(TraceKind::Tick);
+    report(tick);
+  }
+  // The references are forgotten first in both orders (the pass would forget
+  // them at once), so that a cancelled change names the tick as its cause.
+  forgetReferences(CancelCause::Tick);
   switch (edition_.tickOrder) {
     case TickOrder::None:
       return;
     case TickOrder::PassThenRotation:
       _reproc();
-      _rerun();
+      _rerun(RotationCause::Quantum);
       return;
     case TickOrder::ClearRotationPass:
-      selectedRow.reset();
-      editedRow.reset();
-      _rerun();
+      _rerun(RotationCause::Quantum);
       _reproc();
       return;
   }
@@ -232,24 +325,49 @@ void Simulation::Label9Click() {
   if (!edition_.hasClock) return;
   clockRunning_ = !clockRunning_;
   observers_.notify([](SimulationObserver& o) { o.runStateChanged(); });
+  if (tracing()) {
+    TraceEvent clock = traceEvent(TraceKind::Clock);
+    clock.running = clockRunning_;
+    report(clock);
+  }
 }
 
 void Simulation::Label11Click() {
   ProcessRow* running = run.item(0);
   if (!running) return;
   _write_proc(tags::EndProc, *running);
+  const auto endRunning = [&] {
+    TracedProcess ended;
+    if (tracing()) ended = traced(*running);
+    run.remove(*running);
+    if (tracing()) {
+      TraceEvent end = traceEvent(TraceKind::End);
+      end.process = std::move(ended);
+      end.from = run.name();
+      report(end);
+    }
+  };
   switch (edition_.endProc) {
     case EndProcForm::PassThenRotation:
-      run.remove(*running);
+      // Deleting the row under change ends its change (the reference reads
+      // as none from then on).
+      if (editedRow.refersTo(running)) {
+        traceCancel(CancelCause::EndProc);
+        editedRow.reset();
+      }
+      endRunning();
       _reproc();
-      _rerun();
+      _rerun(RotationCause::End);
       break;
     case EndProcForm::ForgetThenRotation: {
       const ProcessRow* next = available.item(0);
-      for (RowRef* ref : {&selectedRow, &editedRow})
-        if (ref->refersTo(running) || ref->refersTo(next)) ref->reset();
-      run.remove(*running);
-      _rerun();
+      if (editedRow.refersTo(running) || editedRow.refersTo(next)) {
+        traceCancel(CancelCause::EndProc);
+        editedRow.reset();
+      }
+      if (selectedRow.refersTo(running) || selectedRow.refersTo(next)) selectedRow.reset();
+      endRunning();
+      _rerun(RotationCause::End);
       break;
     }
   }
@@ -258,6 +376,48 @@ void Simulation::Label11Click() {
 
 void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
   if (writer_) writer_->writeEvent(tag, row);
+}
+
+// ---- References and the trace ---------------------------------------------
+
+void Simulation::forgetReferences(CancelCause cause) {
+  selectedRow.reset();
+  if (editedRow) {
+    traceCancel(cause);
+    editedRow.reset();
+  }
+}
+
+void Simulation::report(TraceEvent& event) const {
+  event.tick = ticks_;
+  trace_->traced(event);
+}
+
+TracedProcess Simulation::traced(const ProcessRow& row) {
+  const RowSummary summary = row.summary();
+  return TracedProcess{row.id(), row.subItem(sub::Name), summary.priority, summary.memory, row.caption()};
+}
+
+TraceEvent Simulation::traceEvent(TraceKind kind) {
+  TraceEvent event;
+  event.kind = kind;
+  return event;
+}
+
+TraceEvent Simulation::traceEvent(TraceKind kind, const ProcessRow& row) {
+  TraceEvent event = traceEvent(kind);
+  event.process = traced(row);
+  return event;
+}
+
+void Simulation::traceCancel(CancelCause cause) const {
+  if (!tracing()) return;
+  const ProcessRow* edited = editedRow.get();
+  if (!edited) return;
+  TraceEvent cancel = traceEvent(TraceKind::Cancel, *edited);
+  cancel.list = edited->list()->name();
+  cancel.cancelled = cause;
+  report(cancel);
 }
 
 // ---- Places and the device map -------------------------------------------
@@ -274,6 +434,19 @@ void Simulation::setDeviceMap(std::string map) {
   if (map == deviceMap_) return;
   deviceMap_ = std::move(map);
   observers_.notify([](SimulationObserver& o) { o.deviceMapChanged(); });
+}
+
+void Simulation::showDeviceMap(unsigned busy) {
+  std::string map = DeviceMap(busy);
+  if (!tracing() || map == deviceMap_) {
+    setDeviceMap(std::move(map));
+    return;
+  }
+  TraceEvent change = traceEvent(TraceKind::Map);
+  change.mapFrom = deviceMap_;
+  change.mapTo = map;
+  setDeviceMap(std::move(map));
+  report(change);
 }
 
 }  // namespace procsim

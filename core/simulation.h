@@ -13,6 +13,7 @@
 #include "core/event_line.h"
 #include "core/observer_list.h"
 #include "core/row_list.h"
+#include "core/trace.h"
 
 namespace procsim {
 
@@ -83,7 +84,8 @@ class Simulation {
   // The rotation: the running row goes back to the available list (edition 4:
   // after one input/output operation) and the first available row takes the
   // processor, counted in process_run. Nothing when both lists are empty.
-  void _rerun();
+  // `cause` only tells a trace observer why it ran.
+  void _rerun(RotationCause cause = RotationCause::Quantum);
   // One quantum tick, which the caller runs only while the clock runs: the
   // pass and the rotation in the edition's order; nothing in edition 1.
   void Timer1Timer();
@@ -94,11 +96,17 @@ class Simulation {
   // available row run (editions 3 and 4: through a pass and a rotation) and
   // counts process_end. A refused write deletes nothing.
   void Label11Click();
+  // Quantum ticks run so far.
+  std::uint64_t tickCount() const { return ticks_; }
 
   // Hands an event line on to the protocol; nothing while none is attached.
   // A refused write throws out of the handler, which stops there.
   void _write_proc(std::string_view tag, const ProcessRow& row);
   void setEventLineWriter(EventLineWriter* writer) { writer_ = writer; }
+
+  // Hears of every change as it happens (one observer; TraceFanOut for more).
+  // Without one, no event is built.
+  void setTraceObserver(TraceObserver* observer) { trace_ = observer; }
 
   // Sets the device map caption to one that a captured state had, for a
   // workbench that steps back; observers hear of it as of any change.
@@ -111,22 +119,46 @@ class Simulation {
   void addObserver(SimulationObserver* observer) { observers_.add(observer); }
   void removeObserver(SimulationObserver* observer) { observers_.remove(observer); }
 
+ protected:
+  // The next arrival number: 1 for the first process admitted, never given twice.
+  std::uint64_t takeArrivalNumber() { return ++arrivals_; }
+  // Forgets selectedRow and editedRow; a pending change that ends so is traced.
+  void forgetReferences(CancelCause cause);
+
+  // Tracing: whether an observer listens, and an event reported to it with the
+  // tick count. Events are built only when tracing() is true.
+  bool tracing() const { return trace_ != nullptr; }
+  void report(TraceEvent& event) const;
+  static TracedProcess traced(const ProcessRow& row);
+  // An event of `kind`, about the process of `row` where one is given.
+  static TraceEvent traceEvent(TraceKind kind);
+  static TraceEvent traceEvent(TraceKind kind, const ProcessRow& row);
+  // The pending change ends: a cancel event for editedRow, if any.
+  void traceCancel(CancelCause cause) const;
+
  private:
   // The steps of the dispatcher pass, over the devices' holders of one pass.
   struct PassState;
   void gatherHolders(PassState& pass);
   bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting, RowSummary wants,
                            unsigned contested) const;
-  void evictHolders(PassState& pass, unsigned wanted);
-  void admit(PassState& pass, ProcessRow& waiting, RowSummary wants);
+  void evictHolders(PassState& pass, const ProcessRow& taker, unsigned wanted);
+  void admit(PassState& pass, ProcessRow& waiting, RowSummary wants, unsigned taken);
+  void traceWait(const PassState& pass, const ProcessRow& waiting, RowSummary wants,
+                 unsigned contested) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
   void setDeviceMap(std::string map);
+  // The pass's map of busy devices, traced where it changes.
+  void showDeviceMap(unsigned busy);
 
   const Edition& edition_;
   std::string deviceMap_;
   bool clockRunning_ = false;
   EventLineWriter* writer_ = nullptr;
+  TraceObserver* trace_ = nullptr;
+  std::uint64_t ticks_ = 0;
+  std::uint64_t arrivals_ = 0;
   ObserverList<SimulationObserver> observers_;
 };
 

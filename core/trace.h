@@ -40,6 +40,15 @@ enum class RotationCause : std::uint8_t {
   End,       // after "EndProc"
 };
 
+// What ended a pending change without "Ok".
+enum class CancelCause : std::uint8_t {
+  Pass,         // a dispatcher pass forgets it
+  Tick,         // a quantum tick forgets it
+  EndProc,      // "EndProc" forgets it, or ends the row under change
+  OtherChange,  // "Ismenit" starts the change of another row
+  Deleted,      // "Ydalit" deletes the row under change
+};
+
 // A process as an event names it: its arrival number and its row's values at
 // that moment. The numbers are those of the row's texts (0 where a text is no
 // number, which the rows the panel builds never have).
@@ -48,6 +57,7 @@ struct TracedProcess {
   std::string name;
   std::int32_t priority = 0;
   std::int32_t memory = 0;
+  std::string key{};     // its caption, by which its list is ordered (may be left out of a brace list)
 };
 
 // A busy device that a waiting process wants, with its holder.
@@ -75,7 +85,8 @@ struct TraceEvent {
   std::int32_t priorityTo = 0;
   bool running = false;    // clock: the clock runs now
 
-  unsigned devices = 0;    // admit: held now; evict: all released; release: named before
+  unsigned devices = 0;    // admit: held now; evict: all released; release: named before;
+                           // new, change: asked for
   unsigned took = 0;       // admit: taken from other processes
   unsigned wanted = 0;     // evict: those of `devices` that the taker wanted
   std::vector<BusyDevice> busy;  // wait: every wanted device that is busy, in device order
@@ -83,7 +94,12 @@ struct TraceEvent {
   std::int32_t left = 0;   // io: the count after the operation
 
   RotationCause cause = RotationCause::Quantum;  // yield, run
-  TracedProcess rival;     // yield, run: the process compared with (none when alone)
+  // yield: the process that takes the processor next (the first available
+  // one, which may be the yielding process itself); run: the process that
+  // left the processor in this rotation (none when it was free).
+  TracedProcess rival;
+  TracedProcess next;      // run: the first available process after the taker (none when none)
+  CancelCause cancelled = CancelCause::Pass;  // cancel
 
   std::string mapFrom;     // map: the six-character texts
   std::string mapTo;
@@ -93,6 +109,21 @@ class TraceObserver {
  public:
   virtual ~TraceObserver() = default;
   virtual void traced(const TraceEvent& event) = 0;
+};
+
+// Hands every event on to several observers, in the order they were added.
+class TraceFanOut final : public TraceObserver {
+ public:
+  void add(TraceObserver* observer) {
+    if (observer) observers_.push_back(observer);
+  }
+  void remove(TraceObserver* observer) { std::erase(observers_, observer); }
+  void traced(const TraceEvent& event) override {
+    for (TraceObserver* o : observers_) o->traced(event);
+  }
+
+ private:
+  std::vector<TraceObserver*> observers_;
 };
 
 }  // namespace procsim

@@ -77,19 +77,43 @@ void Form::Label6Click() {
 
   ProcessRow* const edited = editedRow.get();
   if (edited) {
+    staged.setId(edited->id());
     _write_proc(tags::EndEditProc, staged);
+    const std::string was = tracing() ? edited->subItem(sub::Name) : std::string();
+    RowList& from = *edited->list();
+    ProcessRow* changed = edited;
     if (ed.changeMovesToAway) {
-      CopyItem(away.add(), staged);
-      edited->list()->remove(*edited);
+      changed = &away.add();
+      CopyItem(*changed, staged);
+      from.remove(*edited);
     } else {
       CopyItem(*edited, staged);
     }
     editedRow.reset();
     EventCounters::bump(counters.process_edit);
+    if (tracing()) {
+      TraceEvent change = traceEvent(TraceKind::Change, *changed);
+      change.from = from.name();
+      change.to = changed->list()->name();
+      change.key = changed->caption();
+      change.was = was;
+      change.devices = changed->deviceBits();
+      report(change);
+    }
   } else {
     _write_proc(tags::NewProc, staged);
-    CopyItem(away.add(), staged);
+    // Numbered once its line is written: a refused write admits nobody.
+    staged.setId(takeArrivalNumber());
+    ProcessRow& admitted = away.add();
+    CopyItem(admitted, staged);
     EventCounters::bump(counters.process_count);
+    if (tracing()) {
+      TraceEvent arrival = traceEvent(TraceKind::New, admitted);
+      arrival.to = away.name();
+      arrival.key = admitted.caption();
+      arrival.devices = admitted.deviceBits();
+      report(arrival);
+    }
   }
   _reproc();
 }
@@ -109,8 +133,20 @@ void Form::Ydalit1Click() {
   ProcessRow* row = selectedRow.get();
   if (!row) return;
   _write_proc(tags::DelProc, *row);
-  if (editedRow.refersTo(row)) editedRow.reset();
-  row->list()->remove(*row);
+  if (editedRow.refersTo(row)) {
+    traceCancel(CancelCause::Deleted);
+    editedRow.reset();
+  }
+  TracedProcess deleted;
+  if (tracing()) deleted = traced(*row);
+  RowList& from = *row->list();
+  from.remove(*row);
+  if (tracing()) {
+    TraceEvent gone = traceEvent(TraceKind::Delete);
+    gone.process = std::move(deleted);
+    gone.from = from.name();
+    report(gone);
+  }
   _reproc();
   EventCounters::bump(counters.process_del);
 }
@@ -120,7 +156,13 @@ void Form::Ismenit1Click() {
   if (!row) return;
   // Logged first, so that a refused write starts no change.
   _write_proc(tags::StartEditProc, *row);
+  if (editedRow && !editedRow.refersTo(row)) traceCancel(CancelCause::OtherChange);
   editedRow = row;
+  if (tracing()) {
+    TraceEvent edit = traceEvent(TraceKind::Edit, *row);
+    edit.list = row->list()->name();
+    report(edit);
+  }
 
   panel.setText(Control::Edit1, row->subItem(sub::Name));
   panel.setText(Control::Edit2, row->subItem(sub::Priority));
@@ -156,6 +198,14 @@ void Form::stepPriority(int step) {
     _write_proc(step > 0 ? tags::UpPriotitet : tags::DownPriotitet, stepped);
   row->setSubItem(sub::Priority, stepped.subItem(sub::Priority));
   row->setCaption(stepped.caption());
+  if (tracing()) {
+    TraceEvent priority = traceEvent(TraceKind::Priority, *row);
+    priority.list = row->list()->name();
+    priority.key = row->caption();
+    priority.priorityFrom = p;
+    priority.priorityTo = p + step;
+    report(priority);
+  }
   _reproc();
 }
 

@@ -117,11 +117,11 @@ inline Reading read(std::string_view line) {
   const std::string_view rest = args ? line.substr(sp + 1) : std::string_view{};
   Command c;
 
-  static constexpr std::array<std::pair<std::string_view, Verb>, 12> kBare{{
+  static constexpr std::array<std::pair<std::string_view, Verb>, 13> kBare{{
       {"ok", Verb::Ok}, {"popup", Verb::Popup}, {"delete", Verb::Delete}, {"change", Verb::Change},
       {"up", Verb::Up}, {"down", Verb::Down}, {"endproc", Verb::EndProc}, {"runos", Verb::RunOs},
       {"tick", Verb::Tick}, {"protocol-cancel", Verb::ProtocolCancel}, {"close", Verb::Close},
-      {"show", Verb::Show}}};
+      {"show", Verb::Show}, {"stats", Verb::Stats}}};
   for (const auto& [w, v] : kBare)
     if (w == word) {
       if (args) return error;
@@ -219,6 +219,7 @@ inline std::string write(const Command& c) {
     case Verb::ProtocolCancel: return "protocol-cancel";
     case Verb::Close: return "close";
     case Verb::Show: return "show";
+    case Verb::Stats: return "stats";
   }
   return "";
 }

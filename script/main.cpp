@@ -28,23 +28,28 @@ using namespace procsim::script;
 // The options' values as given; each at most once.
 struct Options {
   std::optional<std::string> edition, date, time;
+  bool trace = false;
 };
 
+// An option with a value (target) or without one (flag).
 struct Option {
   std::string_view name;
-  std::string_view value;  // the value's placeholder in the help
+  std::string_view value;  // the value's placeholder in the help; empty for a flag
   std::string_view help;
   bool required;
   std::optional<std::string> Options::*target;
+  bool Options::*flag;
 };
 
 constexpr Option kOptions[] = {
     {"--edition", "N", "the edition whose window runs: 1, 2, 3 or 4 (required)", true,
-     &Options::edition},
+     &Options::edition, nullptr},
     {"--date", "TEXT", "the date text of every protocol write (default: today's)", false,
-     &Options::date},
+     &Options::date, nullptr},
     {"--time", "TEXT", "the time text of every protocol write (default: now)", false,
-     &Options::time},
+     &Options::time, nullptr},
+    {"--trace", "", "also print every change with its reason, one JSON line each", false,
+     nullptr, &Options::trace},
 };
 
 const Option* optionNamed(std::string_view name) {
@@ -77,7 +82,7 @@ std::string helpText() {
   std::string usage = "Usage: procsim-script";
   std::string options;
   for (const Option& o : kOptions) {
-    const std::string form = std::string(o.name) + " " + std::string(o.value);
+    const std::string form = std::string(o.name) + (o.value.empty() ? "" : " ") + std::string(o.value);
     usage += o.required ? " " + form : " [" + form + "]";
     options += "  " + form + std::string(form.size() < 14 ? 14 - form.size() : 1, ' ') +
                std::string(o.help) + "\n";
@@ -89,7 +94,8 @@ std::string helpText() {
          "\n"
          "Runs the window of procsim edition N (1 to 4) from a script of user events,\n"
          "one event a line, read from SCRIPT or from standard input, and prints the\n"
-         "state at each `show` line as one line of JSON.\n"
+         "state at each `show` line, and the statistics of every process at each\n"
+         "`stats` line, as one line of JSON.\n"
          "\n" +
          options + "\n" + wrapped("Script lines:", lines) +
          "Empty lines and lines beginning with # are skipped.\n"
@@ -132,6 +138,12 @@ int main(int argc, char** argv) {
       }
       const Option* option = optionNamed(name);
       if (!option) return usageError("unknown option '" + std::string(arg) + "'");
+      if (option->flag) {
+        if (inlineValue) return usageError("option '" + std::string(name) + "' takes no value");
+        if (options.*(option->flag)) return usageError("option '" + std::string(name) + "' given twice");
+        options.*(option->flag) = true;
+        continue;
+      }
       std::optional<std::string>& target = options.*(option->target);
       if (target) return usageError("option '" + std::string(name) + "' given twice");
       if (inlineValue) {
@@ -179,7 +191,7 @@ int main(int argc, char** argv) {
     else if (!options.date && !options.time) clock = std::make_unique<SystemDateTime>();
     else clock = std::make_unique<PartlyFixedDateTime>(options.date, options.time);
     Form form(*edition, *clock);
-    Driver driver(form, std::cout);
+    Driver driver(form, std::cout, options.trace);
     LineReader reader(fd);
     const int status = runScript(reader, driver, std::cout, std::cerr, sourceName);
     if (fd != STDIN_FILENO) ::close(fd);

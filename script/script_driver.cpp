@@ -6,6 +6,7 @@
 #include "editor/control.h"
 #include "editor/error_box.h"
 #include "script/verbs.h"
+#include "trace/trace_json.h"
 
 namespace procsim::script {
 
@@ -56,6 +57,29 @@ auto& listOf(F& form, ListName name) {
 
 }  // namespace
 
+// Prints each trace line as its event happens, naming the script line.
+class Driver::TracePrinter final : public TraceObserver {
+ public:
+  explicit TracePrinter(Driver& driver) : driver_(driver) {}
+  void traced(const TraceEvent& event) override {
+    driver_.print(jsonLine(traceJson(event, driver_.line_, driver_.form_.edition())));
+  }
+
+ private:
+  Driver& driver_;
+};
+
+Driver::Driver(Form& form, std::ostream& out, bool trace) : form_(form), out_(out) {
+  observers_.add(&statistics_);
+  if (trace) {
+    printer_ = std::make_unique<TracePrinter>(*this);
+    observers_.add(printer_.get());
+  }
+  form_.setTraceObserver(&observers_);
+}
+
+Driver::~Driver() { form_.setTraceObserver(nullptr); }
+
 RowList& Driver::list(ListName name) { return listOf(form_, name); }
 const RowList& Driver::list(ListName name) const { return listOf(form_, name); }
 
@@ -64,7 +88,8 @@ void Driver::print(const std::string& line) {
   printed_ = true;
 }
 
-Driver::Result Driver::apply(const Command& c) {
+Driver::Result Driver::apply(const Command& c, std::uint64_t line) {
+  line_ = line;
   const VerbSpec& verb = verbSpec(c.verb);
   if (verb.refusal) {
     std::string reason = verb.refusal(*this, c);
@@ -75,6 +100,8 @@ Driver::Result Driver::apply(const Command& c) {
   if (const auto box = runHandler([&] { verb.act(*this, c); })) print("error box: " + *box);
   return {false, {}, closed_};
 }
+
+std::string Driver::statisticsJson() const { return jsonLine(procsim::statisticsJson(statistics_)); }
 
 std::string Driver::stateJson() const {
   const Edition& edition = form_.edition();

@@ -1,19 +1,30 @@
 #pragma once
 // Carries out script commands on the window's logic object, each through its
 // verb's row of the table in verbs.h, and prints what the window would show:
-// the state for `show`, and the error box of a refused protocol write.
+// the state for `show`, and the error box of a refused protocol write. It
+// follows the form's trace for the statistics of `stats` and, when asked,
+// prints every trace line as it happens.
 
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "core/trace.h"
 #include "editor/form.h"
 #include "script/script_line.h"
+#include "trace/statistics.h"
 
 namespace procsim::script {
 
 class Driver {
  public:
-  Driver(Form& form, std::ostream& out) : form_(form), out_(out) {}
+  // Becomes the form's trace observer; with `trace`, prints a trace line for
+  // every event. Further observers join through traceObservers().
+  Driver(Form& form, std::ostream& out, bool trace = false);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
 
   struct Result {
     bool refused = false;  // the event is impossible in this window; nothing changed
@@ -21,12 +32,19 @@ class Driver {
     bool closed = false;   // the window closed: the script ends here
   };
 
-  // Carries out one command. Prints to `out`; whether it printed anything
-  // since the last call of takePrinted() is kept, so the caller can flush.
-  Result apply(const Command& command);
+  // Carries out one command, of script line `line` (which its trace lines
+  // name). Prints to `out`; whether it printed anything since the last call
+  // of takePrinted() is kept, so the caller can flush.
+  Result apply(const Command& command, std::uint64_t line = 0);
 
   // The state as `show` prints it: one line of JSON, without the line end.
   std::string stateJson() const;
+  // The statistics as `stats` prints them, in the same form.
+  std::string statisticsJson() const;
+
+  // Everything that hears the form's trace: the statistics, the printer of
+  // trace lines, and whatever else a caller adds.
+  TraceFanOut& traceObservers() { return observers_; }
 
   bool takePrinted() {
     const bool p = printed_;
@@ -45,10 +63,16 @@ class Driver {
   void close() { closed_ = true; }
 
  private:
+  class TracePrinter;
+
   Form& form_;
   std::ostream& out_;
   bool printed_ = false;
   bool closed_ = false;
+  std::uint64_t line_ = 0;
+  Statistics statistics_;
+  std::unique_ptr<TracePrinter> printer_;
+  TraceFanOut observers_;
 };
 
 }  // namespace procsim::script

@@ -36,7 +36,7 @@ int runScript(LineReader& in, Driver& driver, std::ostream& out, std::ostream& e
       refuse(parsed.reason);
       continue;
     }
-    const Driver::Result result = driver.apply(parsed.command);
+    const Driver::Result result = driver.apply(parsed.command, number);
     // Whoever drives us through a pipe sees a line's output before we read on.
     if (driver.takePrinted()) out.flush();
     if (result.refused) refuse(result.reason);

@@ -95,6 +95,8 @@ constexpr VerbSpec kVerbs[] = {
      }},
     {Verb::Show, "show", Shape::None, "show", nullptr,
      [](Driver& d, const Command&) { d.print(d.stateJson()); }},
+    {Verb::Stats, "stats", Shape::None, "stats", nullptr,
+     [](Driver& d, const Command&) { d.print(d.statisticsJson()); }},
 };
 
 constexpr bool wellFormed() {

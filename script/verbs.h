@@ -35,6 +35,7 @@ enum class Verb {
   ProtocolCancel,
   Close,
   Show,
+  Stats,
 };
 
 // What follows the command word.

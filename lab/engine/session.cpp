@@ -370,6 +370,7 @@ std::string formatCommand(const script::Command& c) {
     case Verb::ProtocolCancel: return "protocol-cancel";
     case Verb::Close: return "close";
     case Verb::Show: return "show";
+    case Verb::Stats: return "stats";
   }
   return {};
 }

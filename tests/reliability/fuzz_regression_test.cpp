@@ -48,7 +48,7 @@ TEST(ScriptLineRegression, ParserAgreesWithTheModel) {
       "select away -1", "select away +1", "select away 1 ", "deselect", "deselect run", "deselect run ",
       "deselect x", "protocol", "protocol ", "protocol /tmp/p.log", "protocol a b",
       std::string("protocol a\0b", 12), "protocol a\rb", "protocol-cancel", "protocol-cancel x",
-      "close", "show", "tick", "runos", "endproc", "popup", "delete", "change", "up", "down",
+      "close", "show", "stats", "stats x", "tick", "runos", "endproc", "popup", "delete", "change", "up", "down",
       "\xed\xa0\x80", "\xc0\x80", "\xf4\x90\x80\x80", "name \xe2\x82", std::string("\0", 1),
       "name a\nb", "unknown command",
   };

@@ -41,6 +41,8 @@ check 2 "$(usage "bad edition 'x': it must be 1, 2, 3 or 4")" --edition x
 check 2 "$(usage "bad edition '': it must be 1, 2, 3 or 4")" --edition=
 check 2 "$(usage "option '--edition' given twice")" --edition 1 --edition 2
 check 2 "$(usage "option '--date' given twice")" --edition 1 --date a --date=b
+check 2 "$(usage "option '--trace' given twice")" --edition 1 --trace --trace
+check 2 "$(usage "option '--trace' takes no value")" --edition 1 --trace=1
 check 2 "$(usage "unknown option '--verbose'")" --edition 1 --verbose
 check 2 "$(usage "unknown option '-x'")" --edition 1 -x
 check 2 "$(usage "unknown option '--help=1'")" --edition 1 --help=1
@@ -56,7 +58,7 @@ check 2 "procsim-script: cannot read $dir/file/x.script: Not a directory" --edit
 # Usable forms.
 out=$("$program" --help </dev/null)
 [ $? = 0 ] || fail "--help: status not 0"
-[[ $out == 'Usage: procsim-script --edition N [--date TEXT] [--time TEXT] [SCRIPT]'* ]] ||
+[[ $out == 'Usage: procsim-script --edition N [--date TEXT] [--time TEXT] [--trace] [SCRIPT]'* ]] ||
   fail "--help: no usage line: $out"
 
 for args in "--edition=3" "--edition 3 -" "--edition 3 --" "-- --edition 3"; do

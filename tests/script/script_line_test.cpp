@@ -97,6 +97,7 @@ TEST(ParseLine, AcceptsEveryLineForm) {
       {"protocol-cancel", cmd(Verb::ProtocolCancel)},
       {"close", cmd(Verb::Close)},
       {"show", cmd(Verb::Show)},
+      {"stats", cmd(Verb::Stats)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

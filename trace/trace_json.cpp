@@ -1,0 +1,192 @@
+#include "trace/trace_json.h"
+
+#include "core/device_table.h"
+#include "trace/reasons.h"
+
+namespace procsim {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json deviceArray(unsigned bits) {
+  Json a = Json::array();
+  for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+    if ((bits >> d) & 1u) a.push_back(DeviceTable::text(d));
+  return a;
+}
+
+bool concernsProcess(TraceKind kind) {
+  return kind != TraceKind::Clock && kind != TraceKind::Tick && kind != TraceKind::Map;
+}
+
+template <typename T>
+Json orNull(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+}  // namespace
+
+std::string_view traceKindName(TraceKind kind) {
+  switch (kind) {
+    case TraceKind::New: return "new";
+    case TraceKind::Edit: return "edit";
+    case TraceKind::Change: return "change";
+    case TraceKind::Cancel: return "cancel";
+    case TraceKind::Delete: return "delete";
+    case TraceKind::End: return "end";
+    case TraceKind::Priority: return "priority";
+    case TraceKind::Clock: return "clock";
+    case TraceKind::Tick: return "tick";
+    case TraceKind::Admit: return "admit";
+    case TraceKind::Wait: return "wait";
+    case TraceKind::Evict: return "evict";
+    case TraceKind::Io: return "io";
+    case TraceKind::Release: return "release";
+    case TraceKind::Yield: return "yield";
+    case TraceKind::Run: return "run";
+    case TraceKind::Map: return "map";
+  }
+  return {};
+}
+
+std::string_view rotationCauseName(RotationCause cause) {
+  switch (cause) {
+    case RotationCause::Quantum: return "quantum";
+    case RotationCause::Idle: return "idle";
+    case RotationCause::Outranks: return "outranks";
+    case RotationCause::End: return "end";
+  }
+  return {};
+}
+
+Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) {
+  Json j = Json::object();
+  j["trace"] = traceKindName(e.kind);
+  j["line"] = line;
+  j["tick"] = e.tick;
+  if (concernsProcess(e.kind)) {
+    j["process"] = e.process.name;
+    j["id"] = e.process.id;
+  }
+  j["reason"] = reason(e, edition);
+  switch (e.kind) {
+    case TraceKind::New:
+      j["key"] = e.key;
+      j["to"] = e.to;
+      break;
+    case TraceKind::Edit:
+    case TraceKind::Cancel:
+      j["list"] = e.list;
+      break;
+    case TraceKind::Change:
+      j["was"] = e.was;
+      j["key"] = e.key;
+      j["from"] = e.from;
+      j["to"] = e.to;
+      break;
+    case TraceKind::Delete:
+    case TraceKind::End:
+      j["from"] = e.from;
+      break;
+    case TraceKind::Priority:
+      j["list"] = e.list;
+      j["from"] = e.priorityFrom;
+      j["to"] = e.priorityTo;
+      j["key"] = e.key;
+      break;
+    case TraceKind::Clock:
+      j["running"] = e.running;
+      break;
+    case TraceKind::Tick:
+      break;
+    case TraceKind::Admit:
+      j["from"] = e.from;
+      j["to"] = e.to;
+      j["devices"] = deviceArray(e.devices);
+      j["took"] = deviceArray(e.took);
+      break;
+    case TraceKind::Wait: {
+      Json busy = Json::array();
+      for (const BusyDevice& b : e.busy) {
+        Json entry = Json::object();
+        entry["device"] = DeviceTable::text(b.device);
+        entry["holder"] = b.holder.name;
+        entry["holder_id"] = b.holder.id;
+        if (edition.preemptsDevices) entry["outranked"] = b.outranked;
+        busy.push_back(std::move(entry));
+      }
+      j["busy"] = std::move(busy);
+      break;
+    }
+    case TraceKind::Evict:
+      j["by"] = e.by.name;
+      j["by_id"] = e.by.id;
+      j["from"] = e.from;
+      j["to"] = e.to;
+      j["devices"] = deviceArray(e.devices);
+      j["wanted"] = deviceArray(e.wanted);
+      break;
+    case TraceKind::Io:
+      j["left"] = e.left;
+      break;
+    case TraceKind::Release:
+      j["devices"] = deviceArray(e.devices);
+      break;
+    case TraceKind::Yield:
+    case TraceKind::Run:
+      j["from"] = e.from;
+      j["to"] = e.to;
+      j["cause"] = rotationCauseName(e.cause);
+      break;
+    case TraceKind::Map:
+      j["from"] = e.mapFrom;
+      j["to"] = e.mapTo;
+      break;
+  }
+  return j;
+}
+
+Json statisticsJson(const Statistics& statistics) {
+  Json processes = Json::array();
+  for (const ProcessStatistics& s : statistics.processes()) {
+    Json p = Json::object();
+    p["id"] = s.id;
+    p["process"] = s.name;
+    p["state"] = stateName(s.state);
+    p["arrived"] = s.arrived;
+    p["left"] = orNull(s.left);
+    p["running"] = s.running;
+    p["ready"] = s.ready;
+    p["waiting"] = s.waiting;
+    p["dispatched"] = s.dispatched;
+    p["yields"] = s.yields;
+    p["evictions"] = s.evictions;
+    p["io"] = s.io;
+    p["turnaround"] = orNull(s.turnaround());
+    processes.push_back(std::move(p));
+  }
+  const StatisticsAverages a = statistics.averages();
+  Json averages = Json::object();
+  averages["ended"] = a.ended;
+  averages["turnaround"] = orNull(a.turnaround);
+  averages["running"] = orNull(a.running);
+  averages["ready"] = orNull(a.ready);
+  averages["waiting"] = orNull(a.waiting);
+
+  Json body = Json::object();
+  body["tick"] = statistics.tick();
+  body["processes"] = std::move(processes);
+  body["averages"] = std::move(averages);
+  Json stats = Json::object();
+  stats["stats"] = std::move(body);
+  return stats;
+}
+
+std::string jsonLine(const nlohmann::ordered_json& value) {
+  // Names come through a UTF-8 check; replacing bad bytes only guards against
+  // a fault elsewhere turning into an exception here.
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace procsim
