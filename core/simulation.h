@@ -96,8 +96,14 @@ class Simulation {
   // available row run (editions 3 and 4: through a pass and a rotation) and
   // counts process_end. A refused write deletes nothing.
   void Label11Click();
-  // Quantum ticks run so far.
+  // Quantum ticks run so far, and arrival numbers given so far; a captured
+  // state puts both back.
   std::uint64_t tickCount() const { return ticks_; }
+  std::uint64_t arrivalCount() const { return arrivals_; }
+  void restoreTraceCounters(std::uint64_t ticks, std::uint64_t arrivals) {
+    ticks_ = ticks;
+    arrivals_ = arrivals;
+  }
 
   // Hands an event line on to the protocol; nothing while none is attached.
   // A refused write throws out of the handler, which stops there.

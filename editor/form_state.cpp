@@ -20,7 +20,8 @@ bool holds(const RowList& list, const std::vector<RowState>& rows) {
   if (list.count() != rows.size()) return false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ProcessRow& row = *list.item(i);
-    if (row.caption() != rows[i].caption || row.subItems() != rows[i].subItems) return false;
+    if (row.caption() != rows[i].caption || row.subItems() != rows[i].subItems || row.id() != rows[i].id)
+      return false;
   }
   return true;
 }
@@ -38,7 +39,7 @@ std::optional<FormState> captureForm(const Form& form) {
     s.lists[l].reserve(list.count());
     for (std::size_t i = 0; i < list.count(); ++i) {
       const ProcessRow& row = *list.item(i);
-      s.lists[l].push_back(RowState{row.caption(), row.subItems()});
+      s.lists[l].push_back(RowState{row.caption(), row.subItems(), row.id()});
     }
     if (const ProcessRow* selected = list.selected()) s.selection[l] = list.indexOf(*selected);
   }
@@ -47,6 +48,8 @@ std::optional<FormState> captureForm(const Form& form) {
   s.counters = form.counters;
   s.deviceMap = form.Label8Caption();
   s.clockRunning = form.Timer1Enabled();
+  s.ticks = form.tickCount();
+  s.arrivals = form.arrivalCount();
   s.panel = form.panel.state();
   return s;
 }
@@ -62,6 +65,7 @@ void restoreForm(Form& form, const FormState& s) {
       // The rows come in list order, so each new one sorts in at the end.
       for (const RowState& r : s.lists[l]) {
         ProcessRow& row = list.add();
+        row.setId(r.id);
         row.setSubItems(r.subItems);
         row.setCaption(r.caption);
       }
@@ -78,6 +82,7 @@ void restoreForm(Form& form, const FormState& s) {
   if (form.Timer1Enabled() != s.clockRunning) form.Label9Click();
   form.panel.restore(s.panel);
   form.restoreProtocol(s.protocol);
+  form.restoreTraceCounters(s.ticks, s.arrivals);
 }
 
 }  // namespace procsim

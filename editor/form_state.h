@@ -8,6 +8,7 @@
 // cannot be captured (captureForm() reports it), since a file cannot be put back.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace procsim {
 struct RowState {
   std::string caption;
   std::vector<std::string> subItems;
+  std::uint64_t id = 0;  // the process's arrival number
   bool operator==(const RowState&) const = default;
 };
 
@@ -38,6 +40,8 @@ struct FormState {
   EventCounters counters;
   std::string deviceMap;
   bool clockRunning = false;
+  std::uint64_t ticks = 0;     // quantum ticks run so far
+  std::uint64_t arrivals = 0;  // arrival numbers given so far
   DescriptorPanel::State panel;
   ProtocolState protocol;
 };

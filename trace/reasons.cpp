@@ -82,15 +82,15 @@ std::string newReason(const TraceEvent& e) {
   return s + ".";
 }
 
-std::string changeReason(const TraceEvent& e) {
+std::string changeReason(const TraceEvent& e, const Edition& edition) {
   const TracedProcess& p = e.process;
   std::string s = p.name;
   if (e.was != p.name) s += " (until now " + e.was + ")";
   s += " takes the panel's values: priority " + to_string(p.priority) + ", memory " +
        to_string(p.memory) + ", key " + e.key + ", asking for " +
        (e.devices != 0 ? deviceList(e.devices) : std::string("no device"));
-  if (e.from == e.to) return s + "; it stays in " + listName(e.to) + ".";
-  return s + "; a changed process goes back to the away list, where the dispatcher places it again.";
+  if (!edition.changeMovesToAway) return s + "; it stays in " + listName(e.to) + ".";
+  return s + "; a changed process goes to the end of its line in the away list, where the dispatcher places it again.";
 }
 
 std::string cancelReason(const TraceEvent& e) {
@@ -252,7 +252,7 @@ std::string reason(const TraceEvent& e, const Edition& edition) {
       return "The change of " + name + " (in " + listName(e.list) +
              ") begins: \"Ok\" will give it the panel's values, unless a dispatcher pass or a tick comes first.";
     case TraceKind::Change:
-      return changeReason(e);
+      return changeReason(e, edition);
     case TraceKind::Cancel:
       return cancelReason(e);
     case TraceKind::Delete:

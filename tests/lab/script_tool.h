@@ -68,8 +68,9 @@ inline std::vector<std::string> referenceStates(int edition, const std::vector<s
   }
   const ToolRun run = runScriptTool(edition, script, extraArgs);
   std::vector<std::string> shown;
+  // States only: a `stats` line is JSON too.
   for (const std::string& l : run.out)
-    if (!l.empty() && l[0] == '{') shown.push_back(l);
+    if (l.rfind("{\"run\":", 0) == 0) shown.push_back(l);
   std::vector<std::string> states;
   std::size_t next = 0;
   for (bool anew : showsAnew) {
