@@ -90,23 +90,27 @@ std::string changeReason(const TraceEvent& e, const Edition& edition) {
        to_string(p.memory) + ", key " + e.key + ", asking for " +
        (e.devices != 0 ? deviceList(e.devices) : std::string("no device"));
   if (!edition.changeMovesToAway) return s + "; it stays in " + listName(e.to) + ".";
-  return s + "; a changed process goes to the end of its line in the away list, where the dispatcher places it again.";
+  return s +
+         "; a changed process goes to the end of its line in the away list, where the dispatcher "
+         "places it again.";
 }
 
 std::string cancelReason(const TraceEvent& e) {
   const std::string change = "The change of " + e.process.name + " is cancelled: ";
   switch (e.cancelled) {
     case CancelCause::Pass:
-      return change + "a dispatcher pass ran before \"Ok\", and every pass forgets a pending change.";
+      return change +
+             "a dispatcher pass ran before \"Ok\", and every pass forgets a pending change.";
     case CancelCause::Tick:
       return change + "a quantum tick came before \"Ok\", and every tick forgets a pending change.";
     case CancelCause::EndProc:
-      if (e.list == "run") return change + "\"EndProc\" ended " + e.process.name + " before \"Ok\".";
-      return change + "\"EndProc\" forgets the change of the process that takes the processor next.";
+      if (e.list == "run")
+        return change + "\"EndProc\" ended " + e.process.name + " before \"Ok\".";
+      return change +
+             "\"EndProc\" forgets the change of the process that takes the processor next.";
     case CancelCause::OtherChange:
       return change + "\"Ismenit\" started the change of another process.";
-    case CancelCause::Deleted:
-      return change + e.process.name + " is deleted.";
+    case CancelCause::Deleted: return change + e.process.name + " is deleted.";
   }
   return change;
 }
@@ -130,12 +134,14 @@ std::string waitReason(const TraceEvent& e, const Edition& edition) {
     if (!found) holders.push_back({&b.holder, 1u << b.device, b.outranked});
   }
   const auto heldBy = [](const Holder& h) {
-    return deviceList(h.devices) + (several(h.devices) ? " are" : " is") + " held by " + h.process->name;
+    return deviceList(h.devices) + (several(h.devices) ? " are" : " is") + " held by " +
+           h.process->name;
   };
 
   std::string s = w.name + " waits: ";
   if (!edition.preemptsDevices) {
-    for (std::size_t i = 0; i < holders.size(); ++i) s += (i > 0 ? ", and " : "") + heldBy(holders[i]);
+    for (std::size_t i = 0; i < holders.size(); ++i)
+      s += (i > 0 ? ", and " : "") + heldBy(holders[i]);
     return s + ", and in this edition a busy device stays with its holder whatever the priorities.";
   }
   bool first = true;
@@ -155,7 +161,8 @@ std::string waitReason(const TraceEvent& e, const Edition& edition) {
            "; an equal takes nothing)";
   }
   if (!beaten.empty())
-    s += "; it outranks " + beaten + ", but takes devices only when it outranks the holder of every busy device it wants";
+    s += "; it outranks " + beaten +
+         ", but takes devices only when it outranks the holder of every busy device it wants";
   return s + ".";
 }
 
@@ -167,7 +174,8 @@ std::string admitReason(const TraceEvent& e) {
     return name + " moves to the available list and holds " + held +
            (several(e.devices) ? ", which were free." : ", which was free.");
   std::string s = name + " moves to the available list and holds " + held + ": it took " +
-                  deviceList(e.took) + " by outranking " + (several(e.took) ? "their holders" : "its holder");
+                  deviceList(e.took) + " by outranking " +
+                  (several(e.took) ? "their holders" : "its holder");
   if (const unsigned free = e.devices & ~e.took; free != 0)
     s += ", and " + deviceList(free) + (several(free) ? " were" : " was") + " free";
   return s + ".";
@@ -177,12 +185,14 @@ std::string evictReason(const TraceEvent& e) {
   const TracedProcess& x = e.process;
   const TracedProcess& w = e.by;
   std::string s = x.name;
-  s += e.from == "run" ? " leaves the processor and goes back to the away list" : " goes back to the away list";
+  s += e.from == "run" ? " leaves the processor and goes back to the away list"
+                       : " goes back to the away list";
   if (e.wanted == e.devices)
-    return s + ": " + w.name + " outranks it (" + values(w, x) + ") and takes " + deviceList(e.wanted) +
-           " from it.";
-  return s + " and releases " + deviceList(e.devices) + ": " + w.name + " outranks it (" + values(w, x) +
-         ") and wants " + deviceList(e.wanted) + "; a process that gives up a device gives up all it holds.";
+    return s + ": " + w.name + " outranks it (" + values(w, x) + ") and takes " +
+           deviceList(e.wanted) + " from it.";
+  return s + " and releases " + deviceList(e.devices) + ": " + w.name + " outranks it (" +
+         values(w, x) + ") and wants " + deviceList(e.wanted) +
+         "; a process that gives up a device gives up all it holds.";
 }
 
 std::string yieldReason(const TraceEvent& e, const Edition& edition) {
@@ -191,18 +201,19 @@ std::string yieldReason(const TraceEvent& e, const Edition& edition) {
   const bool comesBack = next.id == r.id && next.name == r.name;
   switch (e.cause) {
     case RotationCause::Outranks:
-      return r.name + " leaves the processor for the available list: " + next.name + " outranks it (" +
-             rotationRule(next, r, edition) + ").";
+      return r.name + " leaves the processor for the available list: " + next.name +
+             " outranks it (" + rotationRule(next, r, edition) + ").";
     case RotationCause::End:
       return r.name + " goes back to the available list: \"EndProc\" ends with one more rotation.";
     case RotationCause::Quantum:
-    case RotationCause::Idle:
-      break;
+    case RotationCause::Idle: break;
   }
   if (comesBack)
-    return r.name + " leaves the processor for the available list at the end of its quantum, and stands first there again.";
-  return r.name + " leaves the processor for the available list at the end of its quantum; " + next.name +
-         " stands first there now.";
+    return r.name +
+           " leaves the processor for the available list at the end of its quantum, and stands "
+           "first there again.";
+  return r.name + " leaves the processor for the available list at the end of its quantum; " +
+         next.name + " stands first there now.";
 }
 
 std::string runReason(const TraceEvent& e, const Edition& edition) {
@@ -218,18 +229,21 @@ std::string runReason(const TraceEvent& e, const Edition& edition) {
   const bool noneLeft = left.id == 0 && left.name.empty();
 
   if (e.cause == RotationCause::Outranks)
-    return f.name + " takes the processor: it outranks " + left.name + " (" + rotationRule(f, left, edition) +
-           ").";
+    return f.name + " takes the processor: it outranks " + left.name + " (" +
+           rotationRule(f, left, edition) + ").";
   if (noneLeft) {
-    const std::string why = e.cause == RotationCause::End ? "the running process ended" : "the processor was free";
+    const std::string why =
+        e.cause == RotationCause::End ? "the running process ended" : "the processor was free";
     return f.name + " takes the processor: " + why + ", and " + firstAvailable() + ".";
   }
-  const std::string when =
-      e.cause == RotationCause::End ? " in the rotation that ends \"EndProc\"" : " at the end of the quantum";
-  if (same)
-    return f.name + " takes the processor again" + when + ": " + firstAvailable() + ".";
-  return f.name + " takes the processor from " + left.name + when + ": it stands ahead of " + left.name + " (" +
-         ahead(f, left, edition, left.name + ", coming back from the processor, lines up behind it") + ").";
+  const std::string when = e.cause == RotationCause::End ? " in the rotation that ends \"EndProc\""
+                                                         : " at the end of the quantum";
+  if (same) return f.name + " takes the processor again" + when + ": " + firstAvailable() + ".";
+  return f.name + " takes the processor from " + left.name + when + ": it stands ahead of " +
+         left.name + " (" +
+         ahead(f, left, edition,
+               left.name + ", coming back from the processor, lines up behind it") +
+         ").";
 }
 
 std::string mapReason(const TraceEvent& e) {
@@ -246,47 +260,42 @@ std::string mapReason(const TraceEvent& e) {
 std::string reason(const TraceEvent& e, const Edition& edition) {
   const std::string& name = e.process.name;
   switch (e.kind) {
-    case TraceKind::New:
-      return newReason(e);
+    case TraceKind::New: return newReason(e);
     case TraceKind::Edit:
       return "The change of " + name + " (in " + listName(e.list) +
-             ") begins: \"Ok\" will give it the panel's values, unless a dispatcher pass or a tick comes first.";
-    case TraceKind::Change:
-      return changeReason(e, edition);
-    case TraceKind::Cancel:
-      return cancelReason(e);
+             ") begins: \"Ok\" will give it the panel's values, unless a dispatcher pass or a tick "
+             "comes first.";
+    case TraceKind::Change: return changeReason(e, edition);
+    case TraceKind::Cancel: return cancelReason(e);
     case TraceKind::Delete:
       return name + " is deleted from " + listName(e.from) + " by " + quoted("Ydalit") + ".";
     case TraceKind::End:
       return name + " ends: " + quoted("EndProc") + " removes the running process.";
     case TraceKind::Priority:
-      return name + "'s priority goes " + (e.priorityTo > e.priorityFrom ? "up" : "down") + " from " +
-             to_string(e.priorityFrom) + " to " + to_string(e.priorityTo) + ", so its key is now " + e.key +
-             " and it takes its place in " + listName(e.list) + " by it.";
+      return name + "'s priority goes " + (e.priorityTo > e.priorityFrom ? "up" : "down") +
+             " from " + to_string(e.priorityFrom) + " to " + to_string(e.priorityTo) +
+             ", so its key is now " + e.key + " and it takes its place in " + listName(e.list) +
+             " by it.";
     case TraceKind::Clock:
       return e.running ? "The clock runs: one quantum tick every second."
                        : "The clock stops: no quantum tick until " + quoted("RunOs") + ".";
     case TraceKind::Tick:
       return "Quantum tick " + to_string(e.tick) + ": the quantum of the running process is over.";
-    case TraceKind::Admit:
-      return admitReason(e);
-    case TraceKind::Wait:
-      return waitReason(e, edition);
-    case TraceKind::Evict:
-      return evictReason(e);
+    case TraceKind::Admit: return admitReason(e);
+    case TraceKind::Wait: return waitReason(e, edition);
+    case TraceKind::Evict: return evictReason(e);
     case TraceKind::Io:
-      if (e.left == 0) return name + " does its last input/output operation as it leaves the processor.";
-      return name + " does one input/output operation as it leaves the processor: " + to_string(e.left) +
+      if (e.left == 0)
+        return name + " does its last input/output operation as it leaves the processor.";
+      return name +
+             " does one input/output operation as it leaves the processor: " + to_string(e.left) +
              (e.left == 1 ? " is" : " are") + " left.";
     case TraceKind::Release:
       return name + " has no input/output operation left, so it gives up " + deviceList(e.devices) +
              " and the file names with them.";
-    case TraceKind::Yield:
-      return yieldReason(e, edition);
-    case TraceKind::Run:
-      return runReason(e, edition);
-    case TraceKind::Map:
-      return mapReason(e);
+    case TraceKind::Yield: return yieldReason(e, edition);
+    case TraceKind::Run: return runReason(e, edition);
+    case TraceKind::Map: return mapReason(e);
   }
   return {};
 }

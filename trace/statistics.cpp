@@ -80,9 +80,7 @@ void Statistics::traced(const TraceEvent& e) {
       move(*entry, e.kind == TraceKind::End ? ProcessState::Ended : ProcessState::Deleted);
       s.left = tick_;
       break;
-    case TraceKind::Admit:
-      move(*entry, ProcessState::Available);
-      break;
+    case TraceKind::Admit: move(*entry, ProcessState::Available); break;
     case TraceKind::Evict:
       move(*entry, ProcessState::Away);
       ++s.evictions;
@@ -95,11 +93,8 @@ void Statistics::traced(const TraceEvent& e) {
       move(*entry, ProcessState::Run);
       ++s.dispatched;
       break;
-    case TraceKind::Io:
-      ++s.io;
-      break;
-    default:
-      break;
+    case TraceKind::Io: ++s.io; break;
+    default: break;
   }
 }
 

@@ -26,11 +26,11 @@ struct ProcessStatistics {
   std::uint64_t id = 0;
   std::string name;  // its name now, or when it left
   ProcessState state = ProcessState::Away;
-  std::uint64_t arrived = 0;              // the tick count at its arrival
-  std::optional<std::uint64_t> left;      // and when it ended or was deleted
-  std::uint64_t running = 0;              // quanta charged in the run list
-  std::uint64_t ready = 0;                // in the available list
-  std::uint64_t waiting = 0;              // in the away list
+  std::uint64_t arrived = 0;          // the tick count at its arrival
+  std::optional<std::uint64_t> left;  // and when it ended or was deleted
+  std::uint64_t running = 0;          // quanta charged in the run list
+  std::uint64_t ready = 0;            // in the available list
+  std::uint64_t waiting = 0;          // in the away list
   std::uint64_t dispatched = 0;
   std::uint64_t yields = 0;
   std::uint64_t evictions = 0;

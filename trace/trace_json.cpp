@@ -76,9 +76,7 @@ Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) 
       j["to"] = e.to;
       break;
     case TraceKind::Edit:
-    case TraceKind::Cancel:
-      j["list"] = e.list;
-      break;
+    case TraceKind::Cancel: j["list"] = e.list; break;
     case TraceKind::Change:
       j["was"] = e.was;
       j["key"] = e.key;
@@ -86,20 +84,15 @@ Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) 
       j["to"] = e.to;
       break;
     case TraceKind::Delete:
-    case TraceKind::End:
-      j["from"] = e.from;
-      break;
+    case TraceKind::End: j["from"] = e.from; break;
     case TraceKind::Priority:
       j["list"] = e.list;
       j["from"] = e.priorityFrom;
       j["to"] = e.priorityTo;
       j["key"] = e.key;
       break;
-    case TraceKind::Clock:
-      j["running"] = e.running;
-      break;
-    case TraceKind::Tick:
-      break;
+    case TraceKind::Clock: j["running"] = e.running; break;
+    case TraceKind::Tick: break;
     case TraceKind::Admit:
       j["from"] = e.from;
       j["to"] = e.to;
@@ -127,12 +120,8 @@ Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) 
       j["devices"] = deviceArray(e.devices);
       j["wanted"] = deviceArray(e.wanted);
       break;
-    case TraceKind::Io:
-      j["left"] = e.left;
-      break;
-    case TraceKind::Release:
-      j["devices"] = deviceArray(e.devices);
-      break;
+    case TraceKind::Io: j["left"] = e.left; break;
+    case TraceKind::Release: j["devices"] = deviceArray(e.devices); break;
     case TraceKind::Yield:
     case TraceKind::Run:
       j["from"] = e.from;

@@ -23,7 +23,8 @@ std::string_view rotationCauseName(RotationCause cause);
 // One trace line: `trace`, `line` (the script line that caused it), `tick`,
 // `process` and `id` where a process is concerned, `reason`, then the
 // members of its kind.
-nlohmann::ordered_json traceJson(const TraceEvent& event, std::uint64_t line, const Edition& edition);
+nlohmann::ordered_json traceJson(const TraceEvent& event, std::uint64_t line,
+                                 const Edition& edition);
 
 // {"stats": {"tick": T, "processes": [...], "averages": {...}}}
 nlohmann::ordered_json statisticsJson(const Statistics& statistics);
