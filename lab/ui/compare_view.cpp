@@ -55,7 +55,7 @@ CompareView::CompareView(QWidget* parent)
 
   connect(edition_, &QComboBox::currentIndexChanged, this, [this] {
     stale_ = true;
-    if (isVisible() && session_) rerun();
+    if (active_ && session_) rerun();
   });
   connect(go_, &QPushButton::clicked, this, [this] {
     if (differs_ != 0) emit positionRequested(differs_);
@@ -74,21 +74,25 @@ void CompareView::setOtherEdition(int number) {
 void CompareView::scriptChanged(Session& session) {
   session_ = &session;
   stale_ = true;
-  if (isVisible()) rerun();
+  if (active_) rerun();
 }
 
 void CompareView::positionChanged(Session& session) {
   session_ = &session;
-  if (!isVisible()) return;
+  if (!active_) return;
   if (stale_) return rerun();
   other_->seek(session.current());
   left_->showState(session.form(), {});
   right_->showState(other_->form(), {});
 }
 
-void CompareView::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (session_ && stale_) rerun();
+void CompareView::setActive(bool active) {
+  active_ = active;
+  if (!active_ || !session_) return;
+  if (stale_)
+    rerun();
+  else
+    positionChanged(*session_);
 }
 
 void CompareView::rerun() {

@@ -25,8 +25,13 @@ class CompareView : public QWidget {
   explicit CompareView(QWidget* parent = nullptr);
   ~CompareView() override;
 
+  // Whether the user can see the comparison (its tab is in front): only then
+  // does it run, and it catches up when it becomes active.
+  void setActive(bool active);
+  bool active() const { return active_; }
+
   // The session's script or edition changed: run the other edition again
-  // (at once while shown, else when next shown).
+  // (at once while active, else when next active).
   void scriptChanged(Session& session);
   // The session moved: show the other edition at the same position.
   void positionChanged(Session& session);
@@ -44,9 +49,6 @@ class CompareView : public QWidget {
   // "Go to it": the position of the first differing step.
   void positionRequested(std::size_t position);
 
- protected:
-  void showEvent(QShowEvent*) override;
-
  private:
   void rerun();
 
@@ -54,6 +56,7 @@ class CompareView : public QWidget {
   Session* session_ = nullptr;
   std::unique_ptr<Session> other_;
   bool stale_ = true;
+  bool active_ = false;
   std::size_t differs_ = 0;  // position of the first differing step, 0 for none
   QComboBox* edition_;
   QLabel* sentence_;

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -299,6 +300,13 @@ void LabWindow::buildDocks() {
   QDockWidget* protocolDock = dockOf(tr("Protocol"), QStringLiteral("protocolDock"), protocolPane, Qt::BottomDockWidgetArea);
   compare_ = new CompareView;
   QDockWidget* compareDock = dockOf(tr("Compare"), QStringLiteral("compareDock"), compare_, Qt::BottomDockWidgetArea);
+  // A dock behind another's tab is not hidden, only covered: the views that
+  // cost something to bring up to date follow the tab in front.
+  connect(compareDock, &QDockWidget::visibilityChanged, compare_, &CompareView::setActive);
+  connect(statsDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+    statsActive_ = shown;
+    if (shown) stats_->showTable(session_->statistics());
+  });
   tabifyDockWidget(timelineDock, statsDock);
   tabifyDockWidget(statsDock, protocolDock);
   tabifyDockWidget(protocolDock, compareDock);
@@ -583,10 +591,8 @@ void LabWindow::positionChanged() {
   state_->setHighlighted(highlighted_);
   panel_->showState(form);
   why_->showStep(s);
-  stats_->showTable(s.statistics());
-  const QString protocol = qstr(s.protocolText());
-  if (protocolText_->toPlainText() != protocol) protocolText_->setPlainText(protocol);
-  saveProtocol_->setEnabled(!protocol.isEmpty());
+  if (statsActive_) stats_->showTable(s.statistics());
+  showProtocol(qstr(s.protocolText()));
   const Timeline& t = s.timeline();
   timeline_->canvas()->setCurrentColumn(t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
   timeline_->canvas()->setHighlighted(highlighted_);
@@ -604,6 +610,29 @@ void LabWindow::positionChanged() {
   if (s.edition().hasClock) where += tr(" · tick %1").arg(s.currentStep() ? s.currentStep()->ticksAfter : 0);
   where += tr(" · edition %1").arg(s.edition().number);
   position_->setText(where);
+}
+
+// The protocol grows and shrinks at its end as the user steps: only the text
+// after the part that stays is replaced, so the view keeps its place and a
+// long protocol is not laid out again at every step.
+void LabWindow::showProtocol(const QString& protocol) {
+  // Shown with LF line ends (a file may end its lines with CR LF); saving
+  // writes the protocol's own bytes.
+  QString text = protocol;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const qsizetype common = std::mismatch(text.begin(), text.end(), shownProtocol_.begin(), shownProtocol_.end()).first -
+                           text.begin();
+  if (common != text.size() || common != shownProtocol_.size()) {
+    QTextCursor cursor(protocolText_->document());
+    cursor.setPosition(static_cast<int>(common));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(text.mid(common));
+    // A character that the document takes for a line end of its own would
+    // shift the positions: then the whole text once more.
+    if (protocolText_->document()->characterCount() - 1 != text.size()) protocolText_->setPlainText(text);
+    shownProtocol_ = text;
+  }
+  saveProtocol_->setEnabled(!protocol.isEmpty());
 }
 
 void LabWindow::setHighlighted(std::uint64_t id) {

@@ -123,6 +123,7 @@ class LabWindow : public QMainWindow {
   // The position changed: the views of the current step.
   void positionChanged();
   void setHighlighted(std::uint64_t id);
+  void showProtocol(const QString& text);
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
   void updateTitle();
@@ -136,6 +137,8 @@ class LabWindow : public QMainWindow {
   bool keepLater_ = false;
   bool firstLayout_ = false;  // no saved layout: the docks get their first sizes when shown
   std::uint64_t highlighted_ = 0;
+  QString shownProtocol_;  // what protocolText_ holds
+  bool statsActive_ = false;  // the statistics' tab is in front
   QTimer play_;
 
   StepsView* steps_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/layout.h"
 #include "core/device_table.h"
@@ -62,18 +63,36 @@ void RowsModel::setColumns(const Edition& edition) {
 }
 
 void RowsModel::setRows(std::vector<Row> rows) {
-  if (rows.size() == rows_.size()) {
-    rows_ = std::move(rows);
-    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
-    return;
+  // Only what differs is announced: a header that hears of a change measures
+  // its sections again, and a reset lays the whole view out anew.
+  const int before = rowCount();
+  const int after = static_cast<int>(rows.size());
+  if (after < before) {
+    beginRemoveRows({}, after, before - 1);
+    rows_.resize(rows.size());
+    endRemoveRows();
   }
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
+  const int common = std::min(before, after);
+  for (int i = 0; i < common; ++i) {
+    Row& old = rows_[static_cast<std::size_t>(i)];
+    Row& now = rows[static_cast<std::size_t>(i)];
+    const bool cells = old.cells != now.cells || old.id != now.id || old.selectedRow != now.selectedRow ||
+                       old.editedRow != now.editedRow;
+    const bool marks =
+        old.listSelected != now.listSelected || old.selectedRow != now.selectedRow || old.editedRow != now.editedRow;
+    old = std::move(now);
+    if (cells) emit dataChanged(index(i, 0), index(i, columnCount() - 1));
+    if (marks) emit headerDataChanged(Qt::Vertical, i, i);
+  }
+  if (after > before) {
+    beginInsertRows({}, before, after - 1);
+    for (int i = before; i < after; ++i) rows_.push_back(std::move(rows[static_cast<std::size_t>(i)]));
+    endInsertRows();
+  }
 }
 
 void RowsModel::setHighlighted(std::uint64_t id) {
+  if (highlighted_ == id) return;
   highlighted_ = id;
   if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

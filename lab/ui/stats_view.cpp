@@ -6,6 +6,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lab/engine/stats_table.h"
 #include "lab/ui/text.h"
@@ -76,7 +77,16 @@ StatsView::StatsView(QWidget* parent)
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
-  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Widths from the headings and the widest numbers, once: measuring every
+  // cell at every step would cost more than the rest of a step.
+  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  const QFontMetrics fm = view_->fontMetrics();
+  for (int c = 0; c < 13; ++c) {
+    const int text = c == 1 ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
+                     : c == 2 ? fm.horizontalAdvance(QStringLiteral("available"))
+                              : fm.horizontalAdvance(QStringLiteral("000000"));
+    view_->setColumnWidth(c, std::max(text, fm.horizontalAdvance(QLatin1String(kStatsColumns[c]))) + 24);
+  }
   layout->addWidget(view_);
   averages_->setObjectName(QStringLiteral("averages"));
   averages_->setAccessibleName(tr("Averages over the ended processes"));
@@ -91,18 +101,39 @@ StatsView::StatsView(QWidget* parent)
 }
 
 void StatsView::showTable(const StatsTable& table) {
-  // The rows change as a whole at each step; the view keeps its sort order.
-  model_->removeRows(0, model_->rowCount());
+  // The rows are written in place with sorting held, then sorted once.
+  proxy_->setDynamicSortFilter(false);
+  model_->setRowCount(static_cast<int>(table.processes.size()));
+  int row = 0;
   for (const StatsRow& r : table.processes) {
-    QList<QStandardItem*> items;
+    const auto set = [&](int column, QStandardItem* fresh) {
+      const QStandardItem* old = model_->item(row, column);
+      if (old && old->data(Qt::DisplayRole) == fresh->data(Qt::DisplayRole) &&
+          old->data(kIdRole) == fresh->data(kIdRole)) {
+        delete fresh;
+        return;
+      }
+      model_->setItem(row, column, fresh);
+    };
     QStandardItem* id = numberItem(r.id);
     id->setData(static_cast<qulonglong>(r.id), kIdRole);
-    items << id << new QStandardItem(qstr(r.process)) << new QStandardItem(qstr(r.state)) << numberItem(r.arrived)
-          << numberItem(r.left) << numberItem(r.running) << numberItem(r.ready) << numberItem(r.waiting)
-          << numberItem(r.dispatched) << numberItem(r.yields) << numberItem(r.evictions) << numberItem(r.io)
-          << numberItem(r.turnaround);
-    model_->appendRow(items);
+    set(0, id);
+    set(1, new QStandardItem(qstr(r.process)));
+    set(2, new QStandardItem(qstr(r.state)));
+    int c = 3;
+    for (std::optional<std::uint64_t> v : {std::optional<std::uint64_t>(r.arrived), r.left,
+                                           std::optional<std::uint64_t>(r.running),
+                                           std::optional<std::uint64_t>(r.ready),
+                                           std::optional<std::uint64_t>(r.waiting),
+                                           std::optional<std::uint64_t>(r.dispatched),
+                                           std::optional<std::uint64_t>(r.yields),
+                                           std::optional<std::uint64_t>(r.evictions),
+                                           std::optional<std::uint64_t>(r.io), r.turnaround})
+      set(c++, numberItem(v));
+    ++row;
   }
+  proxy_->setDynamicSortFilter(true);
+  proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(), view_->horizontalHeader()->sortIndicatorOrder());
   const StatsAverages& a = table.averages;
   averages_->setText(tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
                         "ready %4, waiting %5.",

@@ -602,7 +602,9 @@ class LabWindowTest : public QObject {
     window->exportCsvAction()->trigger();
     QVERIFY(dialogs_->errors.isEmpty());
     QCOMPARE(readFile(dir.file("s.csv")), procsim::lab::statsCsv(window->session().statistics()));
-    // The table shows the same rows.
+    // The table, once its tab is in front, shows the same rows.
+    window->dock(QStringLiteral("statsDock"))->raise();
+    QApplication::processEvents();
     QCOMPARE(window->statsView()->model()->rowCount(),
              static_cast<int>(window->session().statistics().processes.size()));
   }
@@ -619,7 +621,12 @@ class LabWindowTest : public QObject {
     QVERIFY(!fs::exists(name));
     const QString atEnd = window->protocolView()->toPlainText();
     QVERIFY(atEnd.contains(QStringLiteral("A")));
-    QTest::keyClick(window->stepsView(), Qt::Key_Left);
+    // The view follows the position, back and forth.
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Left, Qt::Key_Left,
+                        Qt::Key_Right}) {
+      QTest::keyClick(window->stepsView(), key);
+      QCOMPARE(window->protocolView()->toPlainText(), QString::fromStdString(window->session().protocolText()));
+    }
     QVERIFY(window->protocolView()->toPlainText() != atEnd);
     dialogs_->files.push_back(QString::fromStdString(dir.file("saved.log")));
     window->saveProtocolAction()->trigger();

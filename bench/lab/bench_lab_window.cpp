@@ -1,0 +1,80 @@
+// The workbench's window at one frame (16 ms) a step:
+//
+//   QT_QPA_PLATFORM=offscreen build/default/bench/lab/bench_lab_window
+//
+// A step back at the end of a session of 10,000 lines, as the user's Left
+// key does it: the session moves, then every view of the current step is
+// refreshed (steps, lists, panel, reasons, statistics, protocol, timeline
+// marker) and the window is painted. Once with the timeline in front, once
+// with the comparison with another edition in front (which moves a second
+// session along).
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+
+#include "lab/engine/session.h"
+#include "lab/ui/lab_window.h"
+#include "tests/lab/random_script.h"
+
+namespace procsim::lab::ui {
+namespace {
+
+constexpr std::size_t kLines = 10000;
+
+// The engine benchmark's session: up to 200 processes at once, in edition 3,
+// with a protocol that grows all along.
+std::vector<std::string> longScript() {
+  std::vector<std::string> l = test::randomScript(11, kLines - 1, 3, 200);
+  l.insert(l.begin() + 1, "protocol lesson.log");
+  return l;
+}
+
+void stepBack(benchmark::State& state, const char* dockInFront) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.script"));
+  {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    for (const std::string& line : longScript()) out << line << '\n';
+  }
+  LabWindow window(kEdition3);
+  window.resize(1600, 1000);
+  window.show();
+  window.openScript(path);
+  window.dock(QString::fromLatin1(dockInFront))->raise();
+  const std::size_t end = window.session().stepCount();
+  window.seekTo(end);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    window.seekTo(end - 1);
+    // What changed is painted, as the event loop paints it after a key.
+    QApplication::processEvents();
+    state.PauseTiming();
+    window.seekTo(end);
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["steps"] = static_cast<double>(end);
+}
+
+void BM_WindowStepBackAtTheEnd(benchmark::State& state) { stepBack(state, "timelineDock"); }
+BENCHMARK(BM_WindowStepBackAtTheEnd)->Unit(benchmark::kMillisecond);
+
+void BM_WindowStepBackComparing(benchmark::State& state) { stepBack(state, "compareDock"); }
+BENCHMARK(BM_WindowStepBackComparing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace procsim::lab::ui
+
+int main(int argc, char** argv) {
+  // The window's settings of whoever runs this stay as they are.
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
