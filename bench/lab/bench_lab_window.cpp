@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -70,9 +70,10 @@ BENCHMARK(BM_WindowStepBackComparing)->Unit(benchmark::kMillisecond);
 }  // namespace procsim::lab::ui
 
 int main(int argc, char** argv) {
-  // The window's settings of whoever runs this stay as they are.
-  QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  // The window's settings of whoever runs this stay as they are.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -141,7 +141,11 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   steps_->setFocus();
 }
 
-LabWindow::~LabWindow() = default;
+LabWindow::~LabWindow() {
+  // The docks tell of their visibility while the base class takes them down,
+  // when this window's own members are gone.
+  for (QDockWidget* d : findChildren<QDockWidget*>()) d->disconnect(this);
+}
 
 void LabWindow::setDialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -97,9 +96,10 @@ int screenshots(const QString& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The window's settings of whoever runs this stay as they are.
-  QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  // The window's settings of whoever runs this stay as they are.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   procsim::lab::ui::setUpApplication(app);
   QSettings().clear();
   const QStringList args = QApplication::arguments();

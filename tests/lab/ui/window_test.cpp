@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 #include <QImage>
@@ -147,6 +148,7 @@ class LabWindowTest : public QObject {
 
  private:
   FakeDialogs* dialogs_ = nullptr;
+  QTemporaryDir settingsDir_;
 
   std::unique_ptr<LabWindow> makeWindow(const procsim::Edition& edition) {
     auto window = std::make_unique<LabWindow>(edition);
@@ -171,8 +173,10 @@ class LabWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
-    // Settings go to a test folder, never into the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    // Settings go to a folder of this run, never into the user's own nor
+    // one that another test program running at the same time shares.
+    QVERIFY(settingsDir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     QApplication::setOrganizationName(QStringLiteral("procsim-test"));
     QApplication::setApplicationName(QStringLiteral("procsim-lab-test"));
   }
