@@ -1,5 +1,6 @@
 #include "app/picture.h"
 
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -129,6 +130,12 @@ QImage drawIcon(int edition, int size) {
   p.setPen(ink);
   p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QString::number(edition));
   return image;
+}
+
+QImage loadPng(const QString& resource) {
+  QImageReader reader(resource, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }
 
 }  // namespace procsim::app

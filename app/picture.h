@@ -12,4 +12,9 @@ QImage drawPicture();
 // The icon of program `edition` (1 to 4), `size` pixels square.
 QImage drawIcon(int edition, int size);
 
+// A PNG compiled into the program (":/procsim/..."), read by Qt's own PNG
+// reader. Left to itself, Qt would load every image format plugin (and the
+// SVG library with them) to ask each whether it knows the data.
+QImage loadPng(const QString& resource);
+
 }  // namespace procsim::app

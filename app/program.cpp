@@ -11,6 +11,7 @@
 
 #include "app/fonts.h"
 #include "app/layout.h"
+#include "app/picture.h"
 #include "app/widgets.h"
 #include "app/window.h"
 #include "editor/form.h"
@@ -48,7 +49,8 @@ void setUpApplication(QApplication& app, const Edition& edition) {
   QCoreApplication::setApplicationName(title);
   QGuiApplication::setDesktopFileName(QString::fromUtf8(edition.program.data(),
                                                         static_cast<qsizetype>(edition.program.size())));
-  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/procsim/icons/procsim%1.png").arg(edition.number)));
+  QGuiApplication::setWindowIcon(
+      QIcon(QPixmap::fromImage(loadPng(QStringLiteral(":/procsim/icons/procsim%1.png").arg(edition.number)))));
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "app/fonts.h"
 #include "app/list_view.h"
+#include "app/picture.h"
 #include "app/row_model.h"
 #include "app/save_dialog.h"
 #include "app/widgets.h"
@@ -297,7 +298,7 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
     }
     case Kind::Picture: {
       auto* picture = placed(new QLabel(parent));
-      picture->setPixmap(QPixmap(QStringLiteral(":/procsim/picture.png")));
+      picture->setPixmap(QPixmap::fromImage(loadPng(QStringLiteral(":/procsim/picture.png"))));
       picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // at its own size, not stretched
       return picture;
     }
