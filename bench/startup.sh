@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Start-up of procsim4 to its first shown frame, against the toolkit's floor
-# (a minimal Qt Widgets program showing one empty window), side by side in
-# one hyperfine run. Goal: procsim4 at most 1.3 times the floor. For scale,
-# the floor with one line of text is measured too: the toolkit's one-time
-# text set-up (the font database), which the empty floor never pays.
+# Start-up of procsim4 to its first shown frame, against the toolkit's
+# floors: a minimal Qt Widgets program showing one empty window, and one
+# showing a line of text (which pays the toolkit's one-time text set-up, the
+# font database, as every real window does). Goal: procsim4 at most 1.3 times
+# the text floor (beyond: 1.1).
 #
 #   bash bench/startup.sh                 (builds in build/default)
 #   PROCSIM_BUILD_DIR=build/x bash bench/startup.sh
+#   ROUNDS=21 RUNS=5 bash bench/startup.sh (11 rounds of 5 runs by default)
 #
 # Both programs end right after their first paint (bench/gui/first_frame.h);
 # procsim4_first_frame is procsim4's own entry with only that quit added,
@@ -46,16 +47,33 @@ echo "platform: $QT_QPA_PLATFORM ${DISPLAY:-}"
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
-out=$build/bench/startup.json
-hyperfine --warmup 5 --runs "${RUNS:-40}" -N --export-json "$out" \
-  -n floor "$build/bench/gui/qt_floor_first_frame" \
-  -n text-floor "$build/bench/gui/qt_text_floor_first_frame" \
-  -n procsim4 "$build/bench/gui/procsim4_first_frame"
+# Rounds of a few runs each, the three programs one after the other in every
+# round, so that a slow stretch of the machine falls on all three alike;
+# medians over all runs.
+rounds=${ROUNDS:-11}
+runs=${RUNS:-5}
+out=$build/bench/startup
+mkdir -p "$out"
+rm -f "$out"/round-*.json
+for round in $(seq "$rounds"); do
+  hyperfine --warmup 2 --runs "$runs" -N --style none --export-json "$out/round-$round.json" \
+    -n floor "$build/bench/gui/qt_floor_first_frame" \
+    -n text-floor "$build/bench/gui/qt_text_floor_first_frame" \
+    -n procsim4 "$build/bench/gui/procsim4_first_frame" >/dev/null 2>&1
+done
 
 python3 - "$out" <<'PY'
-import json, sys
-r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-floor, text, ours = (r[k]["mean"] for k in ("floor", "text-floor", "procsim4"))
-print(f"floor {floor*1000:.1f} ms, text floor {text*1000:.1f} ms, procsim4 {ours*1000:.1f} ms")
-print(f"procsim4 / floor {ours/floor:.2f} (goal <= 1.30); procsim4 / text floor {ours/text:.2f}")
+import glob, json, statistics, sys
+wall, cpu = {}, {}
+for path in sorted(glob.glob(sys.argv[1] + "/round-*.json")):
+    for r in json.load(open(path))["results"]:
+        wall.setdefault(r["command"], []).extend(r["times"])
+        cpu.setdefault(r["command"], []).append(r["user"] + r["system"])  # a mean per round
+med = {k: statistics.median(v) * 1000 for k, v in wall.items()}
+cpu_med = {k: statistics.median(v) * 1000 for k, v in cpu.items()}
+n = len(wall["procsim4"])
+for k in ("floor", "text-floor", "procsim4"):
+    print(f"{k:10s} {med[k]:6.1f} ms to the first frame (median of {n}), CPU {cpu_med[k]:6.1f} ms")
+print(f"procsim4 / text floor {med['procsim4'] / med['text-floor']:.2f} (goal <= 1.30, beyond: 1.10); "
+      f"procsim4 / floor {med['procsim4'] / med['floor']:.2f}")
 PY
