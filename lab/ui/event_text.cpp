@@ -5,6 +5,7 @@
 
 #include "core/device_table.h"
 #include "lab/ui/text.h"
+#include "trace/reasons.h"
 
 namespace procsim::lab::ui {
 
@@ -19,11 +20,6 @@ QString devicesText(unsigned bits) {
 
 QString name(const TracedProcess& p) { return qstr(p.name); }
 
-QString ranks(const TracedProcess& a, const TracedProcess& b, const Edition& edition) {
-  if (a.priority != b.priority || edition.runOutrank == RunOutrank::PriorityOnly)
-    return QObject::tr("priority %1 against %2").arg(a.priority).arg(b.priority);
-  return QObject::tr("equal priority %1, memory %2 against %3").arg(a.priority).arg(a.memory).arg(b.memory);
-}
 
 }  // namespace
 
@@ -81,67 +77,6 @@ QString eventSummary(const TraceEvent& e) {
   return {};
 }
 
-QString eventReason(const TraceEvent& e, const Edition& edition) {
-  const QString p = name(e.process);
-  switch (e.kind) {
-    case TraceKind::New:
-      return QObject::tr("\"Ok\" admits the new descriptor %1 with key %2; every new process waits first.").arg(p, qstr(e.key));
-    case TraceKind::Edit:
-      return QObject::tr("\"Ismenit\" loads %1 into the panel; \"Ok\" will complete the change.").arg(p);
-    case TraceKind::Change:
-      return edition.changeMovesToAway
-                 ? QObject::tr("\"Ok\" completes the change; a changed process waits again in the away list.")
-                 : QObject::tr("\"Ok\" completes the change in place; the row keeps its list.");
-    case TraceKind::Cancel:
-      return QObject::tr("The pending change of %1 ends without \"Ok\".").arg(p);
-    case TraceKind::Delete: return QObject::tr("\"Ydalit\" deletes the selected row %1.").arg(p);
-    case TraceKind::End: return QObject::tr("\"EndProc\" ends the running process %1.").arg(p);
-    case TraceKind::Priority:
-      return QObject::tr("\"%1\" steps the priority of %2 by one; its key becomes %3.")
-          .arg(e.priorityTo > e.priorityFrom ? QStringLiteral("Up") : QStringLiteral("Down"), p, qstr(e.key));
-    case TraceKind::Clock:
-      return e.running ? QObject::tr("\"RunOs\" starts the quantum clock: every tick is one quantum.")
-                       : QObject::tr("\"StopOs\" stops the quantum clock: ticks do nothing now.");
-    case TraceKind::Tick: return QObject::tr("One second passes while the clock runs.");
-    case TraceKind::Admit:
-      if (e.took != 0)
-        return QObject::tr("%1 outranks the holders of %2 and takes them.").arg(p, devicesText(e.took));
-      return e.devices ? QObject::tr("Every device %1 wants is free: %2.").arg(p, devicesText(e.devices))
-                       : QObject::tr("%1 wants no device, so nothing stops it.").arg(p);
-    case TraceKind::Wait: {
-      QStringList parts;
-      for (const BusyDevice& b : e.busy) {
-        QString part = QObject::tr("%1 is held by %2").arg(qstr(DeviceTable::text(b.device)), name(b.holder));
-        if (edition.preemptsDevices)
-          part += b.outranked ? QObject::tr(", whom %1 outranks").arg(p)
-                              : QObject::tr(", and %1 does not outrank it (%2)").arg(p, ranks(e.process, b.holder, edition));
-        parts << part;
-      }
-      return QObject::tr("%1 waits: %2.").arg(p, parts.join(QStringLiteral("; ")));
-    }
-    case TraceKind::Evict:
-      return QObject::tr("%1 outranks %2 and wants %3; %2 goes back to the away list and releases %4.")
-          .arg(name(e.by), p, devicesText(e.wanted), devicesText(e.devices));
-    case TraceKind::Io: return QObject::tr("A quantum ends for %1: one input/output operation is done.").arg(p);
-    case TraceKind::Release:
-      return QObject::tr("The input/output count of %1 reached 0, so its devices are cleared.").arg(p);
-    case TraceKind::Yield:
-    case TraceKind::Run: {
-      switch (e.cause) {
-        case RotationCause::Quantum: return QObject::tr("A quantum ends: the processor goes to the first available process.");
-        case RotationCause::Idle: return QObject::tr("The processor was free.");
-        case RotationCause::End: return QObject::tr("The running process ended.");
-        case RotationCause::Outranks:
-          return e.rival.id ? QObject::tr("The first available process outranks the running one (%1).")
-                                  .arg(e.kind == TraceKind::Run ? ranks(e.process, e.rival, edition)
-                                                                : ranks(e.rival, e.process, edition))
-                            : QObject::tr("The first available process outranks the running one.");
-      }
-      return {};
-    }
-    case TraceKind::Map: return QObject::tr("The busy devices changed.");
-  }
-  return {};
-}
+QString eventReason(const TraceEvent& e, const Edition& edition) { return qstr(reason(e, edition)); }
 
 }  // namespace procsim::lab::ui

@@ -16,7 +16,7 @@ QString kindWord(TraceKind kind);
 QString processText(const TracedProcess& process);
 // One line: what happened.
 QString eventSummary(const TraceEvent& event);
-// Why it happened.
+// Why it happened: the trace's own sentence.
 QString eventReason(const TraceEvent& event, const Edition& edition);
 
 }  // namespace procsim::lab::ui

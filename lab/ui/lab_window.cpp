@@ -34,7 +34,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <unordered_map>
 
 #include "editor/form.h"
 #include "lab/engine/export.h"
@@ -566,29 +565,7 @@ void LabWindow::positionChanged() {
   const Session& s = *session_;
   const Form& form = s.form();
 
-  // Arrival numbers of the live rows, from the events up to here: a `new`
-  // names a process, a `change` may rename it, `end` and `delete` end it.
-  std::unordered_map<std::string, std::uint64_t> idByName;
-  for (std::size_t n = 1; n <= s.current(); ++n)
-    for (const TraceEvent& e : s.step(n).events) {
-      switch (e.kind) {
-        case TraceKind::New: idByName[e.process.name] = e.process.id; break;
-        case TraceKind::Change:
-          if (auto it = idByName.find(e.was); it != idByName.end() && it->second == e.process.id) idByName.erase(it);
-          idByName[e.process.name] = e.process.id;
-          break;
-        case TraceKind::End:
-        case TraceKind::Delete:
-          if (auto it = idByName.find(e.process.name); it != idByName.end() && it->second == e.process.id)
-            idByName.erase(it);
-          break;
-        default: break;
-      }
-    }
-  const RowIdentity identity = [&idByName](const ProcessRow& row) -> std::uint64_t {
-    const auto it = idByName.find(row.subItem(sub::Name));
-    return it == idByName.end() ? 0 : it->second;
-  };
+  const RowIdentity identity = [](const ProcessRow& row) { return row.id(); };
 
   steps_->showPosition(s.current());
   state_->showState(form, identity);

@@ -40,6 +40,7 @@ class TimelineCanvas : public QWidget {
   // Lays the picture out again (after the visible width changed).
   void relayout();
   std::optional<std::size_t> currentColumn() const { return current_; }
+  std::uint64_t highlighted() const { return highlighted_; }
   const TimelinePainter* painter() const { return painter_.get(); }
   // The centre of column `column` in the first lane of kind `lane` (for a
   // process lane: that of process `id`), in widget coordinates; a null point

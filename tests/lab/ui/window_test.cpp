@@ -49,6 +49,7 @@
 #include "tests/lab/script_tool.h"
 #include "tests/lab/ui/fixture.h"
 #include "tests/support/temp_dir.h"
+#include "trace/reasons.h"
 
 namespace fs = std::filesystem;
 using procsim::TempDir;
@@ -686,6 +687,68 @@ class LabWindowTest : public QObject {
     QVERIFY(window->close());
   }
 
+  // ---- Why ------------------------------------------------------------------------
+
+  // The reasons of the current step, in order; choosing one, a row or a lane
+  // highlights its process everywhere.
+  void whyShowsTheReasonsAndChoosingHighlights() {
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "priority 3", "device 1 DISK0", "file 1 a", "ok", "runos", "tick", "name C", "priority 9",
+                 "device 1 DISK0", "file 1 c", "ok"});
+    const procsim::lab::Step* step = window->session().currentStep();
+    QVERIFY(step && !step->events.empty());
+    QTreeWidget* why = window->whyView()->tree();
+    QCOMPARE(why->topLevelItemCount(), static_cast<int>(step->events.size()));
+    std::uint64_t cId = 0;
+    for (int i = 0; i < why->topLevelItemCount(); ++i) {
+      const procsim::TraceEvent& e = step->events[static_cast<std::size_t>(i)];
+      const QString reason = QString::fromStdString(procsim::reason(e, window->session().edition()));
+      QVERIFY2(why->topLevelItem(i)->text(1).contains(reason), qPrintable(why->topLevelItem(i)->text(1)));
+      if (e.process.name == "C") cId = e.process.id;
+    }
+    QVERIFY(cId != 0);
+
+    // A click on C's first line.
+    int cLine = -1;
+    for (int i = 0; i < why->topLevelItemCount() && cLine < 0; ++i)
+      if (step->events[static_cast<std::size_t>(i)].process.id == cId) cLine = i;
+    const QRect line = why->visualItemRect(why->topLevelItem(cLine));
+    QTest::mouseClick(why->viewport(), Qt::LeftButton, {}, line.center());
+    QCOMPARE(window->highlighted(), cId);
+    QCOMPARE(window->timelineView()->canvas()->highlighted(), cId);
+    bool marked = false;
+    for (ListName list : {ListName::Away, ListName::Available, ListName::Run}) {
+      procsim::lab::ui::RowsModel* m = window->stateView()->model(list);
+      for (int r = 0; r < m->rowCount(); ++r) {
+        const bool isC = m->row(r).cells.value(1) == QStringLiteral("C");
+        const bool lit = m->index(r, 1).data(Qt::BackgroundRole).isValid();
+        QCOMPARE(lit, isC);
+        marked = marked || lit;
+      }
+    }
+    QVERIFY(marked);
+
+    // A click on A's row in a list highlights A.
+    for (ListName list : {ListName::Away, ListName::Available, ListName::Run}) {
+      procsim::lab::ui::RowsModel* m = window->stateView()->model(list);
+      for (int r = 0; r < m->rowCount(); ++r)
+        if (m->row(r).cells.value(1) == QStringLiteral("A")) {
+          QTableView* view = window->stateView()->listView(list);
+          QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(m->index(r, 1)).center());
+          QCOMPARE(window->highlighted(), m->row(r).id);
+          QVERIFY(m->row(r).id != 0 && m->row(r).id != cId);
+        }
+    }
+
+    // A click on C's lane in the timeline highlights C and goes to that quantum.
+    TimelineCanvas* canvas = window->timelineView()->canvas();
+    const QPoint lane = canvas->cellCentre(1, int(procsim::lab::TimelineHit::Lane::Process), cId);
+    QVERIFY(!lane.isNull());
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, lane);
+    QCOMPARE(window->highlighted(), cId);
+    QCOMPARE(window->session().current(), window->session().timeline().lastStep[1]);
+  }
+
   // ---- The timeline, the statistics, the comparison --------------------------------
 
   void clickOnTheTimelineJumpsToThatQuantum() {
@@ -733,6 +796,9 @@ class LabWindowTest : public QObject {
     window->act({"name A", "priority 1", "ok", "name B", "priority 9", "ok", "name C", "priority 5", "ok",
                  "runos", "tick", "tick", "endproc", "tick"});
     if (window->session().statistics().processes.empty()) QSKIP("the logic reports no trace events yet");
+    // The table follows the session once its tab is in front.
+    window->dock(QStringLiteral("statsDock"))->raise();
+    QApplication::processEvents();
     QTableView* table = window->statsView()->table();
     const auto column = [&](int c) {
       QStringList out;
