@@ -77,6 +77,8 @@ StatsView::StatsView(QWidget* parent)
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
   // Widths from the headings and the widest numbers, once: measuring every
   // cell at every step would cost more than the rest of a step.
   view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
