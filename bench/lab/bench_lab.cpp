@@ -79,6 +79,20 @@ void BM_StepBackWorst(benchmark::State& state) {
 }
 BENCHMARK(BM_StepBackWorst)->Unit(benchmark::kMillisecond);
 
+// Acting at the end: one line appended and run (then taken off again, untimed).
+void BM_AppendAtTheEnd(benchmark::State& state) {
+  Session session(kEdition3);
+  session.load(longScript());
+  session.toEnd();
+  for (auto _ : state) {
+    if (session.append("tick")) state.SkipWithError("the line was refused");
+    state.PauseTiming();
+    session.truncateAfter(session.stepCount() - 1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AppendAtTheEnd)->Unit(benchmark::kMillisecond);
+
 // 100 processes over 1,000 quanta: each lane waits, gets ready and runs in
 // stretches of a few quanta, with a mark now and then; devices change hands.
 Timeline largeTimeline() {
@@ -92,7 +106,7 @@ Timeline largeTimeline() {
   for (std::size_t p = 0; p < kProcesses; ++p) {
     ProcessLane lane;
     lane.id = p + 1;
-    lane.name = "P" + std::to_string(p + 1);
+    lane.name = std::string("P").append(std::to_string(p + 1));  // by append: GCC 12 -O3 sees a false -Wrestrict in "P" + ...
     const std::size_t arrive = rng() % 200, leave = 800 + rng() % 200;
     for (std::size_t c = 0; c < kQuanta;) {
       const auto state = static_cast<LaneState>(1 + rng() % 3);
