@@ -9,6 +9,7 @@
 #include "lab/engine/file_write.h"
 #include "script/line_reader.h"
 #include "script/script_driver.h"
+#include "trace/trace_json.h"
 
 namespace procsim::lab {
 
@@ -39,15 +40,18 @@ constexpr std::size_t kCheckpointEvery = 64;
 struct Session::Checkpoint {
   std::size_t position = 0;
   FormState form;
-  std::uint64_t ticks = 0;
+  Statistics statistics;
   bool closed = false;
 };
 
-// Receives what the logic reports while a step runs.
+// Hears what the logic reports while a step runs: the statistics follow every
+// event, and a step being recorded keeps them.
 class Session::Recorder final : public TraceObserver {
  public:
   std::vector<TraceEvent>* target = nullptr;  // the step being recorded, or none
+  Statistics statistics;
   void traced(const TraceEvent& event) override {
+    statistics.traced(event);
     if (target) target->push_back(event);
   }
 };
@@ -119,8 +123,9 @@ void Session::resetForm() {
   driver_.reset();
   form_ = std::make_unique<Form>(*edition_, *clock_, ProtocolStore::Memory);
   driver_ = std::make_unique<script::Driver>(*form_, printed_);
+  driver_->traceObservers().add(recorder_.get());
+  recorder_->statistics = Statistics();
   printed_.str({});
-  ticks_ = 0;
   closed_ = false;
   current_ = 0;
 }
@@ -181,7 +186,7 @@ void Session::capture() {
   if (!checkpoints_.empty() && checkpoints_.back().position >= current_) return;
   auto state = captureForm(*form_);
   if (!state) return;
-  checkpoints_.push_back(Checkpoint{current_, std::move(*state), ticks_, closed_});
+  checkpoints_.push_back(Checkpoint{current_, std::move(*state), recorder_->statistics, closed_});
 }
 
 // Runs step n (current_ must be n - 1). With `record`, its outcome, error
@@ -203,14 +208,12 @@ void Session::applyStep(std::size_t n, bool record) {
     }
   }
   if (closed_ || !command) {
-    if (record) step.ticksAfter = ticks_;
+    if (record) step.ticksAfter = form_->tickCount();
     return;
   }
   recorder_->target = record ? &step.events : nullptr;
-  const bool ticks = command->verb == script::Verb::Tick && form_->Timer1Enabled();
-  const script::Driver::Result result = driver_->apply(*command);
+  const script::Driver::Result result = driver_->apply(*command, step.line);
   recorder_->target = nullptr;
-  if (ticks && !result.refused) ++ticks_;
   if (result.closed) closed_ = true;
 
   if (!record) {
@@ -225,12 +228,12 @@ void Session::applyStep(std::size_t n, bool record) {
   printed_.str({});
   for (std::string line; std::getline(lines, line);)
     if (line.starts_with(kErrorBox)) step.errorBoxes.push_back(line.substr(kErrorBox.size()));
-  step.ticksAfter = ticks_;
+  step.ticksAfter = form_->tickCount();
 }
 
 void Session::restore(const Checkpoint& checkpoint) {
   restoreForm(*form_, checkpoint.form);
-  ticks_ = checkpoint.ticks;
+  recorder_->statistics = checkpoint.statistics;
   closed_ = checkpoint.closed;
   current_ = checkpoint.position;
 }
@@ -271,10 +274,18 @@ std::optional<std::string> Session::saveProtocol(const std::string& path) const 
 bool Session::protocolLinesRun() { return true; }
 
 StatsTable Session::statistics() const {
+  const Statistics& stats = recorder_->statistics;
   StatsTable table;
-  table.tick = ticks_;
+  table.tick = stats.tick();
+  for (const ProcessStatistics& p : stats.processes())
+    table.processes.push_back(StatsRow{p.id, p.name, std::string(stateName(p.state)), p.arrived, p.left, p.running,
+                                       p.ready, p.waiting, p.dispatched, p.yields, p.evictions, p.io, p.turnaround()});
+  const StatisticsAverages averages = stats.averages();
+  table.averages = StatsAverages{averages.ended, averages.turnaround, averages.running, averages.ready, averages.waiting};
   return table;
 }
+
+std::string Session::statisticsJson() const { return jsonLine(procsim::statisticsJson(recorder_->statistics)); }
 
 // ---- Acting -----------------------------------------------------------------
 

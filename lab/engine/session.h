@@ -107,6 +107,8 @@ class Session {
   // The statistics of every process admitted up to the current position, as
   // the `stats` line prints them.
   StatsTable statistics() const;
+  // The same as procsim-script's `stats` line prints it (one line of JSON).
+  std::string statisticsJson() const;
 
   // ---- The whole history --------------------------------------------------
 
@@ -154,7 +156,6 @@ class Session {
   std::unique_ptr<Recorder> recorder_;
   std::vector<Checkpoint> checkpoints_;
   std::unique_ptr<Timeline> timeline_;
-  std::uint64_t ticks_ = 0;  // quantum ticks run up to the position
   bool closed_ = false;      // a `close` has run at or before the position
 };
 

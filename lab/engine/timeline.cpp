@@ -189,8 +189,11 @@ class Builder {
 Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock) {
   Timeline t;
   t.axis = hasClock ? Timeline::Axis::Quanta : Timeline::Axis::Commands;
-  const std::size_t columns =
-      hasClock ? static_cast<std::size_t>(steps.empty() ? 0 : steps.back().ticksAfter) + 1 : steps.size() + 1;
+  // Ticks only grow from step to step; the largest count stands for the last
+  // anyway, so that no column lies beyond the end whatever the steps hold.
+  std::uint64_t lastTick = 0;
+  for (const Step& step : steps) lastTick = std::max(lastTick, step.ticksAfter);
+  const std::size_t columns = hasClock ? static_cast<std::size_t>(lastTick) + 1 : steps.size() + 1;
   t.firstStep.assign(columns, 0);
   t.lastStep.assign(columns, 0);
   std::vector<bool> seen(columns, false);

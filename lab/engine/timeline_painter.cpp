@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "core/device_table.h"
-#include "lab/engine/event_text.h"
 #include "lab/engine/session.h"
+#include "trace/reasons.h"
 
 namespace procsim::lab {
 
@@ -355,7 +355,7 @@ QString TimelinePainter::toolTip(QPoint point, const Session& session) const {
     const TraceEvent& e = step.events[ref.index];
     const std::size_t column = t.axis == Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
     if (column != *hit.column) continue;
-    text += QStringLiteral("\nline %1: %2").arg(step.line).arg(QString::fromStdString(eventPhrase(e)));
+    text += QStringLiteral("\nline %1: %2").arg(step.line).arg(QString::fromStdString(reason(e, session.edition())));
   }
   return text;
 }

@@ -42,7 +42,7 @@ device 1 DISK0
 file 1 a.dat
 ok
 tick
-name Beta, the second
+name Be, ta
 priority 7
 memory 200
 device 1 DISK0
@@ -74,11 +74,14 @@ check 2 "procsim-lab: cannot read $dir: Is a directory" --edition 3 --export-sta
 # Success: both files, nothing on standard error.
 check 0 "" --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/s.csv" "$dir/good.script"
 grep -q '<svg' "$dir/t.svg" || fail "t.svg is no SVG"
-for name in Processor DISK0 DISK1 TAPE0 TAPE1 PLTTR PRINT; do
+for name in Alpha 'Be, ta' Processor DISK0 DISK1 TAPE0 TAPE1 PLTTR PRINT; do
   grep -q ">$name</text>" "$dir/t.svg" || fail "t.svg does not name $name"
 done
-head -n 1 "$dir/s.csv" | grep -qx 'id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround' ||
-  fail "s.csv has no header: $(head -n 1 "$dir/s.csv")"
+# The statistics of `stats` after those lines: Be, ta takes DISK0 and the processor from Alpha.
+expected_csv='id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround
+1,Alpha,away,0,,1,0,1,2,1,1,0,
+2,"Be, ta",run,1,,1,0,0,2,1,0,0,'
+[ "$(cat "$dir/s.csv")" = "$expected_csv" ] || fail "s.csv: $(cat "$dir/s.csv")"
 check 0 "" --edition=4 --export-timeline "$dir/t.PNG" "$dir/good.script"
 [ "$(head -c 8 "$dir/t.PNG" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "t.PNG is no PNG"
 

@@ -34,6 +34,20 @@ TEST(Compare, ALineOneEditionRefusesIsWhereTheyPart) {
             "at line 3 edition 1 refuses it (this edition has no clock (editions 2 to 4 only)), edition 2 carries it out");
 }
 
+TEST(Compare, TheFirstChangeThatDiffersIsTold) {
+  // B outranks A, which holds the disk that B wants: edition 3 takes it from
+  // A, edition 2 makes B wait.
+  const std::string script = "name A\ndevice 1 DISK0\nfile 1 a.dat\nok\n"
+                             "name B\npriority 5\ndevice 1 DISK0\nfile 1 b.dat\nok\n";
+  Session a(kEdition3), b(kEdition2);
+  a.load(script);
+  b.load(script);
+  const auto d = firstDifference(a, b);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->line, 9u);
+  EXPECT_EQ(d->sentence, "at line 9 edition 3 evicts A for B, freeing DISK0, edition 2 leaves B waiting for DISK0");
+}
+
 TEST(Compare, ListsInADifferentOrderPart) {
   // Equal priorities: edition 1's keys leave B and C in arrival order, edition
   // 2's put the smaller memory first.

@@ -46,41 +46,60 @@ inline bool isStep(const std::string& line) {
   return script::parseLine(line).kind != script::ParsedLine::Kind::Skip;
 }
 
-// The `show` state at every position 0 to the step count of `lines`, as
-// procsim-script prints it: the script run once with a `show` after each
-// step (a `show` step itself shows what the one before it showed).
-inline std::vector<std::string> referenceStates(int edition, const std::vector<std::string>& lines,
-                                                const std::string& extraArgs = {}) {
-  std::string script = "show\n";
-  std::vector<bool> showsAnew{true};
+// What `probe` ("show" or "stats") prints at every position 0 to the step
+// count of `lines`, as procsim-script prints it: the script run once with the
+// probe after each step (a step that is the probe itself prints what the one
+// before it printed).
+inline std::vector<std::string> referenceOutputs(int edition, const std::vector<std::string>& lines,
+                                                 const std::string& extraArgs, const std::string& probe) {
+  const std::string prefix = probe == "show" ? "{\"run\"" : "{\"stats\"";
+  std::string script = probe + "\n";
+  std::vector<bool> printsAnew{true};
   for (const std::string& line : lines) {
     if (!isStep(line)) {
       script += line + "\n";
       continue;
     }
-    const auto parsed = script::parseLine(line);
-    if (parsed.kind == script::ParsedLine::Kind::Command && parsed.command.verb == script::Verb::Show) {
-      showsAnew.push_back(false);
+    if (line == "show" || line == "stats") {
+      printsAnew.push_back(line != probe);
+      if (line == probe) continue;
+      script += line + "\n" + probe + "\n";
       continue;
     }
-    script += line + "\nshow\n";
-    showsAnew.push_back(true);
+    script += line + "\n" + probe + "\n";
+    printsAnew.push_back(true);
   }
   const ToolRun run = runScriptTool(edition, script, extraArgs);
-  std::vector<std::string> shown;
-  // States only: a `stats` line is JSON too.
+  std::vector<std::string> printed;
   for (const std::string& l : run.out)
-    if (l.rfind("{\"run\":", 0) == 0) shown.push_back(l);
-  std::vector<std::string> states;
+    if (l.rfind(prefix, 0) == 0) printed.push_back(l);
+  std::vector<std::string> outputs;
   std::size_t next = 0;
-  for (bool anew : showsAnew) {
-    // After a `close` the tool reads no more lines: the state stays.
-    if (anew && next < shown.size())
-      states.push_back(shown[next++]);
+  for (bool anew : printsAnew) {
+    // After a `close` the tool reads no more lines: the output stays.
+    if (anew && next < printed.size())
+      outputs.push_back(printed[next++]);
     else
-      states.push_back(states.empty() ? std::string() : states.back());
+      outputs.push_back(outputs.empty() ? std::string() : outputs.back());
   }
-  return states;
+  return outputs;
+}
+
+// The `show` state at every position.
+inline std::vector<std::string> referenceStates(int edition, const std::vector<std::string>& lines,
+                                                const std::string& extraArgs = {}) {
+  return referenceOutputs(edition, lines, extraArgs, "show");
+}
+
+// Every trace line that procsim-script --trace prints for `lines`, in order.
+inline std::vector<std::string> referenceTrace(int edition, const std::vector<std::string>& lines,
+                                               const std::string& extraArgs = {}) {
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
+  std::vector<std::string> trace;
+  for (const std::string& l : runScriptTool(edition, script, "--trace " + extraArgs).out)
+    if (l.rfind("{\"trace\"", 0) == 0) trace.push_back(l);
+  return trace;
 }
 
 inline std::string joined(const std::vector<std::string>& lines) {

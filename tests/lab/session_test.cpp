@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "tests/lab/script_tool.h"
+#include "trace/trace_json.h"
 
 namespace procsim::lab {
 namespace {
@@ -161,6 +162,102 @@ TEST_P(SessionAgainstScript, ChangingTheEditionRunsTheScriptAgain) {
   EXPECT_EQ(session.stateJson(), expected[session.current()]);
   session.toEnd();
   EXPECT_EQ(session.stateJson(), expected.back());
+}
+
+// Every step's events are the trace lines procsim-script prints, also after
+// the session has gone back and forth and run its steps again.
+TEST_P(SessionAgainstScript, EveryStepsEventsAreTheScriptsTrace) {
+  const Case& c = GetParam();
+  TempDir dir;
+  const std::vector<std::string> lines = inFolder(c.lines, dir.path().string());
+  const std::vector<std::string> expected = test::referenceTrace(c.edition, lines, toolArgs(c));
+  Session session(*editionByNumber(c.edition));
+  session.setDateTime(c.date, c.time);
+  session.load(lines);
+  const auto traced = [&] {
+    std::vector<std::string> out;
+    for (std::size_t n = 1; n <= session.stepCount(); ++n)
+      for (const TraceEvent& e : session.step(n).events)
+        out.push_back(jsonLine(traceJson(e, session.step(n).line, session.edition())));
+    return out;
+  };
+  const std::vector<std::string> first = traced();
+  for (std::size_t i = 0; i < std::min(first.size(), expected.size()); ++i)
+    ASSERT_EQ(first[i], expected[i]) << "trace line " << i;
+  ASSERT_EQ(first.size(), expected.size());
+  // Acting in the middle records the later steps again from a checkpoint:
+  // the arrival numbers and ticks must go on as before.
+  session.seek(session.stepCount() / 2);
+  const std::size_t at = session.current();
+  const std::size_t atLine = at ? session.step(at).line : 0;
+  ASSERT_FALSE(session.append("show"));
+  EXPECT_EQ(traced(), test::referenceTrace(c.edition, session.lines(), toolArgs(c)));
+  // Discarding the later steps and acting them again by hand, one by one.
+  session.seek(at);
+  session.truncateAfter(at);
+  for (std::size_t i = atLine; i < lines.size(); ++i)
+    if (test::isStep(lines[i])) (void)session.append(lines[i]);
+  EXPECT_EQ(traced(), test::referenceTrace(c.edition, session.lines(), toolArgs(c)));
+}
+
+// The statistics at every position are what `stats` prints there; the
+// exported CSV holds them, and the timeline's cells add up to their quanta.
+TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
+  const Case& c = GetParam();
+  TempDir dir;
+  const std::vector<std::string> lines = inFolder(c.lines, dir.path().string());
+  const std::vector<std::string> expected = test::referenceOutputs(c.edition, lines, toolArgs(c), "stats");
+  Session session(*editionByNumber(c.edition));
+  session.load(lines);
+  ASSERT_EQ(expected.size(), session.stepCount() + 1);
+  for (std::size_t p = 0; p <= session.stepCount(); ++p) {
+    session.seek(p);
+    ASSERT_EQ(session.statisticsJson(), expected[p]) << "forward to position " << p;
+  }
+  for (std::size_t p = session.stepCount() + 1; p-- > 0;) {
+    session.seek(p);
+    ASSERT_EQ(session.statisticsJson(), expected[p]) << "back to position " << p;
+  }
+  std::mt19937 rng(7);
+  for (int i = 0; i < 100; ++i) {
+    const std::size_t p = rng() % (session.stepCount() + 1);
+    session.seek(p);
+    ASSERT_EQ(session.statisticsJson(), expected[p]) << "jump to position " << p;
+  }
+
+  session.toEnd();
+  const auto stats = nlohmann::json::parse(expected.back())["stats"];
+  const auto cell = [](const nlohmann::json& v) { return v.is_null() ? std::string() : std::to_string(v.get<std::uint64_t>()); };
+  std::string csv = "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround\n";
+  for (const auto& p : stats["processes"]) {
+    const std::string name = p["process"];
+    const bool quote = name.find_first_of(",\"") != std::string::npos || (!name.empty() && (name.front() == ' ' || name.back() == ' '));
+    csv += cell(p["id"]) + "," + (quote ? "\"" + name + "\"" : name) + "," + p["state"].get<std::string>();
+    for (const char* member : {"arrived", "left", "running", "ready", "waiting", "dispatched", "yields", "evictions", "io", "turnaround"})
+      csv += "," + cell(p[member]);
+    csv += "\n";
+  }
+  EXPECT_EQ(statsCsv(session.statistics()), csv);
+
+  const Timeline& t = session.timeline();
+  const std::uint64_t ticks = stats["tick"];
+  EXPECT_EQ(t.devices.size(), 6u);
+  ASSERT_EQ(t.processes.size(), stats["processes"].size());
+  for (const auto& p : stats["processes"]) {
+    const ProcessLane* lane = t.lane(p["id"]);
+    ASSERT_NE(lane, nullptr) << p["process"];
+    EXPECT_EQ(lane->name, p["process"].get<std::string>());
+    if (t.axis != Timeline::Axis::Quanta) continue;
+    std::uint64_t running = 0, ready = 0, waiting = 0;
+    for (std::size_t col = 0; col < ticks; ++col) {
+      running += lane->states[col] == LaneState::Running;
+      ready += lane->states[col] == LaneState::Ready;
+      waiting += lane->states[col] == LaneState::Waiting;
+    }
+    EXPECT_EQ(running, p["running"].get<std::uint64_t>()) << p["process"];
+    EXPECT_EQ(ready, p["ready"].get<std::uint64_t>()) << p["process"];
+    EXPECT_EQ(waiting, p["waiting"].get<std::uint64_t>()) << p["process"];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SessionAgainstScript, ::testing::ValuesIn(allCases()),

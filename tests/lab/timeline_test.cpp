@@ -69,6 +69,14 @@ TEST(Timeline, WithoutAClockEachStepIsAColumn) {
   for (std::size_t p = 0; p <= 5; ++p) EXPECT_EQ(t.columnOfStep(p), p);
 }
 
+TEST(Timeline, StepsWhoseTicksGoBackStayWithinTheColumns) {
+  std::vector<Step> steps = takeoverRun();
+  steps.push_back(step(1, {event(TraceKind::Tick, 1)}));
+  const Timeline t = buildTimeline(steps, true);
+  EXPECT_EQ(t.columns, 4u);
+  for (const ProcessLane& lane : t.processes) EXPECT_EQ(lane.states.size(), t.columns);
+}
+
 TEST(Timeline, AnEmptyRunHasOneColumn) {
   const Timeline clock = buildTimeline({}, true);
   EXPECT_EQ(clock.columns, 1u);
