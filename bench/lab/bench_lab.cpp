@@ -60,6 +60,11 @@ void BM_StepBackAtTheEnd(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(session.form().away.count() + session.form().available.count() +
                                                session.form().run.count());
   state.counters["protocol_bytes"] = static_cast<double>(session.protocolText().size());
+  state.counters["processes"] = static_cast<double>(session.timeline().processes.size());
+  state.counters["quanta"] = static_cast<double>(session.timeline().columns);
+  std::size_t events = 0;
+  for (std::size_t n = 1; n <= session.stepCount(); ++n) events += session.step(n).events.size();
+  state.counters["events"] = static_cast<double>(events);
 }
 BENCHMARK(BM_StepBackAtTheEnd)->Unit(benchmark::kMillisecond);
 

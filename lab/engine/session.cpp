@@ -170,16 +170,23 @@ void Session::rebuild() {
 }
 
 // Records every step after the position, which must be current_ with the
-// steps before it recorded and the checkpoints up to it valid; then builds
-// the timeline anew. Ends at the last step.
+// steps before it recorded and the checkpoints up to it valid, and brings the
+// timeline up to date. Ends at the last step.
 void Session::recordFrom(std::size_t position) {
   std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.position > position; });
   if (checkpoints_.empty()) capture();  // the start
+  // The timeline goes on from the steps before the position where it has
+  // them (acting at the end), and is built anew otherwise.
+  if (position == 0 || !timelineBuilder_ || timelineBuilder_->steps() != position) {
+    timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock);
+    for (std::size_t n = 1; n <= position; ++n) timelineBuilder_->add(steps_[n - 1]);
+  }
   for (std::size_t n = position + 1; n <= steps_.size(); ++n) {
     applyStep(n, true);
     if (n % kCheckpointEvery == 0) capture();
+    timelineBuilder_->add(steps_[n - 1]);
   }
-  *timeline_ = buildTimeline(steps_, edition_->hasClock);
+  *timeline_ = timelineBuilder_->timeline();
 }
 
 void Session::capture() {
@@ -339,7 +346,9 @@ void Session::truncateAfter(std::size_t position) {
   commands_.resize(position);
   const std::size_t target = std::min(current_, position);
   std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.position > position; });
-  *timeline_ = buildTimeline(steps_, edition_->hasClock);
+  timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock);
+  for (const Step& step : steps_) timelineBuilder_->add(step);
+  *timeline_ = timelineBuilder_->timeline();
   // The form may stand beyond the new end: go back through a checkpoint.
   restore(checkpoints_.front());
   seek(target);

@@ -156,6 +156,7 @@ class Session {
   std::unique_ptr<Recorder> recorder_;
   std::vector<Checkpoint> checkpoints_;
   std::unique_ptr<Timeline> timeline_;
+  std::unique_ptr<TimelineBuilder> timelineBuilder_;  // has the steps recorded so far
   bool closed_ = false;      // a `close` has run at or before the position
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "core/device_table.h"
 
@@ -17,12 +16,44 @@ LaneState stateOfList(std::string_view list) {
   return LaneState::Absent;
 }
 
+}  // namespace
+
 // Follows the events in order, keeping each process's list and devices, and
 // writes the state of every column once the column is over.
-class Builder {
+class TimelineBuilder::State {
  public:
-  explicit Builder(Timeline& t) : t_(t) {
+  explicit State(bool hasClock) : hasClock_(hasClock) {
+    t_.axis = hasClock ? Timeline::Axis::Quanta : Timeline::Axis::Commands;
     for (int d = 0; d < DeviceTable::kRealDevices; ++d) t_.devices.push_back(DeviceLane{d, {}, {}});
+    t_.firstStep.push_back(0);  // the start belongs to column 0
+    t_.lastStep.push_back(0);
+  }
+
+  void add(const Step& step) {
+    const std::size_t n = ++steps_;
+    const std::size_t stepColumn = hasClock_ ? static_cast<std::size_t>(step.ticksAfter) : n;
+    for (std::size_t i = 0; i < step.events.size(); ++i) {
+      const TraceEvent& e = step.events[i];
+      const std::size_t column = hasClock_ ? std::min(static_cast<std::size_t>(e.tick), stepColumn) : n;
+      event(e, EventRef{n, i}, column);
+    }
+    advanceTo(stepColumn);
+    // A column's steps, kept growing with the column so that columnOfStep()
+    // can search them; ticks only grow, but steps that said otherwise would
+    // still stay within the columns.
+    while (t_.lastStep.size() <= stepColumn) {
+      t_.firstStep.push_back(n);
+      t_.lastStep.push_back(t_.lastStep.back());
+    }
+    t_.lastStep[stepColumn] = n;
+  }
+
+  std::size_t steps() const { return steps_; }
+
+  // The timeline as it stands: the open column closed, every lane as long as the columns.
+  Timeline finished() && {
+    finish(t_.lastStep.size());
+    return std::move(t_);
   }
 
   // Ends every column before `column`.
@@ -53,6 +84,10 @@ class Builder {
   void finish(std::size_t columns) {
     advanceTo(columns);
     t_.columns = columns;
+    for (ProcessLane& lane : t_.processes) {
+      lane.states.resize(columns, LaneState::Absent);
+      lane.marks.resize(columns, 0);
+    }
   }
 
  private:
@@ -62,19 +97,26 @@ class Builder {
     unsigned devices = 0;
   };
 
+  // The lane of a process, made at its first event. Arrival numbers count up
+  // from 1, so a table by number finds it at once.
   Live& live(const TracedProcess& process) {
-    auto [it, fresh] = byId_.try_emplace(process.id);
-    if (fresh) {
-      it->second.lane = t_.processes.size();
-      ProcessLane lane;
-      lane.id = process.id;
-      lane.states.assign(done_, LaneState::Absent);
-      lane.marks.assign(done_, 0);
-      t_.processes.push_back(std::move(lane));
+    const std::uint64_t id = process.id;
+    if (id >= laneOf_.size()) laneOf_.resize(static_cast<std::size_t>(id) + 1, kNoLane);
+    std::size_t& lane = laneOf_[static_cast<std::size_t>(id)];
+    if (lane == kNoLane) {
+      lane = t_.processes.size();
+      ProcessLane made;
+      made.id = id;
+      made.states.assign(done_, LaneState::Absent);
+      made.marks.assign(done_, 0);
+      t_.processes.push_back(std::move(made));
+      lives_.push_back(Live{lane, LaneState::Absent, 0});
       pendingMarks_.push_back(0);
+      active_.push_back(lane);
     }
-    if (!process.name.empty()) t_.processes[it->second.lane].name = process.name;
-    return it->second;
+    std::string& name = t_.processes[lane].name;
+    if (!process.name.empty() && name != process.name) name = process.name;
+    return lives_[lane];
   }
 
   std::uint16_t& markOf(const Live& p) { return pendingMarks_[p.lane]; }
@@ -159,13 +201,16 @@ class Builder {
     }
   }
 
+  // Writes the open column of every lane still in the lists (a lane that has
+  // left gets its last column, then stays absent: finish() fills it in).
   void closeColumn() {
-    for (const auto& [id, p] : byId_) {
-      ProcessLane& lane = t_.processes[p.lane];
-      lane.states.push_back(p.state);
-      lane.marks.push_back(pendingMarks_[p.lane]);
-      pendingMarks_[p.lane] = 0;
-    }
+    std::erase_if(active_, [&](std::size_t lane) {
+      ProcessLane& l = t_.processes[lane];
+      l.states.push_back(lives_[lane].state);
+      l.marks.push_back(pendingMarks_[lane]);
+      pendingMarks_[lane] = 0;
+      return lives_[lane].state == LaneState::Absent;
+    });
     for (std::size_t d = 0; d < holder_.size(); ++d) {
       t_.devices[d].holder.push_back(holder_[d]);
       t_.devices[d].takeover.push_back(takeover_[d]);
@@ -175,8 +220,14 @@ class Builder {
     ++done_;
   }
 
-  Timeline& t_;
-  std::unordered_map<std::uint64_t, Live> byId_;
+  static constexpr std::size_t kNoLane = static_cast<std::size_t>(-1);
+
+  bool hasClock_;
+  std::size_t steps_ = 0;
+  Timeline t_;
+  std::vector<std::size_t> laneOf_;          // by arrival number
+  std::vector<Live> lives_;                  // per lane
+  std::vector<std::size_t> active_;          // the lanes of processes in the lists, in lane order
   std::vector<std::uint16_t> pendingMarks_;  // per lane: the marks of the open column
   std::array<std::uint64_t, DeviceTable::kRealDevices> holder_{};
   std::array<bool, DeviceTable::kRealDevices> takeover_{};
@@ -184,39 +235,16 @@ class Builder {
   std::size_t done_ = 0;    // columns closed so far
 };
 
-}  // namespace
+TimelineBuilder::TimelineBuilder(bool hasClock) : state_(std::make_unique<State>(hasClock)) {}
+TimelineBuilder::~TimelineBuilder() = default;
+void TimelineBuilder::add(const Step& step) { state_->add(step); }
+std::size_t TimelineBuilder::steps() const { return state_->steps(); }
+Timeline TimelineBuilder::timeline() const { return State(*state_).finished(); }
 
 Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock) {
-  Timeline t;
-  t.axis = hasClock ? Timeline::Axis::Quanta : Timeline::Axis::Commands;
-  // Ticks only grow from step to step; the largest count stands for the last
-  // anyway, so that no column lies beyond the end whatever the steps hold.
-  std::uint64_t lastTick = 0;
-  for (const Step& step : steps) lastTick = std::max(lastTick, step.ticksAfter);
-  const std::size_t columns = hasClock ? static_cast<std::size_t>(lastTick) + 1 : steps.size() + 1;
-  t.firstStep.assign(columns, 0);
-  t.lastStep.assign(columns, 0);
-  std::vector<bool> seen(columns, false);
-  seen[0] = true;  // the start belongs to column 0
-
-  Builder builder(t);
-  for (std::size_t n = 1; n <= steps.size(); ++n) {
-    const Step& step = steps[n - 1];
-    const std::size_t stepColumn = hasClock ? static_cast<std::size_t>(step.ticksAfter) : n;
-    for (std::size_t i = 0; i < step.events.size(); ++i) {
-      const TraceEvent& e = step.events[i];
-      const std::size_t column = hasClock ? std::min(static_cast<std::size_t>(e.tick), stepColumn) : n;
-      builder.event(e, EventRef{n, i}, column);
-    }
-    builder.advanceTo(stepColumn);
-    if (!seen[stepColumn]) {
-      seen[stepColumn] = true;
-      t.firstStep[stepColumn] = n;
-    }
-    t.lastStep[stepColumn] = n;
-  }
-  builder.finish(columns);
-  return t;
+  TimelineBuilder::State state(hasClock);
+  for (const Step& step : steps) state.add(step);
+  return std::move(state).finished();
 }
 
 std::size_t Timeline::columnOfStep(std::size_t position) const {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ inline constexpr std::uint16_t Takeover = 1u << 6;  // it took devices from anot
 struct EventRef {
   std::size_t step = 0;
   std::size_t index = 0;
+  bool operator==(const EventRef&) const = default;
 };
 
 struct ProcessLane {
@@ -53,12 +55,14 @@ struct ProcessLane {
   std::vector<std::uint16_t> marks; // one per column
   // The events that name this process, in order, for tooltips and reasons.
   std::vector<EventRef> events;
+  bool operator==(const ProcessLane&) const = default;
 };
 
 struct DeviceLane {
   int device = 0;  // DeviceTable index 0 to 5
   std::vector<std::uint64_t> holder;  // one per column: the holder's id at the column's end, 0 for free
   std::vector<bool> takeover;         // one per column: the device was taken from its holder in it
+  bool operator==(const DeviceLane&) const = default;
 };
 
 struct Timeline {
@@ -79,10 +83,32 @@ struct Timeline {
   std::size_t columnOfStep(std::size_t position) const;
   // The lane of a process, or nullptr.
   const ProcessLane* lane(std::uint64_t id) const;
+  bool operator==(const Timeline&) const = default;
 };
 
 // Builds the timeline of a run from its steps' events (and, for the columns,
 // their tick counts). `hasClock` chooses the axis.
 Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock);
+
+// The same a step at a time, so that a run that grows by a step costs one
+// step's events and a copy, not all the events again.
+class TimelineBuilder {
+ public:
+  explicit TimelineBuilder(bool hasClock);
+  ~TimelineBuilder();
+  TimelineBuilder(const TimelineBuilder&) = delete;
+  TimelineBuilder& operator=(const TimelineBuilder&) = delete;
+
+  // Adds step steps() + 1.
+  void add(const Step& step);
+  std::size_t steps() const;
+  // The timeline of the steps added so far.
+  Timeline timeline() const;
+
+  class State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace procsim::lab

@@ -364,9 +364,17 @@ TEST(SessionActing, AppendAtTheEndRecordsTheLineAndRunsIt) {
   script::Command ok = command(script::Verb::Ok);
   ASSERT_FALSE(session.append(ok));
   ASSERT_FALSE(session.append("runos"));
-  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok", "runos"}));
-  EXPECT_EQ(session.current(), 5u);
+  for (const char* line : {"tick", "name B", "ok", "tick"}) ASSERT_FALSE(session.append(line));
+  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok", "runos", "tick",
+                                                       "name B", "ok", "tick"}));
+  EXPECT_EQ(session.current(), 9u);
   EXPECT_EQ(session.stateJson(), test::referenceStates(2, session.lines()).back());
+  // The timeline, which went on a step at a time, is the one the whole run builds.
+  std::vector<Step> steps;
+  for (std::size_t n = 1; n <= session.stepCount(); ++n) steps.push_back(session.step(n));
+  EXPECT_EQ(session.timeline(), buildTimeline(steps, true));
+  EXPECT_EQ(session.timeline().columns, 3u);
+  EXPECT_EQ(session.timeline().processes.size(), 2u);
 }
 
 TEST(SessionActing, AppendAtAnEarlierStepInsertsAndRunsTheLaterStepsAgain) {

@@ -77,6 +77,20 @@ TEST(Timeline, StepsWhoseTicksGoBackStayWithinTheColumns) {
   for (const ProcessLane& lane : t.processes) EXPECT_EQ(lane.states.size(), t.columns);
 }
 
+TEST(Timeline, BuiltAStepAtATimeItIsTheSameAtEveryStep) {
+  const std::vector<Step> steps = takeoverRun();
+  for (bool clock : {true, false}) {
+    TimelineBuilder builder(clock);
+    EXPECT_EQ(builder.timeline(), buildTimeline({}, clock));
+    for (std::size_t n = 1; n <= steps.size(); ++n) {
+      builder.add(steps[n - 1]);
+      EXPECT_EQ(builder.steps(), n);
+      EXPECT_EQ(builder.timeline(), buildTimeline(std::vector<Step>(steps.begin(), steps.begin() + n), clock))
+          << "after step " << n;
+    }
+  }
+}
+
 TEST(Timeline, AnEmptyRunHasOneColumn) {
   const Timeline clock = buildTimeline({}, true);
   EXPECT_EQ(clock.columns, 1u);
