@@ -11,7 +11,9 @@ namespace {
 
 using std::to_string;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by append: GCC 12 at -O3 takes "text" + std::string&& for an
+// overlapping copy (a false -Wrestrict).
+std::string quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
 
 // "DISK0", "DISK0 and PRINT", "DISK0, TAPE0 and PRINT"; bit d for device d.
 std::string deviceList(unsigned bits) {
