@@ -83,12 +83,13 @@ QPoint centredFramePosition(const QWidget& window, const QMargins& frame) {
 
 // An X11 window manager frames the window only once it is mapped, and only
 // then tells the frame's widths. Should they differ from the designed ones,
-// the window is moved once, at that moment; later moves are the user's.
+// the window is moved once, at that moment. Ten seconds on (a slow start
+// included), a move is taken to be the user's and left alone.
 class CentreWhenFramed : public QObject {
  public:
   explicit CentreWhenFramed(QWidget& window) : QObject(&window), window_(window) {
     window.installEventFilter(this);
-    QTimer::singleShot(2000, this, [this] { deleteLater(); });
+    QTimer::singleShot(10000, this, [this] { deleteLater(); });
   }
 
  protected:
