@@ -31,6 +31,8 @@
 #include "fuzz/ini_reader.h"
 #include "fuzz/number_box_check.h"
 #include "tests/support/temp_dir.h"
+#include "trace/statistics.h"
+#include "trace/trace_json.h"
 
 namespace procsim {
 namespace {
@@ -146,6 +148,179 @@ class ArrivalTracker final : public RowListObserver {
   std::uint64_t next_ = 0;
 };
 
+// ---- The trace's moves ---------------------------------------------------
+
+// Replays every traced move on a model of the three lists, kept apart from the
+// logic: a move appends the process to its target list, which then takes its
+// stable order by key; a change in place or a priority step re-keys the
+// process where it stands. After each event the model must equal the lists
+// as they are, so the trace tells every move, in order, and nothing moves
+// without it.
+class TraceReplay final : public TraceObserver {
+ public:
+  struct Entry {
+    std::uint64_t id;
+    std::string name;
+    std::string key;
+    bool operator==(const Entry&) const = default;
+  };
+  using Lists = std::array<std::vector<Entry>, 3>;  // away, available, run
+
+  TraceReplay(const Form& form, const Edition& edition) : form_(form), ed_(edition), model_(actual()) {}
+
+  void traced(const TraceEvent& e) override {
+    if (!failure_.empty()) return;
+    ++events_;
+    failure_ = replay(e);
+    if (!failure_.empty()) failure_ = std::string(traceKindName(e.kind)) + " of " + describe(e.process.name) + ": " + failure_;
+  }
+
+  // After a whole command: nothing moved after its last event, and no
+  // rotation was left half done.
+  std::string settled() {
+    if (failure_.empty() && yielded_) failure_ = "a yield without the run that completes its rotation";
+    if (failure_.empty() && model_ != actual()) failure_ = "the lists moved without a trace: " + show(actual()) + ", traced " + show(model_);
+    return failure_;
+  }
+  long events() const { return events_; }
+
+ private:
+  Lists actual() const {
+    Lists lists;
+    const RowList* sources[] = {&form_.away, &form_.available, &form_.run};
+    for (std::size_t l = 0; l < 3; ++l)
+      for (std::size_t i = 0; i < sources[l]->count(); ++i) {
+        const ProcessRow& row = *sources[l]->item(i);
+        lists[l].push_back({row.id(), row.subItem(sub::Name), row.caption()});
+      }
+    return lists;
+  }
+
+  static std::string show(const Lists& lists) {
+    std::string out;
+    for (std::size_t l = 0; l < 3; ++l) {
+      out += l == 0 ? "away [" : l == 1 ? "] available [" : "] run [";
+      for (const Entry& e : lists[l]) out += " " + std::to_string(e.id) + ":" + describe(e.name) + ":" + e.key;
+    }
+    return out + " ]";
+  }
+
+  static int listIndex(std::string_view name) {
+    return name == "away" ? 0 : name == "available" ? 1 : name == "run" ? 2 : -1;
+  }
+
+  static void order(std::vector<Entry>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  }
+
+  std::optional<Entry> take(int list, std::uint64_t id) {
+    if (list < 0) return std::nullopt;
+    auto& l = model_[static_cast<std::size_t>(list)];
+    for (auto it = l.begin(); it != l.end(); ++it)
+      if (it->id == id) {
+        Entry e = *it;
+        position_ = static_cast<std::size_t>(it - l.begin());
+        l.erase(it);
+        return e;
+      }
+    return std::nullopt;
+  }
+
+  std::string move(Entry entry, std::string_view to) {
+    const int target = listIndex(to);
+    if (target < 0) return "no target list " + describe(std::string(to));
+    model_[static_cast<std::size_t>(target)].push_back(std::move(entry));
+    order(model_[static_cast<std::size_t>(target)]);
+    return "";
+  }
+
+  std::string replay(const TraceEvent& e) {
+    // Every event makes a line with a sentence, whatever the texts.
+    const nlohmann::ordered_json line = traceJson(e, 1, ed_);
+    if (line["reason"].get<std::string>().empty() || jsonLine(line).empty()) return "no reason";
+    if (e.tick != form_.tickCount()) return "tick " + std::to_string(e.tick) + " while " + std::to_string(form_.tickCount()) + " have run";
+    if (yielded_ && e.kind != TraceKind::Run) return "a yield not followed by its run";
+    const Entry named{e.process.id, e.process.name, e.process.key};
+    switch (e.kind) {
+      case TraceKind::New:
+        if (e.process.id != lastId_ + 1) return "arrival number " + std::to_string(e.process.id) + " after " + std::to_string(lastId_);
+        lastId_ = e.process.id;
+        if (e.key != e.process.key) return "its key " + e.key + " is not the process's " + e.process.key;
+        if (auto err = move(named, e.to); !err.empty()) return err;
+        break;
+      case TraceKind::Change: {
+        auto old = take(listIndex(e.from), e.process.id);
+        if (!old) return "not in the " + std::string(e.from) + " list";
+        if (old->name != e.was) return "was " + describe(e.was) + ", but the name was " + describe(old->name);
+        const Entry changed{e.process.id, e.process.name, e.key};
+        if (ed_.changeMovesToAway) {
+          if (auto err = move(changed, e.to); !err.empty()) return err;
+        } else {
+          if (e.to != e.from) return "a change in place moved to " + std::string(e.to);
+          // In place: where it stood, then the list's stable order.
+          auto& l = model_[static_cast<std::size_t>(listIndex(e.from))];
+          l.insert(l.begin() + static_cast<std::ptrdiff_t>(position_), changed);
+          order(l);
+        }
+        break;
+      }
+      case TraceKind::Priority: {
+        const int list = listIndex(e.list);
+        if (!take(list, e.process.id)) return "not in the " + std::string(e.list) + " list";
+        if (e.priorityTo != e.priorityFrom + 1 && e.priorityTo != e.priorityFrom - 1) return "a step of more than one";
+        auto& l = model_[static_cast<std::size_t>(list)];
+        l.insert(l.begin() + static_cast<std::ptrdiff_t>(position_), Entry{e.process.id, e.process.name, e.key});
+        order(l);
+        break;
+      }
+      case TraceKind::Delete:
+      case TraceKind::End:
+        if (!take(listIndex(e.from), e.process.id)) return "not in the " + std::string(e.from) + " list";
+        break;
+      case TraceKind::Admit:
+      case TraceKind::Evict:
+      case TraceKind::Yield:
+      case TraceKind::Run: {
+        auto entry = take(listIndex(e.from), e.process.id);
+        if (!entry) return "not in the " + std::string(e.from) + " list";
+        if (auto err = move(named, e.to); !err.empty()) return err;
+        break;
+      }
+      case TraceKind::Edit:
+      case TraceKind::Cancel:
+      case TraceKind::Wait:
+      case TraceKind::Io:
+      case TraceKind::Release:
+        if (e.process.id == 0) return "no process";
+        break;
+      case TraceKind::Clock:
+      case TraceKind::Tick:
+      case TraceKind::Map:
+        break;
+    }
+    Lists now = actual();
+    yielded_ = e.kind == TraceKind::Yield;
+    if (yielded_) {
+      // The rotation keeps the run row and overwrites it with the run that
+      // follows: until then it still shows the process that yielded.
+      if (now[2] != std::vector<Entry>{named} || !model_[2].empty())
+        return "the run list after a yield: " + show(now);
+      now[2].clear();
+    }
+    if (now != model_) return "replayed " + show(model_) + ", but the lists are " + show(now);
+    return "";
+  }
+
+  const Form& form_;
+  const Edition& ed_;
+  Lists model_;
+  std::string failure_;
+  std::uint64_t lastId_ = 0;
+  std::size_t position_ = 0;
+  bool yielded_ = false;
+  long events_ = 0;
+};
+
 // ---- The events -----------------------------------------------------------
 
 enum class Ev {
@@ -166,6 +341,7 @@ struct Figures {
   long protocolFiles = 0;
   long perKind[static_cast<std::size_t>(Ev::kCount)] = {};
   long rowsSeen = 0;
+  long traced = 0;  // trace events replayed
   std::size_t mostRows = 0;
   EventCounters totals;  // summed over the program runs
 };
@@ -208,6 +384,12 @@ class LoadRun {
     form_ = std::make_unique<Form>(ed_, clock_);
     tracker_ = std::make_unique<ArrivalTracker>();
     for (RowList* l : lists()) l->addObserver(tracker_.get());
+    replay_ = std::make_unique<TraceReplay>(*form_, ed_);
+    statistics_ = std::make_unique<Statistics>();
+    traceObservers_ = std::make_unique<TraceFanOut>();
+    traceObservers_->add(replay_.get());
+    traceObservers_->add(statistics_.get());
+    form_->setTraceObserver(traceObservers_.get());
     last_ = form_->counters;
     protocolPath_.clear();
     protocolStat_ = {};
@@ -227,8 +409,12 @@ class LoadRun {
     figures_.totals.process_end += c.process_end;
     figures_.totals.protocol_mess += c.protocol_mess;
     for (RowList* l : lists()) l->removeObserver(tracker_.get());
+    figures_.traced += replay_->events();
     form_.reset();
     tracker_.reset();
+    traceObservers_.reset();
+    replay_.reset();
+    statistics_.reset();
     if (!protocolPath_.empty()) fs::remove(protocolPath_);
   }
 
@@ -543,6 +729,8 @@ class LoadRun {
       if (const ProcessRow* row = l->selected(); row && (row->list() != l || !inItsList(row)))
         return std::string(l->name()) + " list's selection names a row out of it";
 
+    if (auto e = replay_->settled(); !e.empty()) return "trace: " + e;
+    if (auto e = checkStatistics(); !e.empty()) return "statistics: " + e;
     if (auto e = checkPanel(); !e.empty()) return "panel: " + e;
     if (auto e = checkCounters(ev, b); !e.empty()) return e;
     if (auto e = checkInOut(b); !e.empty()) return e;
@@ -560,6 +748,30 @@ class LoadRun {
     if (l != &form_->away && l != &form_->available && l != &form_->run) return false;
     const auto i = l->indexOf(*row);
     return i && l->item(*i) == row;
+  }
+
+  // The statistics, kept from the trace alone, put every live process in the
+  // list that holds it, and every process in the lists is one they know.
+  std::string checkStatistics() {
+    std::size_t live = 0;
+    for (const ProcessStatistics& p : statistics_->processes()) {
+      if (!p.live()) continue;
+      ++live;
+      const RowList* in = nullptr;
+      for (RowList* l : lists())
+        for (std::size_t i = 0; i < l->count(); ++i)
+          if (l->item(i)->id() == p.id) in = l;
+      if (!in) return "process " + std::to_string(p.id) + " lives but is in no list";
+      if (in->name() != stateName(p.state))
+        return "process " + std::to_string(p.id) + " is " + std::string(stateName(p.state)) + " but in the " +
+               std::string(in->name()) + " list";
+      if (p.running + p.ready + p.waiting != form_->tickCount() - p.arrived)
+        return "process " + std::to_string(p.id) + " was charged " +
+               std::to_string(p.running + p.ready + p.waiting) + " quanta in " +
+               std::to_string(form_->tickCount() - p.arrived) + " ticks";
+    }
+    if (live != rowCount()) return std::to_string(live) + " live processes for " + std::to_string(rowCount()) + " rows";
+    return "";
   }
 
   std::string checkArrivalOrder(const RowList& l) {
@@ -821,6 +1033,9 @@ class LoadRun {
   FixedDateTime clock_{std::string(kDate), std::string(kTime)};
   std::unique_ptr<Form> form_;
   std::unique_ptr<ArrivalTracker> tracker_;
+  std::unique_ptr<TraceReplay> replay_;
+  std::unique_ptr<Statistics> statistics_;
+  std::unique_ptr<TraceFanOut> traceObservers_;
   EventCounters last_;
   std::deque<Ev> plan_;
   std::deque<std::string> history_;
@@ -852,7 +1067,7 @@ TEST_P(RandomLoad, InvariantsHoldAfterEveryEvent) {
             << static_cast<long>(fig.events / std::max(seconds, 1e-9)) << " events/s), seed " << seed << ", "
             << fig.sessions << " program runs, " << fig.protocolFiles << " protocol files, at most "
             << fig.mostRows << " rows (" << static_cast<double>(fig.rowsSeen) / std::max(fig.events, 1L)
-            << " on average)\n  counted: process_run=" << fig.totals.process_run
+            << " on average), " << fig.traced << " trace events replayed\n  counted: process_run=" << fig.totals.process_run
             << " process_count=" << fig.totals.process_count << " process_edit=" << fig.totals.process_edit
             << " process_del=" << fig.totals.process_del << " process_end=" << fig.totals.process_end
             << " protocol_mess=" << fig.totals.protocol_mess << "\n  events:";
