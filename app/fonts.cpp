@@ -31,8 +31,10 @@ bool registered(const Face& face) {
   const QString path = QString::fromLatin1(face.file);
   if (QFile::exists(path)) {
     const int id = QFontDatabase::addApplicationFont(path);
-    const QString family = QString::fromUtf8(face.family.data(), static_cast<qsizetype>(face.family.size()));
-    ok = id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
+    const QString family =
+        QString::fromUtf8(face.family.data(), static_cast<qsizetype>(face.family.size()));
+    ok =
+        id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
   }
   done.insert(&face, ok);
   return ok;

@@ -16,6 +16,7 @@ using namespace font;
 
 // Row makers, so that each table below reads as one control per line:
 // name, parent, left, top, width, height, then what the kind needs.
+// clang-format off
 constexpr ControlSpec label(Id id, Id parent, int l, int t, int w, int h,
                             std::string_view caption, Colour text = none, FontSpec f = inherit) {
   return {.id = id, .kind = Kind::Label, .parent = parent, .left = l, .top = t, .width = w, .height = h,
@@ -61,9 +62,10 @@ constexpr ControlSpec memo(Id id, int l, int t, int w, int h, Colour fill, Colou
 constexpr ControlSpec picture(Id id, int l, int t, int w, int h) {
   return {.id = id, .kind = Kind::Picture, .left = l, .top = t, .width = w, .height = h};
 }
+// clang-format on
 
 using enum Id;
-constexpr Id F = Form1;  // on the window
+constexpr Id F = Form1;      // on the window
 constexpr Id G = GroupBox1;  // in the descriptor panel
 
 // ---- Edition 4 ------------------------------------------------------------
@@ -107,7 +109,7 @@ constexpr ControlSpec kControls4[] = {
 };
 
 constexpr ColumnSpec kColumns4[] = {
-    {"#", 70},    {"name", 75}, {"priority", 50}, {"mem", 75},  {"dev1", 60},   {"file", 60},
+    {"#", 70},    {"name", 75}, {"priority", 50}, {"mem", 75},  {"dev1", 60},    {"file", 60},
     {"dev2", 60}, {"file", 60}, {"dev3", 60},     {"file", 60}, {"In\\Out", 50},
 };
 
@@ -220,8 +222,8 @@ constexpr ControlSpec kControls1[] = {
 
 // The key column is hidden at width 0 but, unlike the others, not fixed.
 constexpr ColumnSpec kColumns1[] = {
-    {"#", 0, false},    {"имя", 75},  {"приоритет", 75}, {"mem", 75},        {"устройство", 60},
-    {"файл", 60},       {"устройство", 60}, {"файл", 60}, {"устройство", 60}, {"файл", 60},
+    {"#", 0, false}, {"имя", 75},        {"приоритет", 75}, {"mem", 75},        {"устройство", 60},
+    {"файл", 60},    {"устройство", 60}, {"файл", 60},      {"устройство", 60}, {"файл", 60},
 };
 
 // ---- About texts ----------------------------------------------------------
@@ -326,7 +328,8 @@ std::vector<std::string> withAuthor(std::span<const std::string_view> lines) {
     std::string text(line);
     for (const auto& [mark, value] : {std::pair{std::string_view("%group%"), author::group},
                                       std::pair{std::string_view("%icq%"), author::icq}}) {
-      if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+      if (const auto at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), value);
     }
     out.push_back(std::move(text));
   }
@@ -339,10 +342,12 @@ constexpr Id kFocusOrder[] = {
 };
 
 constexpr std::string_view kNames[kIdCount] = {
-    "Form1",  "Name",   "Label1",    "Label2",    "Label3",    "Label4", "Label5",  "Label6",  "Label7",
-    "Label8", "Label9", "Label10",   "Label11",   "Label17",   "Shape1", "Shape2",  "Shape3",  "Shape4",
-    "Shape5", "Shape6", "Image1",    "Memo1",     "GroupBox1", "ListView1", "ListView2", "ListView3", "Edit1",
-    "Edit2",  "Edit3",  "Edit4",     "Edit5",     "Edit6",     "Edit8",  "ComboBox1", "ComboBox2", "ComboBox3",
+    "Form1",     "Name",      "Label1", "Label2",    "Label3",    "Label4",
+    "Label5",    "Label6",    "Label7", "Label8",    "Label9",    "Label10",
+    "Label11",   "Label17",   "Shape1", "Shape2",    "Shape3",    "Shape4",
+    "Shape5",    "Shape6",    "Image1", "Memo1",     "GroupBox1", "ListView1",
+    "ListView2", "ListView3", "Edit1",  "Edit2",     "Edit3",     "Edit4",
+    "Edit5",     "Edit6",     "Edit8",  "ComboBox1", "ComboBox2", "ComboBox3",
 };
 constexpr bool everyControlNamed() {
   for (std::string_view name : kNames)
@@ -356,10 +361,14 @@ static_assert(everyControlNamed());
 const Layout& layoutFor(const Edition& edition) {
   static const std::vector<std::string> about3 = withAuthor(kAbout3);
   static const std::vector<std::string> about4 = withAuthor(kAbout4);
-  static const Layout layout1{kEdition1, "Run", 620, 460, grey, msSansSerif11, kControls1, kColumns1, {}};
-  static const Layout layout2{kEdition2, "Run", 720, 460, black, msSansSerif11, kControls2, kColumns23, {}};
-  static const Layout layout3{kEdition3, "Orvex", 720, 460, black, tahoma12, kControls3, kColumns23, about3};
-  static const Layout layout4{kEdition4, "Orvex", 720, 460, black, tahoma12, kControls4, kColumns4, about4};
+  static const Layout layout1{kEdition1,     "Run",      620,       460, grey,
+                              msSansSerif11, kControls1, kColumns1, {}};
+  static const Layout layout2{kEdition2,     "Run",      720,        460, black,
+                              msSansSerif11, kControls2, kColumns23, {}};
+  static const Layout layout3{kEdition3, "Orvex",    720,        460,   black,
+                              tahoma12,  kControls3, kColumns23, about3};
+  static const Layout layout4{kEdition4, "Orvex",    720,       460,   black,
+                              tahoma12,  kControls4, kColumns4, about4};
   switch (edition.number) {
     case 1: return layout1;
     case 2: return layout2;

@@ -20,10 +20,13 @@ struct Colour {
   bool set = false;
   std::uint8_t red = 0, green = 0, blue = 0;
 
-  static constexpr Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {true, r, g, b}; }
+  static constexpr Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return {true, r, g, b};
+  }
   // The toolkit's stored colour number: lowest byte red, then green, then blue.
   static constexpr Colour stored(std::uint32_t value) {
-    return rgb(static_cast<std::uint8_t>(value & 0xFFu), static_cast<std::uint8_t>((value >> 8) & 0xFFu),
+    return rgb(static_cast<std::uint8_t>(value & 0xFFu),
+               static_cast<std::uint8_t>((value >> 8) & 0xFFu),
                static_cast<std::uint8_t>((value >> 16) & 0xFFu));
   }
   friend constexpr bool operator==(const Colour&, const Colour&) = default;
@@ -31,8 +34,8 @@ struct Colour {
 
 namespace colour {
 inline constexpr Colour none{};
-inline constexpr Colour darkGreen = Colour::stored(665610);   // 10, 40, 10
-inline constexpr Colour green = Colour::stored(1323540);      // 20, 50, 20
+inline constexpr Colour darkGreen = Colour::stored(665610);  // 10, 40, 10
+inline constexpr Colour green = Colour::stored(1323540);     // 20, 50, 20
 inline constexpr Colour lime = Colour::rgb(0, 255, 0);
 inline constexpr Colour white = Colour::rgb(255, 255, 255);
 inline constexpr Colour black = Colour::rgb(0, 0, 0);
@@ -68,12 +71,41 @@ inline constexpr FontSpec msSansSerif11{"MS Sans Serif", 11, false};
 // Qt object name) is only for people, tests and screen readers.
 enum class Id : std::uint8_t {
   Form1,  // the window itself: the parent of the controls on it
-  Name, Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11, Label17,
-  Shape1, Shape2, Shape3, Shape4, Shape5, Shape6,
-  Image1, Memo1, GroupBox1,
-  ListView1, ListView2, ListView3,
-  Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8,
-  ComboBox1, ComboBox2, ComboBox3,
+  Name,
+  Label1,
+  Label2,
+  Label3,
+  Label4,
+  Label5,
+  Label6,
+  Label7,
+  Label8,
+  Label9,
+  Label10,
+  Label11,
+  Label17,
+  Shape1,
+  Shape2,
+  Shape3,
+  Shape4,
+  Shape5,
+  Shape6,
+  Image1,
+  Memo1,
+  GroupBox1,
+  ListView1,
+  ListView2,
+  ListView3,
+  Edit1,
+  Edit2,
+  Edit3,
+  Edit4,
+  Edit5,
+  Edit6,
+  Edit8,
+  ComboBox1,
+  ComboBox2,
+  ComboBox3,
 };
 inline constexpr std::size_t kIdCount = static_cast<std::size_t>(Id::ComboBox3) + 1;
 
@@ -101,10 +133,10 @@ struct ControlSpec {
   Colour fill = colour::none;     // shape fill, box or list background
   Colour text = colour::none;     // text colour (a group box passes it to its labels and boxes)
   FontSpec font = font::inherit;
-  Colour border = colour::none;   // shape border
+  Colour border = colour::none;  // shape border
   int borderWidth = 0;
-  bool handPointer = false;       // a label-button's shape
-  bool hoverSelect = false;       // a list that selects the row under a resting pointer
+  bool handPointer = false;          // a label-button's shape
+  bool hoverSelect = false;          // a list that selects the row under a resting pointer
   std::string_view accessible = {};  // what a screen reader calls a list
 
   std::string_view name() const { return nameOf(id); }
@@ -124,7 +156,7 @@ struct Layout {
   FontSpec windowFont;
   std::span<const ControlSpec> controls;  // in creation order
   std::span<const ColumnSpec> columns;    // of all three lists
-  std::span<const std::string> about;  // lines of Memo1 (empty without one)
+  std::span<const std::string> about;     // lines of Memo1 (empty without one)
 };
 
 const Layout& layoutFor(const Edition& edition);

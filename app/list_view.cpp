@@ -33,7 +33,8 @@ class RowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, const QFont& font, QWidget* parent)
+ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, const QFont& font,
+                                 QWidget* parent)
     : QTableView(parent), model_(model), hoverSelect_(hoverSelect) {
   setFont(font);
   horizontalHeader()->setFont(font);
@@ -72,7 +73,9 @@ ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, const QFont&
   // The column headings are part of the list: the popup menu opens there too.
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { emit popupRequested(horizontalHeader()->viewport()->mapToGlobal(pos)); });
+          [this](const QPoint& pos) {
+            emit popupRequested(horizontalHeader()->viewport()->mapToGlobal(pos));
+          });
 
   // The list has the toolkit's own colours (its header, its scroll bars), not
   // the window's; the selection stays highlighted while it has no focus.
@@ -85,7 +88,8 @@ ProcessListView::ProcessListView(RowModel& model, bool hoverSelect, const QFont&
       const auto role = static_cast<QPalette::ColorRole>(r);
       pal.setColor(group, role, toolkit.color(group, role));
     }
-  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::Highlight,
+               pal.color(QPalette::Active, QPalette::Highlight));
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                pal.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(pal);
@@ -121,7 +125,8 @@ void ProcessListView::selectAt(const QPoint& viewportPos) {
 void ProcessListView::mousePressEvent(QMouseEvent* e) {
   // The base gives the focus and moves the current index; it selects nothing.
   QTableView::mousePressEvent(e);
-  if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) selectAt(e->position().toPoint());
+  if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+    selectAt(e->position().toPoint());
 }
 
 void ProcessListView::mouseMoveEvent(QMouseEvent* e) {
@@ -184,7 +189,8 @@ void ProcessListView::focusOutEvent(QFocusEvent* e) {
   QTableView::focusOutEvent(e);
   // A popup menu opening over the list, or another window becoming active,
   // does not mean the user left the list for another control.
-  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) emit focusLeft();
+  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+    emit focusLeft();
 }
 
 void ProcessListView::contextMenuEvent(QContextMenuEvent* e) {

@@ -17,7 +17,8 @@ const QColor kDarkGreen(10, 40, 10);
 
 // A processor die with pins on all four sides, and a core drawn on it where
 // nothing else is to be.
-void drawChip(QPainter& p, const QRectF& r, const QColor& ink, const QColor& die, qreal pin, bool core) {
+void drawChip(QPainter& p, const QRectF& r, const QColor& ink, const QColor& die, qreal pin,
+              bool core) {
   const int pins = 4;
   p.setPen(QPen(ink, pin * 0.5));
   for (int i = 0; i < pins; ++i) {
@@ -32,7 +33,9 @@ void drawChip(QPainter& p, const QRectF& r, const QColor& ink, const QColor& die
   p.setBrush(die);
   p.drawRoundedRect(r, pin * 0.4, pin * 0.4);
   p.setBrush(Qt::NoBrush);
-  if (core) p.drawRect(r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25));
+  if (core)
+    p.drawRect(
+        r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25));
 }
 
 }  // namespace
@@ -90,18 +93,20 @@ QImage drawPicture() {
   const auto ramp = [&table](QColor from, QColor to, int steps) {
     for (int i = 0; i < steps; ++i) {
       const double t = steps > 1 ? double(i) / (steps - 1) : 0.0;
-      table << qRgb(int(from.red() + t * (to.red() - from.red())), int(from.green() + t * (to.green() - from.green())),
+      table << qRgb(int(from.red() + t * (to.red() - from.red())),
+                    int(from.green() + t * (to.green() - from.green())),
                     int(from.blue() + t * (to.blue() - from.blue())));
     }
   };
-  ramp(QColor(0, 0, 0), QColor(10, 60, 10), 40);         // the background
-  ramp(QColor(10, 60, 10), QColor(0, 255, 0), 56);       // lime lines and text on it
-  ramp(QColor(0, 255, 0), QColor(200, 255, 200), 24);    // the pale inscription
-  ramp(QColor(0, 0, 0), QColor(255, 255, 255), 40);      // white cells, shadows
-  ramp(QColor(10, 60, 10), QColor(255, 0, 0), 32);       // red cell
-  ramp(QColor(10, 60, 10), QColor(255, 255, 0), 32);     // yellow cells
-  ramp(QColor(20, 70, 20), QColor(255, 255, 255), 32);   // white cells on the grid
-  return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
+  ramp(QColor(0, 0, 0), QColor(10, 60, 10), 40);        // the background
+  ramp(QColor(10, 60, 10), QColor(0, 255, 0), 56);      // lime lines and text on it
+  ramp(QColor(0, 255, 0), QColor(200, 255, 200), 24);   // the pale inscription
+  ramp(QColor(0, 0, 0), QColor(255, 255, 255), 40);     // white cells, shadows
+  ramp(QColor(10, 60, 10), QColor(255, 0, 0), 32);      // red cell
+  ramp(QColor(10, 60, 10), QColor(255, 255, 0), 32);    // yellow cells
+  ramp(QColor(20, 70, 20), QColor(255, 255, 255), 32);  // white cells on the grid
+  return image.convertToFormat(QImage::Format_Indexed8, table,
+                               Qt::ThresholdDither | Qt::AvoidDither);
 }
 
 QImage drawIcon(int edition, int size) {
@@ -120,8 +125,8 @@ QImage drawIcon(int edition, int size) {
   p.setBrush(grey ? QColor(192, 192, 192) : kGreen);
   p.drawRoundedRect(QRectF(s * 0.10, s * 0.10, s * 0.80, s * 0.80), s * 0.12, s * 0.12);
 
-  drawChip(p, QRectF(s * 0.24, s * 0.24, s * 0.52, s * 0.52), ink, grey ? QColor(255, 255, 255) : kDarkGreen,
-           s * 0.08, false);
+  drawChip(p, QRectF(s * 0.24, s * 0.24, s * 0.52, s * 0.52), ink,
+           grey ? QColor(255, 255, 255) : kDarkGreen, s * 0.08, false);
 
   QFont digit(fontFamily("Tahoma", true));
   digit.setPixelSize(qMax(8, static_cast<int>(s * 0.40)));

@@ -42,15 +42,16 @@ void setUpApplication(QApplication& app, const Edition& edition) {
   // The application title goes to the desktop as the window's class (X11's
   // WM_CLASS, which a task bar groups and names the window by) and titles the
   // error box. It is no display name: Qt would append that to every caption.
-  const QString title = edition.applicationTitle.empty()
-                            ? defaultApplicationTitle(QCoreApplication::applicationFilePath())
-                            : QString::fromUtf8(edition.applicationTitle.data(),
-                                                static_cast<qsizetype>(edition.applicationTitle.size()));
+  const QString title =
+      edition.applicationTitle.empty()
+          ? defaultApplicationTitle(QCoreApplication::applicationFilePath())
+          : QString::fromUtf8(edition.applicationTitle.data(),
+                              static_cast<qsizetype>(edition.applicationTitle.size()));
   QCoreApplication::setApplicationName(title);
-  QGuiApplication::setDesktopFileName(QString::fromUtf8(edition.program.data(),
-                                                        static_cast<qsizetype>(edition.program.size())));
-  QGuiApplication::setWindowIcon(
-      QIcon(QPixmap::fromImage(loadPng(QStringLiteral(":/procsim/icons/procsim%1.png").arg(edition.number)))));
+  QGuiApplication::setDesktopFileName(
+      QString::fromUtf8(edition.program.data(), static_cast<qsizetype>(edition.program.size())));
+  QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(
+      loadPng(QStringLiteral(":/procsim/icons/procsim%1.png").arg(edition.number)))));
 }
 
 namespace {
@@ -65,9 +66,10 @@ constexpr QMargins kDesignedFrame(4, 20, 4, 4);
 std::optional<QMargins> knownFrame(const QWidget& window) {
   const QRect frame = window.frameGeometry();
   const QRect client = window.geometry();
-  const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                   frame.bottom() - client.bottom());
-  if (m.isNull() || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return std::nullopt;
+  const QMargins m(client.left() - frame.left(), client.top() - frame.top(),
+                   frame.right() - client.right(), frame.bottom() - client.bottom());
+  if (m.isNull() || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+    return std::nullopt;
   return m;
 }
 

@@ -35,13 +35,15 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
   const ProcessRow* row = rowAt(index);
   if (!row) return {};
   // Column 0 is the caption (the key), column c the sub-item c - 1.
-  const std::string& text =
-      index.column() == 0 ? row->caption() : row->subItem(static_cast<std::size_t>(index.column() - 1));
+  const std::string& text = index.column() == 0
+                                ? row->caption()
+                                : row->subItem(static_cast<std::size_t>(index.column() - 1));
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+      section < captions_.size())
     return captions_.at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }

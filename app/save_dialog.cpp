@@ -14,7 +14,7 @@ namespace procsim::app {
 namespace {
 
 const char* const kSaveFilters[] = {
-    "Log file (*.log)", "QEV file (*.qev)", "Info file (*.nfo)",
+    "Log file (*.log)", "QEV file (*.qev)",  "Info file (*.nfo)",
     "Ini file (*.ini)", "Text file (*.txt)", "All files (*.*)",
 };
 
@@ -59,12 +59,15 @@ void fitColumns(QFileDialog& dialog) {
     return w;
   };
   QStringList sizes, dates;
-  for (qint64 bytes : {Q_INT64_C(1023), Q_INT64_C(1022976), Q_INT64_C(1047527424), Q_INT64_C(1072668082176)})
+  for (qint64 bytes :
+       {Q_INT64_C(1023), Q_INT64_C(1022976), Q_INT64_C(1047527424), Q_INT64_C(1072668082176)})
     sizes << locale.formattedDataSize(bytes);
   for (int month = 1; month <= 12; ++month)
-    dates << locale.toString(QDateTime(QDate(2000, month, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    dates << locale.toString(QDateTime(QDate(2000, month, 28), QTime(23, 59, 59)),
+                             QLocale::ShortFormat);
   constexpr int kCellMargins = 16;
-  const int wanted[] = {0, widest(sizes) + kCellMargins, header->sectionSize(2), widest(dates) + kCellMargins};
+  const int wanted[] = {0, widest(sizes) + kCellMargins, header->sectionSize(2),
+                        widest(dates) + kCellMargins};
   int grown = 0;
   for (int c = 1; c <= 3; ++c) {
     const int want = std::max({wanted[c], header->sectionSize(c), header->sectionSizeHint(c)});
@@ -77,7 +80,8 @@ void fitColumns(QFileDialog& dialog) {
 }  // namespace
 
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
-  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Input file for save protocol..."));
+  auto dialog =
+      std::make_unique<QFileDialog>(parent, QStringLiteral("Input file for save protocol..."));
   // Qt's own dialog rather than the desktop's: it lists hidden files when
   // asked to and adds nothing to the desktop's recent documents.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -104,10 +108,12 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
   // On Windows "*.*" means every file; here it would leave out names without
   // a full stop, which the protocol may well have. Show every file for it.
   const QString all = filters.last();
-  QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), [d = dialog.get(), all](const QString& f) {
-    if (f != all) return;
-    if (auto* model = d->findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
-  });
+  QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(),
+                   [d = dialog.get(), all](const QString& f) {
+                     if (f != all) return;
+                     if (auto* model = d->findChild<QFileSystemModel*>())
+                       model->setNameFilters({QStringLiteral("*")});
+                   });
   return dialog;
 }
 

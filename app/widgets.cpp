@@ -42,7 +42,8 @@ void Shape::paintEvent(QPaintEvent*) {
 const QColor LabelButton::kHover{255, 255, 255};
 const QColor LabelButton::kRest{0, 255, 0};
 
-LabelButton::LabelButton(const QString& text, QColor textColour, QWidget* parent) : QLabel(text, parent) {
+LabelButton::LabelButton(const QString& text, QColor textColour, QWidget* parent)
+    : QLabel(text, parent) {
   setAlignment(Qt::AlignCenter);
   setAutoFillBackground(false);  // transparent: the shape below shows through
   setCursor(Qt::PointingHandCursor);
@@ -79,7 +80,8 @@ void LabelButton::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent* e) {
-  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+  const bool click =
+      pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
   if (e->button() == Qt::LeftButton) pressed_ = false;
   QLabel::mouseReleaseEvent(e);
   if (click) emit clicked();
@@ -149,7 +151,8 @@ DeviceBox::DeviceBox(QColor fill, QColor text, QWidget* parent) : QComboBox(pare
   setStyle(listBelowStyle());
   QPalette pal = palette();
   for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(role, fill);
-  for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) pal.setColor(role, text);
+  for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+    pal.setColor(role, text);
   setPalette(pal);
 }
 
@@ -190,7 +193,8 @@ void DeviceBox::paintEvent(QPaintEvent*) {
 
 void DeviceBox::keyPressEvent(QKeyEvent* e) {
   const QString text = e->text();
-  if (!text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+  if (!text.isEmpty() && text.at(0).isPrint() &&
+      !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     showPopup();
     // The open list takes the character as the start of a search.
     QKeyEvent copy(e->type(), e->key(), e->modifiers(), text);

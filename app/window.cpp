@@ -26,8 +26,12 @@ namespace procsim::app {
 
 namespace {
 
-QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qstr(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+QString qstr(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QColor qcolour(const Colour& c) { return c.set ? QColor(c.red, c.green, c.blue) : QColor(); }
 
@@ -41,15 +45,19 @@ struct Binding {
   std::optional<Control> shows = {};    // the logic's state it shows
   void (*click)(Window&) = nullptr;     // a label-button's command
   RowList Simulation::*rows = nullptr;  // a list's rows
-  int box = -1;                         // a device box, or the one a file-name box belongs to: 0 to 2
+  int box = -1;  // a device box, or the one a file-name box belongs to: 0 to 2
 };
 
 constexpr Binding kBindings[] = {
-    {.id = Id::Label6, .click = [](Window& w) { w.form().Label6Click(); }},                      // "Ok"
-    {.id = Id::Label8, .shows = Control::Label8},                                                // device map
-    {.id = Id::Label9, .shows = Control::Label9, .click = [](Window& w) { w.form().Label9Click(); }},  // "RunOs"
-    {.id = Id::Label10, .shows = Control::Label10, .click = [](Window& w) { w.chooseProtocol(); }},   // "Protocol"
-    {.id = Id::Label11, .click = [](Window& w) { w.form().Label11Click(); }},                    // "EndProc"
+    {.id = Id::Label6, .click = [](Window& w) { w.form().Label6Click(); }},  // "Ok"
+    {.id = Id::Label8, .shows = Control::Label8},                            // device map
+    {.id = Id::Label9,
+     .shows = Control::Label9,
+     .click = [](Window& w) { w.form().Label9Click(); }},  // "RunOs"
+    {.id = Id::Label10,
+     .shows = Control::Label10,
+     .click = [](Window& w) { w.chooseProtocol(); }},                          // "Protocol"
+    {.id = Id::Label11, .click = [](Window& w) { w.form().Label11Click(); }},  // "EndProc"
     {.id = Id::ListView1, .rows = &Simulation::away},
     {.id = Id::ListView2, .rows = &Simulation::available},
     {.id = Id::ListView3, .rows = &Simulation::run},
@@ -100,8 +108,10 @@ void showText(QLineEdit& edit, const QString& text) {
   if (old == text) return;
   const qsizetype cursor = edit.cursorPosition();
   const QStringView after = QStringView(old).mid(cursor);
-  qsizetype place = text.endsWith(after) ? text.size() - after.size() : std::min(cursor, text.size());
-  if (place > 0 && place < text.size() && text.at(place).isLowSurrogate()) --place;  // not inside a character
+  qsizetype place =
+      text.endsWith(after) ? text.size() - after.size() : std::min(cursor, text.size());
+  if (place > 0 && place < text.size() && text.at(place).isLowSurrogate())
+    --place;  // not inside a character
   const QSignalBlocker block(&edit);
   edit.setText(text);
   edit.setCursorPosition(static_cast<int>(place));
@@ -112,7 +122,8 @@ void showText(QLineEdit& edit, const QString& text) {
 void fitToText(QLabel& label) {
   const QFontMetrics fm(label.font());
   const QString text = label.text();
-  const int width = std::max({fm.horizontalAdvance(text), fm.boundingRect(text).right() + 1, label.sizeHint().width()});
+  const int width = std::max(
+      {fm.horizontalAdvance(text), fm.boundingRect(text).right() + 1, label.sizeHint().width()});
   label.resize(QSize(width, fm.height()).expandedTo(label.minimumSize()));
 }
 
@@ -126,12 +137,16 @@ void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
 }  // namespace
 
 Window::Window(Form& form, QWidget* parent)
-    : QWidget(parent), form_(form), layout_(layoutFor(form.edition())), timer1_(this), popup_(this) {
+    : QWidget(parent),
+      form_(form),
+      layout_(layoutFor(form.edition())),
+      timer1_(this),
+      popup_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qstr(layout_.caption));
   // A tool window with a close box only, above ordinary windows.
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   // Qt takes the quit-on-close attribute away from tool windows; this one is
   // the program's main window, and closing it ends the program.
   setAttribute(Qt::WA_QuitOnClose, true);
@@ -170,7 +185,9 @@ Window::~Window() {
   }
 }
 
-ProcessListView* Window::listView(int n) const { return n >= 1 && n <= 3 ? lists_[n - 1] : nullptr; }
+ProcessListView* Window::listView(int n) const {
+  return n >= 1 && n <= 3 ? lists_[n - 1] : nullptr;
+}
 
 QString Window::errorTitle() { return QCoreApplication::applicationName(); }
 
@@ -201,8 +218,10 @@ void Window::build() {
   for (Id id : focusOrder()) {
     QWidget* w = control(id);
     if (!w) continue;
-    if (previous) QWidget::setTabOrder(previous, w);
-    else w->setFocus(Qt::OtherFocusReason);
+    if (previous)
+      QWidget::setTabOrder(previous, w);
+    else
+      w->setFocus(Qt::OtherFocusReason);
     previous = w;
   }
   buildPopupMenu();
@@ -223,7 +242,8 @@ void Window::buildPopupMenu() {
     QAction* action = menu->addAction(QString::fromLatin1(command.caption));
     action->setObjectName(QString::fromLatin1(command.name));
     const auto handler = command.handler;
-    connect(action, &QAction::triggered, this, [this, handler] { run([this, handler] { handler(form_); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { run([this, handler] { handler(form_); }); });
   }
 }
 
@@ -257,9 +277,8 @@ void Window::wire(const ControlSpec& spec, QWidget* widget) {
   }
   if (spec.kind == Kind::DeviceBox && binding->box >= 0) {
     const int box = binding->box;
-    connect(static_cast<DeviceBox*>(widget), &QComboBox::activated, this, [this, box](int index) {
-      run([this, box, index] { form_.panel.pick(box, index); });
-    });
+    connect(static_cast<DeviceBox*>(widget), &QComboBox::activated, this,
+            [this, box](int index) { run([this, box, index] { form_.panel.pick(box, index); }); });
   }
 }
 
@@ -332,7 +351,8 @@ QWidget* Window::create(const ControlSpec& spec, QWidget* parent) {
       edit->setFrame(false);
       edit->setFont(font);
       setColour(edit, QPalette::Base, fill);
-      setColour(edit, QPalette::Text, text.isValid() ? text : parent->palette().color(QPalette::WindowText));
+      setColour(edit, QPalette::Text,
+                text.isValid() ? text : parent->palette().color(QPalette::WindowText));
       return edit;
     }
     case Kind::DeviceBox: {
@@ -397,8 +417,12 @@ void Window::controlChanged(Control changed) {
       fitToText(*label);
       return;
     }
-    case Control::Label9: static_cast<QLabel*>(widget)->setText(qstr(form_.Label9Caption())); return;
-    case Control::Label10: static_cast<QLabel*>(widget)->setText(qstr(form_.Label10Caption())); return;
+    case Control::Label9:
+      static_cast<QLabel*>(widget)->setText(qstr(form_.Label9Caption()));
+      return;
+    case Control::Label10:
+      static_cast<QLabel*>(widget)->setText(qstr(form_.Label10Caption()));
+      return;
     case Control::ComboBox1:
     case Control::ComboBox2:
     case Control::ComboBox3: {

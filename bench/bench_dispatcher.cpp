@@ -36,7 +36,9 @@ struct Descriptor {
 
 // A prefix and a number. Built by append: GCC 12 at -O3 takes the inlined
 // "text" + std::string&& for an overlapping copy (a false -Wrestrict).
-std::string numbered(std::string_view prefix, std::int64_t n) { return std::string(prefix).append(std::to_string(n)); }
+std::string numbered(std::string_view prefix, std::int64_t n) {
+  return std::string(prefix).append(std::to_string(n));
+}
 
 void addRow(Simulation& sim, RowList& list, const Descriptor& d) {
   const Edition& e = sim.edition();
@@ -59,7 +61,8 @@ void addRow(Simulation& sim, RowList& list, const Descriptor& d) {
 // Adds rows in key order, so that each lands at the end of its list and the
 // set-up stays linear.
 void addSorted(Simulation& sim, RowList& list, std::vector<Descriptor> rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const Descriptor& a, const Descriptor& b) { return a.key < b.key; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Descriptor& a, const Descriptor& b) { return a.key < b.key; });
   for (const auto& d : rows) addRow(sim, list, d);
 }
 
@@ -68,8 +71,11 @@ void addSorted(Simulation& sim, RowList& list, std::vector<Descriptor> rows) {
 // devices, and the others wait for one to three devices.
 void build(Simulation& sim, std::int64_t n) {
   std::mt19937 rng(12345);
-  const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const auto make = [&](std::string name, int priority, int memory, std::vector<int> devices, int io) {
+  const auto uniform = [&](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  const auto make = [&](std::string name, int priority, int memory, std::vector<int> devices,
+                        int io) {
     Descriptor d{std::move(name), priority, memory, std::move(devices), io, {}};
     d.key = sim.RowKey(d.priority, d.memory);
     return d;
@@ -78,7 +84,8 @@ void build(Simulation& sim, std::int64_t n) {
   addRow(sim, sim.run, make("run", 255, 0, {0}, 1024));
   std::vector<Descriptor> available;
   std::vector<Descriptor> away;
-  for (int d = 1; d < DeviceTable::kRealDevices; ++d) available.push_back(make(numbered("hold", d), 254, d, {d}, 1024));
+  for (int d = 1; d < DeviceTable::kRealDevices; ++d)
+    available.push_back(make(numbered("hold", d), 254, d, {d}, 1024));
   for (std::int64_t i = static_cast<std::int64_t>(available.size()) + 1; i < n; ++i) {
     const std::string name = numbered("p", i);
     const int priority = uniform(0, 250);

@@ -78,7 +78,8 @@ void BM_ProtocolEventLines(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string path = (benchDir() / ("protocol" + std::to_string(round++) + ".log")).string();
+    const std::string path =
+        (benchDir() / ("protocol" + std::to_string(round++) + ".log")).string();
     auto run = std::make_unique<Session>();
     run->protocol.SaveDialog1CanClose(path);
     state.ResumeTiming();
@@ -126,8 +127,9 @@ void BM_IniFileAppends(benchmark::State& state) {
     auto ini = std::make_unique<IniFile>(path);
     ini->WriteString("Orvex", "autor_name", "Drimble");
     state.ResumeTiming();
-    for (int i = 0; i < n; ++i) ini->WriteString("Protocol", keys[static_cast<std::size_t>(i)],
-                                                 values[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+      ini->WriteString("Protocol", keys[static_cast<std::size_t>(i)],
+                       values[static_cast<std::size_t>(i)]);
     state.PauseTiming();
     if (ini->stats().reads != 0) state.SkipWithError("the file was read back");
     ini.reset();
@@ -188,7 +190,8 @@ class Reporter : public benchmark::ConsoleReporter {
       // The median of the repetitions, or the one run where there is no median.
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       auto& slot = times[r.run_name.function_name][r.run_name.args];
-      if (median || (r.run_type == Run::RT_Iteration && !medianSeen[r.run_name.function_name + r.run_name.args]))
+      if (median || (r.run_type == Run::RT_Iteration &&
+                     !medianSeen[r.run_name.function_name + r.run_name.args]))
         slot = r.GetAdjustedCPUTime();  // ms
       if (median) medianSeen[r.run_name.function_name + r.run_name.args] = true;
     }

@@ -8,15 +8,17 @@
 namespace procsim {
 
 struct DeviceTable {
-  static constexpr int kCount = 7;        // entries of a device box
-  static constexpr int kRealDevices = 6;  // indexes 0 to 5 exist once in the machine
+  static constexpr int kCount = 7;           // entries of a device box
+  static constexpr int kRealDevices = 6;     // indexes 0 to 5 exist once in the machine
   static constexpr int kStorageDevices = 4;  // indexes 0 to 3 need a file name
-  static constexpr int kBlank = 6;        // " ", no device
+  static constexpr int kBlank = 6;           // " ", no device
 
-  static constexpr std::array<std::string_view, kCount> kTexts{"DISK0", "DISK1", "TAPE0",
-                                                               "TAPE1", "PLTTR", "PRINT", " "};
+  static constexpr std::array<std::string_view, kCount> kTexts{"DISK0", "DISK1", "TAPE0", "TAPE1",
+                                                               "PLTTR", "PRINT", " "};
 
-  static constexpr std::string_view text(int index) { return kTexts[static_cast<std::size_t>(index)]; }
+  static constexpr std::string_view text(int index) {
+    return kTexts[static_cast<std::size_t>(index)];
+  }
   static constexpr bool isStorage(int index) { return index >= 0 && index < kStorageDevices; }
   static constexpr bool isReal(int index) { return index >= 0 && index < kRealDevices; }
 

@@ -38,27 +38,27 @@ struct Edition {
   bool ismenitLoadsInOut;  // "Ismenit" loads the I/O count into the panel
 
   // Descriptor panel and commands
-  bool lowerBoundZero;       // priority and memory boxes are clamped at 0 from below
-  bool changeMovesToAway;    // "Ok" of a change moves the row to the away list
-  bool priorityStepLogged;   // "Up" and "Down" write an event line
+  bool lowerBoundZero;      // priority and memory boxes are clamped at 0 from below
+  bool changeMovesToAway;   // "Ok" of a change moves the row to the away list
+  bool priorityStepLogged;  // "Up" and "Down" write an event line
 
   // Dispatcher
-  bool preemptsDevices;      // a waiting process takes devices from rows it outranks
-  RunOutrank runOutrank;     // test of step 8 of the pass
-  bool hasDeviceMap;         // "Devices:" with the device map
+  bool preemptsDevices;   // a waiting process takes devices from rows it outranks
+  RunOutrank runOutrank;  // test of step 8 of the pass
+  bool hasDeviceMap;      // "Devices:" with the device map
 
   // Clock and run state
-  bool hasClock;             // "RunOs"/"StopOs" and Timer1
+  bool hasClock;  // "RunOs"/"StopOs" and Timer1
   TickOrder tickOrder;
   EndProcForm endProc;
 
   // Protocol
   std::string_view labVersion;
-  bool fullHeader;           // 12 header keys instead of 8
-  bool snapshotAtChoice;     // "inStart" right after the header
+  bool fullHeader;        // 12 header keys instead of 8
+  bool snapshotAtChoice;  // "inStart" right after the header
 
   // Captions that the logic writes or restores
-  std::string_view protocolCaption;  // the protocol button before the choice of a file
+  std::string_view protocolCaption;   // the protocol button before the choice of a file
   std::string_view applicationTitle;  // empty: the toolkit's default from the program name
 };
 

@@ -66,8 +66,12 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   // priority and memory texts as 32-bit integers. A text that is not one
   // raises ConvertError, as parsing it with StrToInt does.
   unsigned deviceBits() const { return deviceBits_; }
-  std::int32_t priorityNumber() const { return hasPriority_ ? priority_ : StrToInt(subItem(sub::Priority)); }
-  std::int32_t memoryNumber() const { return hasMemory_ ? memory_ : StrToInt(subItem(sub::Memory)); }
+  std::int32_t priorityNumber() const {
+    return hasPriority_ ? priority_ : StrToInt(subItem(sub::Priority));
+  }
+  std::int32_t memoryNumber() const {
+    return hasMemory_ ? memory_ : StrToInt(subItem(sub::Memory));
+  }
   RowSummary summary() const {
     return {priority_, memory_, deviceBits_, hasPriority_ && hasMemory_};
   }

@@ -161,10 +161,12 @@ void RowList::setCaption(ProcessRow& row, std::string text) {
     observers_.notify([&](RowListObserver& o) { o.rowAboutToBeMoved(*this, from, to); });
     const auto first = rows_.begin();
     if (to < from)
-      std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+      std::rotate(first + static_cast<std::ptrdiff_t>(to),
+                  first + static_cast<std::ptrdiff_t>(from),
                   first + static_cast<std::ptrdiff_t>(from + 1));
     else
-      std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from + 1),
+      std::rotate(first + static_cast<std::ptrdiff_t>(from),
+                  first + static_cast<std::ptrdiff_t>(from + 1),
                   first + static_cast<std::ptrdiff_t>(to + 1));
     observers_.notify([&](RowListObserver& o) { o.rowMoved(*this, from, to); });
   }

@@ -22,8 +22,7 @@ std::int64_t rank(const RowSummary& row) {
 
 }  // namespace
 
-Simulation::Simulation(const Edition& edition)
-    : edition_(edition), deviceMap_(kEmptyDeviceMap) {}
+Simulation::Simulation(const Edition& edition) : edition_(edition), deviceMap_(kEmptyDeviceMap) {}
 
 // ---- Row operations -------------------------------------------------------
 
@@ -74,7 +73,8 @@ void Simulation::DelDevInOut(ProcessRow& row) {
 }
 
 bool Simulation::outranksRunning(const ProcessRow& running, const ProcessRow& first) const {
-  if (edition_.runOutrank == RunOutrank::PriorityOnly) return priorityOf(first) > priorityOf(running);
+  if (edition_.runOutrank == RunOutrank::PriorityOnly)
+    return priorityOf(first) > priorityOf(running);
   return CompareItem(running, first);
 }
 
@@ -126,7 +126,8 @@ struct Simulation::PassState {
 inline void Simulation::gatherHolders(PassState& pass) {
   if (ProcessRow* running = run.item(0)) pass.hold(*running, run.summary(0));
   const std::size_t availableCount = available.count();
-  for (std::size_t i = 0; i < availableCount; ++i) pass.hold(*available.item(i), available.summary(i));
+  for (std::size_t i = 0; i < availableCount; ++i)
+    pass.hold(*available.item(i), available.summary(i));
 }
 
 // Step 5.3, the verdict: true when the waiting process W outranks the holder X
@@ -176,7 +177,8 @@ inline void Simulation::evictHolders(PassState& pass, const ProcessRow& taker, u
 // Step 5.5: the waiting process moves to the available list (a new row V there
 // takes a copy of it, and its sorted place) and holds what it wants.
 // `taken`: the devices it took from the holders it evicted.
-inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary wants, unsigned taken) {
+inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary wants,
+                              unsigned taken) {
   ProcessRow& admitted = available.add();
   pass.hold(admitted, wants);
   CopyItem(admitted, waiting);
@@ -308,8 +310,7 @@ void Simulation::Timer1Timer() {
   // them at once), so that a cancelled change names the tick as its cause.
   forgetReferences(CancelCause::Tick);
   switch (edition_.tickOrder) {
-    case TickOrder::None:
-      return;
+    case TickOrder::None: return;
     case TickOrder::PassThenRotation:
       _reproc();
       _rerun(RotationCause::Quantum);
@@ -395,7 +396,8 @@ void Simulation::report(TraceEvent& event) const {
 
 TracedProcess Simulation::traced(const ProcessRow& row) {
   const RowSummary summary = row.summary();
-  return TracedProcess{row.id(), row.subItem(sub::Name), summary.priority, summary.memory, row.caption()};
+  return TracedProcess{row.id(), row.subItem(sub::Name), summary.priority, summary.memory,
+                       row.caption()};
 }
 
 TraceEvent Simulation::traceEvent(TraceKind kind) {

@@ -57,7 +57,7 @@ struct TracedProcess {
   std::string name;
   std::int32_t priority = 0;
   std::int32_t memory = 0;
-  std::string key{};     // its caption, by which its list is ordered (may be left out of a brace list)
+  std::string key{};  // its caption, by which its list is ordered (may be left out of a brace list)
 };
 
 // A busy device that a waiting process wants, with its holder.
@@ -74,34 +74,34 @@ struct TraceEvent {
   TraceKind kind = TraceKind::Tick;
   std::uint64_t tick = 0;  // ticks run so far; during a tick, the number of that tick
 
-  TracedProcess process;   // the process concerned; none for clock, tick and map
-  std::string_view list;   // edit, cancel, priority: where the row is
-  std::string_view from;   // new, change, delete, end, admit, evict, yield, run
+  TracedProcess process;  // the process concerned; none for clock, tick and map
+  std::string_view list;  // edit, cancel, priority: where the row is
+  std::string_view from;  // new, change, delete, end, admit, evict, yield, run
   std::string_view to;
-  std::string key;         // new, change, priority: the new key
-  std::string was;         // change: the name before
+  std::string key;  // new, change, priority: the new key
+  std::string was;  // change: the name before
 
   std::int32_t priorityFrom = 0;  // priority: the old and the new priority
   std::int32_t priorityTo = 0;
-  bool running = false;    // clock: the clock runs now
+  bool running = false;  // clock: the clock runs now
 
-  unsigned devices = 0;    // admit: held now; evict: all released; release: named before;
-                           // new, change: asked for
-  unsigned took = 0;       // admit: taken from other processes
-  unsigned wanted = 0;     // evict: those of `devices` that the taker wanted
+  unsigned devices = 0;          // admit: held now; evict: all released; release: named before;
+                                 // new, change: asked for
+  unsigned took = 0;             // admit: taken from other processes
+  unsigned wanted = 0;           // evict: those of `devices` that the taker wanted
   std::vector<BusyDevice> busy;  // wait: every wanted device that is busy, in device order
-  TracedProcess by;        // evict: the taker
-  std::int32_t left = 0;   // io: the count after the operation
+  TracedProcess by;              // evict: the taker
+  std::int32_t left = 0;         // io: the count after the operation
 
   RotationCause cause = RotationCause::Quantum;  // yield, run
   // yield: the process that takes the processor next (the first available
   // one, which may be the yielding process itself); run: the process that
   // left the processor in this rotation (none when it was free).
   TracedProcess rival;
-  TracedProcess next;      // run: the first available process after the taker (none when none)
+  TracedProcess next;  // run: the first available process after the taker (none when none)
   CancelCause cancelled = CancelCause::Pass;  // cancel
 
-  std::string mapFrom;     // map: the six-character texts
+  std::string mapFrom;  // map: the six-character texts
   std::string mapTo;
 };
 

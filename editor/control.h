@@ -8,12 +8,20 @@
 namespace procsim {
 
 enum class Control {
-  Label8,    // the device map
-  Label9,    // "RunOs"/"StopOs"
-  Label10,   // "Protocol", then "..."
-  Timer1,    // the clock's enabled flag
-  Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8,  // texts (Edit4 to Edit6: also shown or hidden)
-  ComboBox1, ComboBox2, ComboBox3,
+  Label8,   // the device map
+  Label9,   // "RunOs"/"StopOs"
+  Label10,  // "Protocol", then "..."
+  Timer1,   // the clock's enabled flag
+  Edit1,
+  Edit2,
+  Edit3,
+  Edit4,
+  Edit5,
+  Edit6,
+  Edit8,  // texts (Edit4 to Edit6: also shown or hidden)
+  ComboBox1,
+  ComboBox2,
+  ComboBox3,
 };
 
 // The boxes of device slot 0, 1 and 2: the device box, and the file-name box

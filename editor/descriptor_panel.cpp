@@ -50,8 +50,7 @@ std::string_view firstCharacters(std::string_view s, std::size_t limit) {
 }  // namespace
 
 DescriptorPanel::DescriptorPanel(const Edition& edition)
-    : edition_(edition),
-      texts_{"proces", "0", "512", "", "", "", edition.hasInOut ? "0" : ""} {
+    : edition_(edition), texts_{"proces", "0", "512", "", "", "", edition.hasInOut ? "0" : ""} {
   index_.fill(DeviceTable::kBlank);
 }
 
@@ -67,22 +66,29 @@ std::string_view DescriptorPanel::itemText(int box) const {
 
 bool DescriptorPanel::hasControl(Control control) const {
   switch (control) {
-    case Control::Edit1: case Control::Edit2: case Control::Edit3:
-    case Control::Edit4: case Control::Edit5: case Control::Edit6:
-    case Control::ComboBox1: case Control::ComboBox2: case Control::ComboBox3:
-      return true;
-    case Control::Edit8:
-      return edition_.hasInOut;
-    default:
-      return false;  // not a control of the panel
+    case Control::Edit1:
+    case Control::Edit2:
+    case Control::Edit3:
+    case Control::Edit4:
+    case Control::Edit5:
+    case Control::Edit6:
+    case Control::ComboBox1:
+    case Control::ComboBox2:
+    case Control::ComboBox3: return true;
+    case Control::Edit8: return edition_.hasInOut;
+    default: return false;  // not a control of the panel
   }
 }
 
 std::size_t DescriptorPanel::maxLength(Control edit) {
   switch (edit) {
-    case Control::Edit2: case Control::Edit8: return 3;
-    case Control::Edit1: case Control::Edit3:
-    case Control::Edit4: case Control::Edit5: case Control::Edit6: return 8;
+    case Control::Edit2:
+    case Control::Edit8: return 3;
+    case Control::Edit1:
+    case Control::Edit3:
+    case Control::Edit4:
+    case Control::Edit5:
+    case Control::Edit6: return 8;
     default: return 0;
   }
 }
@@ -191,8 +197,9 @@ void DescriptorPanel::restore(const State& state) {
   texts_ = state.texts;
   index_ = state.index;
   shown_ = state.shown;
-  for (Control c : {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4, Control::Edit5,
-                    Control::Edit6, Control::Edit8, Control::ComboBox1, Control::ComboBox2, Control::ComboBox3})
+  for (Control c :
+       {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4, Control::Edit5,
+        Control::Edit6, Control::Edit8, Control::ComboBox1, Control::ComboBox2, Control::ComboBox3})
     notify(c);
 }
 

@@ -21,9 +21,7 @@ template <typename Handler>
 std::optional<std::string> runHandler(Handler&& handler) {
   try {
     handler();
-  } catch (const std::exception& error) {
-    return errorBoxText(error);
-  }
+  } catch (const std::exception& error) { return errorBoxText(error); }
   return std::nullopt;
 }
 

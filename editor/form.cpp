@@ -71,7 +71,8 @@ void Form::Label6Click() {
     DelDevInOut(staged);
     bool anyDevice = false;
     for (int k = 0; k < 3; ++k)
-      anyDevice = anyDevice || staged.subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
+      anyDevice =
+          anyDevice || staged.subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
     if (!anyDevice) staged.setSubItem(sub::InOut, "0");
   }
 
@@ -193,7 +194,8 @@ void Form::stepPriority(int step) {
   ProcessRow stepped;
   CopyItem(stepped, *row);
   stepped.setSubItem(sub::Priority, IntToStr(p + step));
-  stepped.setCaption(RowKey(StrToInt(stepped.subItem(sub::Priority)), StrToInt(stepped.subItem(sub::Memory))));
+  stepped.setCaption(
+      RowKey(StrToInt(stepped.subItem(sub::Priority)), StrToInt(stepped.subItem(sub::Memory))));
   if (edition().priorityStepLogged)
     _write_proc(step > 0 ? tags::UpPriotitet : tags::DownPriotitet, stepped);
   row->setSubItem(sub::Priority, stepped.subItem(sub::Priority));

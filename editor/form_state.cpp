@@ -4,7 +4,9 @@ namespace procsim {
 
 namespace {
 
-std::array<const RowList*, 3> listsOf(const Form& form) { return {&form.away, &form.available, &form.run}; }
+std::array<const RowList*, 3> listsOf(const Form& form) {
+  return {&form.away, &form.available, &form.run};
+}
 std::array<RowList*, 3> listsOf(Form& form) { return {&form.away, &form.available, &form.run}; }
 
 std::optional<PlaceState> placeOf(const Form& form, const RowRef& ref) {
@@ -20,7 +22,8 @@ bool holds(const RowList& list, const std::vector<RowState>& rows) {
   if (list.count() != rows.size()) return false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ProcessRow& row = *list.item(i);
-    if (row.caption() != rows[i].caption || row.subItems() != rows[i].subItems || row.id() != rows[i].id)
+    if (row.caption() != rows[i].caption || row.subItems() != rows[i].subItems ||
+        row.id() != rows[i].id)
       return false;
   }
   return true;

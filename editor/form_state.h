@@ -34,8 +34,8 @@ struct PlaceState {
 };
 
 struct FormState {
-  std::array<std::vector<RowState>, 3> lists;             // away, available, run, in list order
-  std::array<std::optional<std::size_t>, 3> selection;    // each list's selected row
+  std::array<std::vector<RowState>, 3> lists;           // away, available, run, in list order
+  std::array<std::optional<std::size_t>, 3> selection;  // each list's selected row
   std::optional<PlaceState> selectedRow, editedRow;
   EventCounters counters;
   std::string deviceMap;

@@ -67,10 +67,10 @@ class ByteSource {
 };
 
 inline IniCase decodeIniCase(const std::uint8_t* data, std::size_t size) {
-  static const char* const kSections[] = {"Orvex", "inStart", "Protocol", "Close", "protocol",
-                                          "PROTOCOL", " Protocol ", "a", "", "\tA"};
-  static const char* const kKeys[] = {"mess0", "mess1", "MESS1", "mess2", "k", "K", " k ",
-                                      "autor_name", "", "process_run"};
+  static const char* const kSections[] = {"Orvex",    "inStart",    "Protocol", "Close", "protocol",
+                                          "PROTOCOL", " Protocol ", "a",        "",      "\tA"};
+  static const char* const kKeys[] = {"mess0", "mess1", "MESS1",      "mess2", "k",
+                                      "K",     " k ",   "autor_name", "",      "process_run"};
   ByteSource in(data, size);
   IniCase c;
   static constexpr mode_t kModes[] = {0644, 0600, 0640, 0664};
@@ -84,7 +84,10 @@ inline IniCase decodeIniCase(const std::uint8_t* data, std::size_t size) {
       return b < 200 ? std::string(pool[b % n]) : in.text(24);
     };
     switch (op % 16) {
-      case 12: s.kind = IniStep::Kind::ForeignComment; s.comment = ";" + in.text(40); break;
+      case 12:
+        s.kind = IniStep::Kind::ForeignComment;
+        s.comment = ";" + in.text(40);
+        break;
       case 13: s.kind = IniStep::Kind::Reopen; break;
       case 14: s.kind = IniStep::Kind::Forget; break;
       case 11:
@@ -165,7 +168,9 @@ struct Written {
 class IniExpectation {
  public:
   explicit IniExpectation(const std::string& original)
-      : original_(original), before_(IniDocument::parse(original)), touched_(before_.lines.size(), false) {}
+      : original_(original),
+        before_(IniDocument::parse(original)),
+        touched_(before_.lines.size(), false) {}
 
   // A line that another program appends; returns it as it goes into the text.
   std::string foreignLine(const std::string& comment) {
@@ -178,7 +183,8 @@ class IniExpectation {
 
   // False when the names cannot be written (the writer is then not called).
   bool representable(const IniStep& s) const {
-    return inicheck::representable(inicheck::asWritten(s.section, true), inicheck::asWritten(s.key, true));
+    return inicheck::representable(inicheck::asWritten(s.section, true),
+                                   inicheck::asWritten(s.key, true));
   }
 
   // A write that returned.
@@ -186,8 +192,8 @@ class IniExpectation {
     using namespace inicheck;
     const std::string section = asWritten(s.section, true);
     const std::string key = asWritten(s.key, true);
-    const std::string value =
-        s.kind == IniStep::Kind::WriteInteger ? std::to_string(s.number) : asWritten(s.value, false);
+    const std::string value = s.kind == IniStep::Kind::WriteInteger ? std::to_string(s.number)
+                                                                    : asWritten(s.value, false);
     for (Written& x : written_)
       if (iniSameName(x.section, section) && iniSameName(x.key, key)) {
         x.value = value;
@@ -206,8 +212,8 @@ class IniExpectation {
       std::size_t firstSection = 0;
       while (!iniSameName(before_.sections[firstSection].name, section)) ++firstSection;
       for (std::size_t i = 0; i < before_.lines.size(); ++i)
-        if (before_.lines[i].kind == IniLine::Kind::Key && before_.lines[i].section == firstSection &&
-            iniSameName(before_.lines[i].name, key)) {
+        if (before_.lines[i].kind == IniLine::Kind::Key &&
+            before_.lines[i].section == firstSection && iniSameName(before_.lines[i].name, key)) {
           touched_[i] = true;
           break;
         }
@@ -228,7 +234,8 @@ class IniExpectation {
       const std::string* v = s ? s->value(w.key) : nullptr;
       if (!v) return "[" + w.section + "] " + describe(w.key) + " is missing";
       if (*v != w.value)
-        return "[" + w.section + "] " + describe(w.key) + " reads " + describe(*v) + ", written " + describe(w.value);
+        return "[" + w.section + "] " + describe(w.key) + " reads " + describe(*v) + ", written " +
+               describe(w.value);
     }
 
     // Every line that no write concerned survives, in order, and whatever else
@@ -241,7 +248,8 @@ class IniExpectation {
     // An unfinished last line that ends in CR turns that CR into part of its line
     // end once a line end follows it: the same bytes, read as the same line.
     std::size_t unfinished = keep.size();
-    if (!original_.empty() && original_.back() == '\r' && !touched_.back()) unfinished = keep.size() - 1;
+    if (!original_.empty() && original_.back() == '\r' && !touched_.back())
+      unfinished = keep.size() - 1;
     for (const auto& f : foreignLines_) keep.push_back(f);  // they came after all the old lines
     const auto same = [&](const IniLine& line, std::size_t i) {
       if (line.section != keep[i].second) return false;
@@ -260,19 +268,23 @@ class IniExpectation {
         for (const std::string& n : newSections_) ours = ours || iniSameName(n, line.name);
       if (line.kind == IniLine::Kind::Key && line.section < after.sections.size())
         for (const Written& w : written_)
-          ours = ours || (iniSameName(w.section, after.sections[line.section].name) && iniSameName(w.key, line.name));
+          ours = ours || (iniSameName(w.section, after.sections[line.section].name) &&
+                          iniSameName(w.key, line.name));
       if (!blank && !ours) return "the line " + describe(line.text) + " came from nowhere";
     }
-    if (k != keep.size()) return "the line " + describe(keep[k].first) + " of the text before was lost";
+    if (k != keep.size())
+      return "the line " + describe(keep[k].first) + " of the text before was lost";
 
     // Sections, and new keys, stand in the order of their first write.
     std::vector<std::string> sectionsWant;
     for (const auto& s : before_.sections) sectionsWant.push_back(s.name);
     for (const std::string& n : newSections_) sectionsWant.push_back(n);
-    if (after.sections.size() != sectionsWant.size()) return "the text holds another number of sections";
+    if (after.sections.size() != sectionsWant.size())
+      return "the text holds another number of sections";
     for (std::size_t i = 0; i < sectionsWant.size(); ++i)
       if (after.sections[i].name != sectionsWant[i])
-        return "section " + describe(after.sections[i].name) + " where " + describe(sectionsWant[i]) + " belongs";
+        return "section " + describe(after.sections[i].name) + " where " +
+               describe(sectionsWant[i]) + " belongs";
     for (std::size_t i = 0; i < after.sections.size(); ++i) {
       const IniSection& s = after.sections[i];
       if (after.section(s.name) != &s) continue;  // a later section of that name: never written to
@@ -283,7 +295,9 @@ class IniExpectation {
         if (w.newKey && iniSameName(w.section, s.name)) want.push_back(w.key);
       std::vector<std::string> got;
       for (const auto& [key, value] : s.keys) got.push_back(key);
-      if (got != want) return "the keys of [" + s.name + "] are not the old ones followed by the new ones in order";
+      if (got != want)
+        return "the keys of [" + s.name +
+               "] are not the old ones followed by the new ones in order";
     }
     return "";
   }
@@ -314,13 +328,16 @@ inline std::string runIniTextCase(const IniCase& c, IniExpectation& expect) {
     switch (s.kind) {
       case IniStep::Kind::Reopen:
       case IniStep::Kind::Forget: continue;  // the model keeps nothing between writes
-      case IniStep::Kind::ForeignComment: text += withForeignLine(text, expect.foreignLine(s.comment)); continue;
+      case IniStep::Kind::ForeignComment:
+        text += withForeignLine(text, expect.foreignLine(s.comment));
+        continue;
       case IniStep::Kind::Write:
       case IniStep::Kind::WriteInteger: break;
     }
     if (!expect.representable(s)) continue;
-    text = s.kind == IniStep::Kind::WriteInteger ? ini::withKey(text, s.section, s.key, std::to_string(s.number))
-                                                 : ini::withKey(text, s.section, s.key, s.value);
+    text = s.kind == IniStep::Kind::WriteInteger
+               ? ini::withKey(text, s.section, s.key, std::to_string(s.number))
+               : ini::withKey(text, s.section, s.key, s.value);
     expect.wrote(s);
   }
   return text;
@@ -354,12 +371,12 @@ inline std::string checkIniCase(const IniCase& c, const std::filesystem::path& d
         const std::string line = expect.foreignLine(s.comment);
         const auto text = readFile(path);
         if (!text) return "the file is gone";
-        if (!writeFile(path, withForeignLine(*text, line), O_APPEND, 0)) return "cannot append a foreign line";
+        if (!writeFile(path, withForeignLine(*text, line), O_APPEND, 0))
+          return "cannot append a foreign line";
         continue;
       }
       case IniStep::Kind::Write:
-      case IniStep::Kind::WriteInteger:
-        break;
+      case IniStep::Kind::WriteInteger: break;
     }
     if (!expect.representable(s)) continue;
     try {
@@ -367,9 +384,7 @@ inline std::string checkIniCase(const IniCase& c, const std::filesystem::path& d
         ini->WriteInteger(s.section, s.key, s.number);
       else
         ini->WriteString(s.section, s.key, s.value);
-    } catch (const ProtocolError& e) {
-      return std::string("a write was refused: ") + e.what();
-    }
+    } catch (const ProtocolError& e) { return std::string("a write was refused: ") + e.what(); }
     expect.wrote(s);
   }
   ini.reset();
@@ -386,11 +401,13 @@ inline std::string checkIniCase(const IniCase& c, const std::filesystem::path& d
   if (!text) return "cannot read the file back";
   if (std::string failure = expect.check(*text); !failure.empty()) return failure;
   IniExpectation model(c.original);
-  if (*text != runIniTextCase(c, model)) return "the file differs from the text that the text model makes";
+  if (*text != runIniTextCase(c, model))
+    return "the file differs from the text that the text model makes";
   return "";
 }
 
-inline std::string checkIniBytes(const std::uint8_t* data, std::size_t size, const std::filesystem::path& dir) {
+inline std::string checkIniBytes(const std::uint8_t* data, std::size_t size,
+                                 const std::filesystem::path& dir) {
   return checkIniCase(decodeIniCase(data, size), dir);
 }
 

@@ -15,7 +15,9 @@
 
 namespace procsim {
 
-inline char iniLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+inline char iniLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 inline bool iniSameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -35,8 +37,8 @@ struct IniLine {
   enum class Kind { Other, Section, Key };
   std::string text;  // the line without its line end
   Kind kind = Kind::Other;
-  std::string name;   // a section's or key's name
-  std::string value;  // a key's value
+  std::string name;                                    // a section's or key's name
+  std::string value;                                   // a key's value
   std::size_t section = static_cast<std::size_t>(-1);  // index of the section it stands in
 };
 
@@ -78,8 +80,10 @@ struct IniDocument {
         line.kind = IniLine::Kind::Key;
         line.name = std::string(iniTrim(std::string_view(line.text).substr(0, eq)));
         line.value = line.text.substr(eq + 1);
-        if (doc.sections.empty()) doc.junk.push_back(line.text);
-        else doc.sections.back().keys.emplace_back(line.name, line.value);
+        if (doc.sections.empty())
+          doc.junk.push_back(line.text);
+        else
+          doc.sections.back().keys.emplace_back(line.name, line.value);
       } else if (!t.empty()) {
         doc.junk.push_back(line.text);
       }

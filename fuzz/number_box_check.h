@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "editor/control.h"
 #include "core/edition.h"
 #include "core/number_text.h"
+#include "editor/control.h"
 #include "editor/descriptor_panel.h"
 
 namespace procsim::fuzzcheck {
@@ -43,10 +43,14 @@ inline std::optional<std::int64_t> modelParse(std::string_view s, std::uint64_t 
   for (; i < s.size(); ++i) {
     const char c = s[i];
     unsigned d;
-    if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-    else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      d = static_cast<unsigned>(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = static_cast<unsigned>(c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = static_cast<unsigned>(c - 'A' + 10);
+    else
+      return std::nullopt;
     if (!tooBig) {
       std::uint64_t next;
       if (__builtin_mul_overflow(magnitude, std::uint64_t{base}, &next) ||
@@ -158,14 +162,14 @@ inline std::string checkParser(std::string_view text) {
   bool threw = false;
   try {
     (void)StrToInt64(text);
-  } catch (const ConvertError&) {
-    threw = true;
-  }
-  if (threw == got64.has_value()) return "StrToInt64 and tryStrToInt64 disagree on " + describe(text);
+  } catch (const ConvertError&) { threw = true; }
+  if (threw == got64.has_value())
+    return "StrToInt64 and tryStrToInt64 disagree on " + describe(text);
 
   if (got64) {
     const std::string plain = IntToStr(*got64);
-    if (plain != std::to_string(*got64)) return "IntToStr(" + std::to_string(*got64) + ") = " + plain;
+    if (plain != std::to_string(*got64))
+      return "IntToStr(" + std::to_string(*got64) + ") = " + plain;
     if (*got64 >= 0) {
       const std::string hex = IntToHex(*got64, 2);
       if (tryStrToInt64("$" + hex) != got64 || hex.size() < 2)
@@ -204,7 +208,9 @@ inline std::string checkNumberBoxes(std::string_view text) {
       const NumberBox box = numberBox(*ed, edit);
       const auto where = [&] {
         return " (edition " + std::to_string(ed->number) + ", " +
-               (edit == Control::Edit2 ? "priority" : edit == Control::Edit3 ? "memory" : "In\\Out") +
+               (edit == Control::Edit2   ? "priority"
+                : edit == Control::Edit3 ? "memory"
+                                         : "In\\Out") +
                " box)";
       };
 
@@ -218,8 +224,8 @@ inline std::string checkNumberBoxes(std::string_view text) {
         const std::string_view cut = modelFirstCharacters(clean, DescriptorPanel::maxLength(edit));
         const std::string want = cut == before ? before : modelNormalise(cut, box);
         if (panel.text(edit) != want)
-          return "typing " + describe(text) + " leaves " + describe(panel.text(edit)) + ", expected " +
-                 describe(want) + where();
+          return "typing " + describe(text) + " leaves " + describe(panel.text(edit)) +
+                 ", expected " + describe(want) + where();
         if (!boxTextHolds(panel, box)) return badBox(panel, box, "typing", text) + where();
       }
       {  // written by the program, without the character limit
@@ -244,7 +250,8 @@ inline std::string checkNumberBoxes(std::string_view text) {
             t.insert(caret++, 1, c);
           }
           panel.type(edit, t);
-          if (!boxTextHolds(panel, box)) return badBox(panel, box, "the keystrokes of", text) + where();
+          if (!boxTextHolds(panel, box))
+            return badBox(panel, box, "the keystrokes of", text) + where();
         }
       }
     }

@@ -117,11 +117,20 @@ inline Reading read(std::string_view line) {
   const std::string_view rest = args ? line.substr(sp + 1) : std::string_view{};
   Command c;
 
-  static constexpr std::array<std::pair<std::string_view, Verb>, 13> kBare{{
-      {"ok", Verb::Ok}, {"popup", Verb::Popup}, {"delete", Verb::Delete}, {"change", Verb::Change},
-      {"up", Verb::Up}, {"down", Verb::Down}, {"endproc", Verb::EndProc}, {"runos", Verb::RunOs},
-      {"tick", Verb::Tick}, {"protocol-cancel", Verb::ProtocolCancel}, {"close", Verb::Close},
-      {"show", Verb::Show}, {"stats", Verb::Stats}}};
+  static constexpr std::array<std::pair<std::string_view, Verb>, 13> kBare{
+      {{"ok", Verb::Ok},
+       {"popup", Verb::Popup},
+       {"delete", Verb::Delete},
+       {"change", Verb::Change},
+       {"up", Verb::Up},
+       {"down", Verb::Down},
+       {"endproc", Verb::EndProc},
+       {"runos", Verb::RunOs},
+       {"tick", Verb::Tick},
+       {"protocol-cancel", Verb::ProtocolCancel},
+       {"close", Verb::Close},
+       {"show", Verb::Show},
+       {"stats", Verb::Stats}}};
   for (const auto& [w, v] : kBare)
     if (w == word) {
       if (args) return error;
@@ -130,7 +139,10 @@ inline Reading read(std::string_view line) {
     }
 
   static constexpr std::array<std::pair<std::string_view, Verb>, 4> kText{
-      {{"name", Verb::Name}, {"priority", Verb::Priority}, {"memory", Verb::Memory}, {"io", Verb::Io}}};
+      {{"name", Verb::Name},
+       {"priority", Verb::Priority},
+       {"memory", Verb::Memory},
+       {"io", Verb::Io}}};
   for (const auto& [w, v] : kText)
     if (w == word) {
       if (!args) return error;
@@ -202,7 +214,8 @@ inline std::string write(const Command& c) {
     case Verb::Priority: return "priority " + c.text;
     case Verb::Memory: return "memory " + c.text;
     case Verb::Io: return "io " + c.text;
-    case Verb::Device: return "device " + n + " " + std::string(kEntries[static_cast<std::size_t>(c.entry)]);
+    case Verb::Device:
+      return "device " + n + " " + std::string(kEntries[static_cast<std::size_t>(c.entry)]);
     case Verb::File: return "file " + n + " " + c.text;
     case Verb::Ok: return "ok";
     case Verb::Select: return "select " + l + " " + std::to_string(c.index);
@@ -235,11 +248,14 @@ inline std::string checkScriptLine(std::string_view line) {
   }
   const auto want = modelscript::read(line);
   const auto kindName = [](script::ParsedLine::Kind k) {
-    return k == script::ParsedLine::Kind::Skip ? "skip" : k == script::ParsedLine::Kind::Command ? "command" : "error";
+    return k == script::ParsedLine::Kind::Skip      ? "skip"
+           : k == script::ParsedLine::Kind::Command ? "command"
+                                                    : "error";
   };
   if (got.kind != want.kind)
     return "parseLine(" + describe(line) + ") gives " + kindName(got.kind) + ", expected " +
-           kindName(want.kind) + (got.kind == script::ParsedLine::Kind::Error ? " (" + got.reason + ")" : "");
+           kindName(want.kind) +
+           (got.kind == script::ParsedLine::Kind::Error ? " (" + got.reason + ")" : "");
   if (got.kind == script::ParsedLine::Kind::Error && got.reason.empty())
     return "parseLine(" + describe(line) + ") refuses without a reason";
   if (got.kind == script::ParsedLine::Kind::Error && !modelscript::utf8(got.reason))
@@ -247,7 +263,8 @@ inline std::string checkScriptLine(std::string_view line) {
   if (got.kind != script::ParsedLine::Kind::Command) return "";
   if (!(got.command == want.command))
     return "parseLine(" + describe(line) + ") reads another command than expected (verb " +
-           std::to_string(static_cast<int>(got.command.verb)) + ", text " + describe(got.command.text) + ")";
+           std::to_string(static_cast<int>(got.command.verb)) + ", text " +
+           describe(got.command.text) + ")";
   const std::string again = modelscript::write(got.command);
   const auto back = script::parseLine(again);
   if (back.kind != script::ParsedLine::Kind::Command || !(back.command == got.command))

@@ -35,7 +35,8 @@ std::string withoutTimeZone(std::string_view f) {
     }
     // One conversion: '%', flags, width, an E or O modifier, the letter.
     std::size_t j = i + 1;
-    while (j < f.size() && (f[j] == '_' || f[j] == '-' || f[j] == '0' || f[j] == '^' || f[j] == '#'))
+    while (j < f.size() &&
+           (f[j] == '_' || f[j] == '-' || f[j] == '0' || f[j] == '^' || f[j] == '#'))
       ++j;
     while (j < f.size() && f[j] >= '0' && f[j] <= '9') ++j;
     if (j < f.size() && (f[j] == 'E' || f[j] == 'O')) ++j;

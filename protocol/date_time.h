@@ -60,7 +60,8 @@ class SystemDateTime final : public DateTimeSource {
 
 class FixedDateTime final : public DateTimeSource {
  public:
-  FixedDateTime(std::string date, std::string time) : date_(std::move(date)), time_(std::move(time)) {}
+  FixedDateTime(std::string date, std::string time)
+      : date_(std::move(date)), time_(std::move(time)) {}
   std::string dateText() override { return date_; }
   std::string timeText() override { return time_; }
   void set(std::string date, std::string time) {

@@ -48,7 +48,8 @@ struct timespec realTimeNow() {
 }
 
 double secondsBetween(const struct timespec& from, const struct timespec& to) {
-  return static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-9;
+  return static_cast<double>(to.tv_sec - from.tv_sec) +
+         static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ void HeldFile::arm() {
   watch_ = -1;
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
-  const int w = ::inotify_add_watch(watchFd_, self, IN_OPEN | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
+  const int w =
+      ::inotify_add_watch(watchFd_, self, IN_OPEN | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
   (void)drain();  // the old watch's IN_IGNORED
   watch_ = w;
 }
@@ -110,10 +112,12 @@ void HeldFile::arm() {
 bool HeldFile::unchangedBeforeAppend(const std::string& path) {
   // Thorough by path when the last write is a while ago (the common case: one
   // line per command of the user) and now and then in a burst; else cheap.
-  lastThorough_ = secondsBetween(stamp_, realTimeNow()) >= kBurstGap || ++burstAppends_ >= kThoroughEvery;
+  lastThorough_ =
+      secondsBetween(stamp_, realTimeNow()) >= kBurstGap || ++burstAppends_ >= kThoroughEvery;
   if (lastThorough_) {
     burstAppends_ = 0;
-    return unchangedByPath(path) && (watch_ < 0 || drain());  // and nothing seen by the watch either
+    return unchangedByPath(path) &&
+           (watch_ < 0 || drain());  // and nothing seen by the watch either
   }
   // No other program has opened the file since we took it (which any change of
   // its content needs, unless that program had it open before), nor changed
@@ -129,10 +133,11 @@ bool HeldFile::unchangedBeforeAppend(const std::string& path) {
 bool HeldFile::unchangedByPath(const std::string& path) const {
   struct stat now {};
   if (::stat(path.c_str(), &now) != 0) return false;
-  if (!S_ISREG(now.st_mode) || now.st_dev != file_.st_dev || now.st_ino != file_.st_ino || now.st_size != size_ ||
-      now.st_nlink == 0)
+  if (!S_ISREG(now.st_mode) || now.st_dev != file_.st_dev || now.st_ino != file_.st_ino ||
+      now.st_size != size_ || now.st_nlink == 0)
     return false;
-  if (timesExact_) return sameTime(now.st_mtim, file_.st_mtim) && sameTime(now.st_ctim, file_.st_ctim);
+  if (timesExact_)
+    return sameTime(now.st_mtim, file_.st_mtim) && sameTime(now.st_ctim, file_.st_ctim);
   return notLater(now.st_mtim, stamp_) && notLater(now.st_ctim, stamp_);
 }
 
@@ -145,7 +150,8 @@ bool HeldFile::unchangedByPath(const std::string& path) const {
 // thorough check.
 bool HeldFile::unchangedByDescriptor() const {
   struct statx sx {};
-  if (::statx(fd_, "", AT_EMPTY_PATH, STATX_TYPE | STATX_NLINK | STATX_SIZE, &sx) != 0) return false;
+  if (::statx(fd_, "", AT_EMPTY_PATH, STATX_TYPE | STATX_NLINK | STATX_SIZE, &sx) != 0)
+    return false;
   return S_ISREG(sx.stx_mode) && sx.stx_nlink > 0 && static_cast<off_t>(sx.stx_size) == size_;
 }
 

@@ -141,7 +141,8 @@ bool IniFile::appendToHeldFile(const ini::KeyWrite& w, ini::AppendKind kind) {
   }
   ++st.stats.appends;
   ini::applyAppend(st.tail, kind, w);
-  if (!st.file.appended(st.bytes.size())) st.known = false;  // somebody else wrote at the same moment
+  if (!st.file.appended(st.bytes.size()))
+    st.known = false;  // somebody else wrote at the same moment
   return true;
 }
 
@@ -173,7 +174,8 @@ void IniFile::writeFromPath(const ini::KeyWrite& w) {
 // file made meanwhile (LookAgain then). A refused write removes it again.
 IniFile::Step IniFile::create(const std::string& target, const ini::KeyWrite& w) {
   State& st = *state_;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd =
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return Step::LookAgain;
     fail();
@@ -194,7 +196,8 @@ IniFile::Step IniFile::create(const std::string& target, const ini::KeyWrite& w)
 // A device, FIFO or socket (or a folder, which refuses): never read, never
 // replaced. Its text is what we wrote to this node; an append sends the new
 // bytes, anything else the whole new text. LookAgain when it is a regular file now.
-IniFile::Step IniFile::writeDevice(const std::string& target, const struct stat& node, const ini::KeyWrite& w) {
+IniFile::Step IniFile::writeDevice(const std::string& target, const struct stat& node,
+                                   const ini::KeyWrite& w) {
   State& st = *state_;
   if (!(st.device && posix::sameNode(node, st.node))) st.deviceText.clear();
   const std::string& text = st.deviceText;
@@ -269,7 +272,8 @@ IniFile::Step IniFile::writeRegular(const std::string& target, const ini::KeyWri
 // Replaces the file open as `fd` by a file of `text`, where a rename keeps its
 // identity (one link; owner and permissions kept). False when it does not: the
 // file is then to be rewritten in place. Closes `fd` unless it returns false.
-bool IniFile::replaceByRename(int fd, const std::string& target, const struct stat& file, const std::string& text) {
+bool IniFile::replaceByRename(int fd, const std::string& target, const struct stat& file,
+                              const std::string& text) {
   State& st = *state_;
   if (file.st_nlink != 1) return false;
   const posix::Replacement r = posix::replaceByRename(target, file, text);

@@ -41,10 +41,10 @@ enum class AppendKind;
 
 // What the writer has done so far, for tests and benchmarks.
 struct IniWriteStats {
-  std::uint64_t appends = 0;   // writes done by appending bytes at the end
-  std::uint64_t reads = 0;     // times the file's whole text was read
-  std::uint64_t renames = 0;   // rewrites through a temporary file and a rename
-  std::uint64_t inPlace = 0;   // rewrites in place (regular files)
+  std::uint64_t appends = 0;       // writes done by appending bytes at the end
+  std::uint64_t reads = 0;         // times the file's whole text was read
+  std::uint64_t renames = 0;       // rewrites through a temporary file and a rename
+  std::uint64_t inPlace = 0;       // rewrites in place (regular files)
   std::uint64_t deviceWrites = 0;  // writes to a device, FIFO or socket
 };
 
@@ -78,7 +78,8 @@ class IniFile final : public ProfileWriter {
   Step create(const std::string& target, const ini::KeyWrite& w);
   Step writeDevice(const std::string& target, const struct stat& node, const ini::KeyWrite& w);
   Step writeRegular(const std::string& target, const ini::KeyWrite& w);
-  bool replaceByRename(int fd, const std::string& target, const struct stat& file, const std::string& text);
+  bool replaceByRename(int fd, const std::string& target, const struct stat& file,
+                       const std::string& text);
   void rewriteInPlace(int fd, const std::string& old, const std::string& text);
   [[noreturn]] void fail() const;
 

@@ -9,7 +9,8 @@ namespace {
 bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
 
 bool hasLineBreak(std::string_view s) {
-  return !s.empty() && (std::memchr(s.data(), '\n', s.size()) || std::memchr(s.data(), '\r', s.size()));
+  return !s.empty() &&
+         (std::memchr(s.data(), '\n', s.size()) || std::memchr(s.data(), '\r', s.size()));
 }
 
 // A name or value as it goes into the text: no CR or LF can start a line.
@@ -187,7 +188,14 @@ std::string rewritten(std::string_view text, const std::vector<Line>& lines, std
     out.assign(text);
     if (!out.empty() && out.back() != '\n') out += eol;
     if (!out.empty()) out += eol;
-    out.append("[").append(section).append("]").append(eol).append(key).append("=").append(value).append(eol);
+    out.append("[")
+        .append(section)
+        .append("]")
+        .append(eol)
+        .append(key)
+        .append("=")
+        .append(value)
+        .append(eol);
     return out;
   }
   std::size_t end = header + 1;

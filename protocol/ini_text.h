@@ -64,8 +64,8 @@ struct KeyWrite {
   std::string section;
   std::string key;
   std::string_view value;
-  std::string lowSection;      // section in lower case
-  std::uint64_t keyHash = 0;   // nameHash(key)
+  std::string lowSection;     // section in lower case
+  std::uint64_t keyHash = 0;  // nameHash(key)
 
  private:
   std::string cleanedValue_;  // the value, where it had to be cleaned

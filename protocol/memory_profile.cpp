@@ -10,7 +10,8 @@ MemoryProfile::MemoryProfile(std::string path, std::string text)
 
 // As IniFile does with a file it knows: an append adds the bytes and brings the
 // kept end up to date; any other write rewrites the whole text.
-void MemoryProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void MemoryProfile::WriteString(std::string_view section, std::string_view key,
+                                std::string_view value) {
   const ini::KeyWrite w(section, key, value);
   if (const auto kind = ini::appendBytes(tail_, w, bytes_)) {
     text_ += bytes_;

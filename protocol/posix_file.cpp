@@ -105,10 +105,12 @@ DeviceWrite writeToDevice(const std::string& path, std::string_view data, off_t 
   return ok ? DeviceWrite::Written : DeviceWrite::Refused;
 }
 
-Replacement replaceByRename(const std::string& target, const struct stat& original, std::string_view text) {
+Replacement replaceByRename(const std::string& target, const struct stat& original,
+                            std::string_view text) {
   using Outcome = Replacement::Outcome;
   const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string dir =
+      slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string temp = dir + "/." + base + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -50,7 +50,8 @@ struct Replacement {
   Outcome outcome = Outcome::Impossible;
   int fd = -1;
 };
-Replacement replaceByRename(const std::string& target, const struct stat& original, std::string_view text);
+Replacement replaceByRename(const std::string& target, const struct stat& original,
+                            std::string_view text);
 
 // Writes `text` over the file's content `old` through `fd`, cutting off what is
 // left of a longer old text. It drops O_APPEND, which the caller sets again to

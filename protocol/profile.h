@@ -30,7 +30,8 @@ class ProfileWriter {
   virtual const std::string& path() const = 0;
   // Writes one key. Throws ProtocolError when the write is refused; the
   // profile is then left as it was before the call.
-  virtual void WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
+  virtual void WriteString(std::string_view section, std::string_view key,
+                           std::string_view value) = 0;
   // The decimal text of `value`, through WriteString.
   void WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
     WriteString(section, key, std::to_string(value));

@@ -65,7 +65,8 @@ Protocol::Protocol(const Edition& edition, EventCounters& counters, ListsView li
       caption_(edition.protocolCaption) {}
 
 const MemoryProfile* Protocol::memoryProfile() const {
-  return store_ == ProtocolStore::Memory ? static_cast<const MemoryProfile*>(protocolFile_.get()) : nullptr;
+  return store_ == ProtocolStore::Memory ? static_cast<const MemoryProfile*>(protocolFile_.get())
+                                         : nullptr;
 }
 
 std::optional<ProtocolState> Protocol::state() const {
@@ -134,7 +135,8 @@ void Protocol::_write_start() {
 void Protocol::writeSnapshot() {
   ProfileWriter& ini = *protocolFile_;
   constexpr std::string_view kSnapshot = "inStart";
-  if (const ProcessRow* running = lists_.run.item(0)) ini.WriteString(kSnapshot, "run", rowLine(*running));
+  if (const ProcessRow* running = lists_.run.item(0))
+    ini.WriteString(kSnapshot, "run", rowLine(*running));
   for (std::size_t i = 0; i < lists_.available.count(); ++i)
     ini.WriteString(kSnapshot, "available" + std::to_string(i), rowLine(*lists_.available.item(i)));
   for (std::size_t i = 0; i < lists_.away.count(); ++i)

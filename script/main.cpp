@@ -48,8 +48,8 @@ constexpr Option kOptions[] = {
      &Options::date, nullptr},
     {"--time", "TEXT", "the time text of every protocol write (default: now)", false,
      &Options::time, nullptr},
-    {"--trace", "", "also print every change with its reason, one JSON line each", false,
-     nullptr, &Options::trace},
+    {"--trace", "", "also print every change with its reason, one JSON line each", false, nullptr,
+     &Options::trace},
 };
 
 const Option* optionNamed(std::string_view name) {
@@ -82,7 +82,8 @@ std::string helpText() {
   std::string usage = "Usage: procsim-script";
   std::string options;
   for (const Option& o : kOptions) {
-    const std::string form = std::string(o.name) + (o.value.empty() ? "" : " ") + std::string(o.value);
+    const std::string form =
+        std::string(o.name) + (o.value.empty() ? "" : " ") + std::string(o.value);
     usage += o.required ? " " + form : " [" + form + "]";
     options += "  " + form + std::string(form.size() < 14 ? 14 - form.size() : 1, ' ') +
                std::string(o.help) + "\n";
@@ -90,7 +91,8 @@ std::string helpText() {
   options += "  --help        print this help and exit\n";
   std::vector<std::string> lines;
   for (const VerbSpec& verb : verbs()) lines.emplace_back(verb.usage);
-  return usage + " [SCRIPT]\n"
+  return usage +
+         " [SCRIPT]\n"
          "\n"
          "Runs the window of procsim edition N (1 to 4) from a script of user events,\n"
          "one event a line, read from SCRIPT or from standard input, and prints the\n"
@@ -140,7 +142,8 @@ int main(int argc, char** argv) {
       if (!option) return usageError("unknown option '" + std::string(arg) + "'");
       if (option->flag) {
         if (inlineValue) return usageError("option '" + std::string(name) + "' takes no value");
-        if (options.*(option->flag)) return usageError("option '" + std::string(name) + "' given twice");
+        if (options.*(option->flag))
+          return usageError("option '" + std::string(name) + "' given twice");
         options.*(option->flag) = true;
         continue;
       }
@@ -188,8 +191,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<DateTimeSource> clock;
     if (options.date && options.time)
       clock = std::make_unique<FixedDateTime>(*options.date, *options.time);
-    else if (!options.date && !options.time) clock = std::make_unique<SystemDateTime>();
-    else clock = std::make_unique<PartlyFixedDateTime>(options.date, options.time);
+    else if (!options.date && !options.time)
+      clock = std::make_unique<SystemDateTime>();
+    else
+      clock = std::make_unique<PartlyFixedDateTime>(options.date, options.time);
     Form form(*edition, *clock);
     Driver driver(form, std::cout, options.trace);
     LineReader reader(fd);

@@ -101,7 +101,9 @@ Driver::Result Driver::apply(const Command& c, std::uint64_t line) {
   return {false, {}, closed_};
 }
 
-std::string Driver::statisticsJson() const { return jsonLine(procsim::statisticsJson(statistics_)); }
+std::string Driver::statisticsJson() const {
+  return jsonLine(procsim::statisticsJson(statistics_));
+}
 
 std::string Driver::stateJson() const {
   const Edition& edition = form_.edition();

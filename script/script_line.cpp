@@ -42,7 +42,8 @@ std::vector<std::string_view> splitOnSpaces(std::string_view s) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t sp = s.find(' ', start);
-    words.push_back(s.substr(start, sp == std::string_view::npos ? std::string_view::npos : sp - start));
+    words.push_back(
+        s.substr(start, sp == std::string_view::npos ? std::string_view::npos : sp - start));
     if (sp == std::string_view::npos) break;
     start = sp + 1;
   }
@@ -145,7 +146,8 @@ ParsedLine parseLine(std::string_view line) {
       const std::string_view n = rest.substr(0, sp2);
       const auto box = boxOf(n);
       if (!box) {
-        if (n.empty()) return ParsedLine::error("arguments are separated by single spaces; " + usage(*spec));
+        if (n.empty())
+          return ParsedLine::error("arguments are separated by single spaces; " + usage(*spec));
         return ParsedLine::error("file-name box " + quoted(n) + " is not 1, 2 or 3");
       }
       if (sp2 == std::string_view::npos) return ParsedLine::error("missing text; " + usage(*spec));
@@ -177,7 +179,8 @@ ParsedLine parseLine(std::string_view line) {
       const std::size_t expected = spec->shape == Shape::Select ? 2 : 1;
       if (auto bad = badWords(*spec, words, expected)) return ParsedLine::error(*bad);
       const auto list = listOf(words[0]);
-      if (!list) return ParsedLine::error(quoted(words[0]) + " is not a list (away, available or run)");
+      if (!list)
+        return ParsedLine::error(quoted(words[0]) + " is not a list (away, available or run)");
       c.list = *list;
       if (spec->shape == Shape::Select) {
         const auto index = indexOf(words[1]);

@@ -16,11 +16,11 @@ enum class ListName { Away, Available, Run };
 
 struct Command {
   Verb verb = Verb::Show;
-  int box = 0;             // device, file: box 0 to 2 (written 1 to 3)
-  int entry = 0;           // device: DeviceTable index 0 to 6
+  int box = 0;                     // device, file: box 0 to 2 (written 1 to 3)
+  int entry = 0;                   // device: DeviceTable index 0 to 6
   ListName list = ListName::Away;  // select, deselect
-  std::uint64_t index = 0;  // select; saturates at the largest value
-  std::string text;         // name, priority, memory, io, file: TEXT; protocol: PATH
+  std::uint64_t index = 0;         // select; saturates at the largest value
+  std::string text;                // name, priority, memory, io, file: TEXT; protocol: PATH
 
   bool operator==(const Command&) const = default;
 };

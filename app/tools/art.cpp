@@ -50,7 +50,8 @@ void admit(procsim::Form& form, const Descriptor& d) {
   for (int box = 0; box < 3; ++box) panel.pick(box, procsim::DeviceTable::kBlank);
   for (int box = 0; box < 3; ++box) {
     panel.pick(box, d.devices[box]);
-    if (panel.fileShown(box)) panel.type(procsim::kFileBoxes[static_cast<std::size_t>(box)], d.files[box]);
+    if (panel.fileShown(box))
+      panel.type(procsim::kFileBoxes[static_cast<std::size_t>(box)], d.files[box]);
   }
   if (panel.hasControl(Control::Edit8)) panel.type(Control::Edit8, d.inOut);
   form.Label6Click();
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   const QString what = args.size() == 3 ? args[1] : QString();
-  if (what == QLatin1String("icons") || what == QLatin1String("screenshots")) QDir().mkpath(args[2]);
+  if (what == QLatin1String("icons") || what == QLatin1String("screenshots"))
+    QDir().mkpath(args[2]);
   if (what == QLatin1String("icons")) return icons(app, args[2]);
   if (what == QLatin1String("screenshots")) return screenshots(app, args[2]);
   if (what == QLatin1String("picture")) return picture(app, args[2]);

@@ -35,7 +35,8 @@ struct Scene {
       panel.type(Control::Edit3, std::to_string(100 + i % 3000));
       // Every fifth process wants a device, so that some hold one and the
       // rest of them wait in the away list.
-      const int device = i % 5 == 0 ? (i / 5) % procsim::DeviceTable::kRealDevices : procsim::DeviceTable::kBlank;
+      const int device =
+          i % 5 == 0 ? (i / 5) % procsim::DeviceTable::kRealDevices : procsim::DeviceTable::kBlank;
       panel.pick(0, device);
       if (panel.fileShown(0)) panel.type(Control::Edit4, "f");
       panel.type(Control::Edit8, "999");
@@ -83,7 +84,8 @@ void TickAndRepaintWithSelection(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     if (!s.form.away.selected() && s.form.away.count() > 3) s.form.away.select(s.form.away.item(3));
-    if (!s.form.available.selected() && s.form.available.count() > 3) s.form.available.select(s.form.available.item(3));
+    if (!s.form.available.selected() && s.form.available.count() > 3)
+      s.form.available.select(s.form.available.item(3));
     state.ResumeTiming();
     s.tick();
     s.window.repaint();

@@ -9,7 +9,9 @@
 
 class QuitAfterFirstPaint : public QObject {
  public:
-  explicit QuitAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  explicit QuitAfterFirstPaint(QWidget* window) : QObject(window) {
+    window->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
@@ -17,7 +19,8 @@ class QuitAfterFirstPaint : public QObject {
     // of the painted frame to the screen.
     if (e->type() == QEvent::Paint && !seen_) {
       seen_ = true;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                Qt::QueuedConnection);
     }
     return false;
   }

@@ -8,7 +8,7 @@
 #include "first_frame.h"
 
 int main(int argc, char** argv) {
-  return procsim::app::runProgram(argc, argv, procsim::kEdition4, [](QApplication&, procsim::app::Window& w) {
-    new QuitAfterFirstPaint(&w);
-  });
+  return procsim::app::runProgram(
+      argc, argv, procsim::kEdition4,
+      [](QApplication&, procsim::app::Window& w) { new QuitAfterFirstPaint(&w); });
 }

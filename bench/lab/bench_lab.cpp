@@ -9,10 +9,10 @@
 //   the whole of it fitted to 1920 pixels, and a 1920x1080 view of it at the
 //   window's default column width.
 
+#include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <benchmark/benchmark.h>
 
 #include <random>
 
@@ -57,8 +57,8 @@ void BM_StepBackAtTheEnd(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["steps"] = static_cast<double>(session.stepCount());
-  state.counters["rows"] = static_cast<double>(session.form().away.count() + session.form().available.count() +
-                                               session.form().run.count());
+  state.counters["rows"] = static_cast<double>(
+      session.form().away.count() + session.form().available.count() + session.form().run.count());
   state.counters["protocol_bytes"] = static_cast<double>(session.protocolText().size());
   state.counters["processes"] = static_cast<double>(session.timeline().processes.size());
   state.counters["quanta"] = static_cast<double>(session.timeline().columns);
@@ -111,13 +111,17 @@ Timeline largeTimeline() {
   for (std::size_t p = 0; p < kProcesses; ++p) {
     ProcessLane lane;
     lane.id = p + 1;
-    lane.name = std::string("P").append(std::to_string(p + 1));  // by append: GCC 12 -O3 sees a false -Wrestrict in "P" + ...
+    lane.name = std::string("P").append(
+        std::to_string(p + 1));  // by append: GCC 12 -O3 sees a false -Wrestrict in "P" + ...
     const std::size_t arrive = rng() % 200, leave = 800 + rng() % 200;
     for (std::size_t c = 0; c < kQuanta;) {
       const auto state = static_cast<LaneState>(1 + rng() % 3);
       for (std::size_t run = 1 + rng() % 8; run > 0 && c < kQuanta; --run, ++c) {
         lane.states.push_back(c < arrive || c >= leave ? LaneState::Absent : state);
-        lane.marks.push_back(c == arrive ? mark::Arrive : c == leave ? mark::End : rng() % 20 == 0 ? mark::Io : 0);
+        lane.marks.push_back(c == arrive       ? mark::Arrive
+                             : c == leave      ? mark::End
+                             : rng() % 20 == 0 ? mark::Io
+                                               : 0);
       }
     }
     t.processes.push_back(std::move(lane));
@@ -133,7 +137,8 @@ Timeline largeTimeline() {
     }
     t.devices.push_back(std::move(device));
   }
-  for (std::size_t c = 0; c < kQuanta; ++c) t.processor.push_back(rng() % 10 == 0 ? 0 : 1 + rng() % kProcesses);
+  for (std::size_t c = 0; c < kQuanta; ++c)
+    t.processor.push_back(rng() % 10 == 0 ? 0 : 1 + rng() % kProcesses);
   return t;
 }
 

@@ -9,11 +9,11 @@
 // with the comparison with another edition in front (which moves a second
 // session along).
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDockWidget>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <fstream>
 
 #include "lab/engine/session.h"

@@ -42,7 +42,8 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
-std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
   LabOptions o;
   std::optional<std::string> editionText;
   bool optionsEnded = false;
@@ -64,9 +65,12 @@ std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args, 
         inlineValue = arg.substr(eq + 1);
       }
       std::optional<std::string>* target = nullptr;
-      if (name == "--edition") target = &editionText;
-      else if (name == "--export-timeline") target = &o.exportTimeline;
-      else if (name == "--export-stats") target = &o.exportStats;
+      if (name == "--edition")
+        target = &editionText;
+      else if (name == "--export-timeline")
+        target = &o.exportTimeline;
+      else if (name == "--export-stats")
+        target = &o.exportStats;
       if (!target) {
         error = "unknown option '" + std::string(arg) + "'";
         return std::nullopt;
@@ -115,8 +119,10 @@ std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args, 
       error = "an empty file name to export to";
       return std::nullopt;
     }
-  if (o.exportTimeline && !endsWithNoCase(*o.exportTimeline, ".svg") && !endsWithNoCase(*o.exportTimeline, ".png")) {
-    error = "cannot tell the picture's format from '" + *o.exportTimeline + "': name it FILE.svg or FILE.png";
+  if (o.exportTimeline && !endsWithNoCase(*o.exportTimeline, ".svg") &&
+      !endsWithNoCase(*o.exportTimeline, ".png")) {
+    error = "cannot tell the picture's format from '" + *o.exportTimeline +
+            "': name it FILE.svg or FILE.png";
     return std::nullopt;
   }
   return o;

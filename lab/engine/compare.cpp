@@ -21,8 +21,9 @@ std::vector<const TraceEvent*> telling(const Step& step) {
 }
 
 bool sameChange(const TraceEvent& x, const TraceEvent& y) {
-  return std::tie(x.kind, x.process.id, x.process.name, x.from, x.to, x.by.id, x.devices, x.running, x.cause) ==
-         std::tie(y.kind, y.process.id, y.process.name, y.from, y.to, y.by.id, y.devices, y.running, y.cause);
+  return std::tie(x.kind, x.process.id, x.process.name, x.from, x.to, x.by.id, x.devices, x.running,
+                  x.cause) == std::tie(y.kind, y.process.id, y.process.name, y.from, y.to, y.by.id,
+                                       y.devices, y.running, y.cause);
 }
 
 using Names = std::array<std::vector<std::string>, 3>;  // away, available, run
@@ -31,7 +32,8 @@ Names namesOf(const Form& form) {
   Names names;
   const RowList* lists[3] = {&form.away, &form.available, &form.run};
   for (std::size_t l = 0; l < 3; ++l)
-    for (std::size_t i = 0; i < lists[l]->count(); ++i) names[l].push_back(lists[l]->item(i)->subItem(sub::Name));
+    for (std::size_t i = 0; i < lists[l]->count(); ++i)
+      names[l].push_back(lists[l]->item(i)->subItem(sub::Name));
   return names;
 }
 
@@ -55,11 +57,13 @@ std::string statusPhrase(const Step& step) {
   }
   // "line K: REASON" without its "line K: ".
   const auto colon = step.message.find(": ");
-  return "refuses it (" + (colon == std::string::npos ? step.message : step.message.substr(colon + 2)) + ")";
+  return "refuses it (" +
+         (colon == std::string::npos ? step.message : step.message.substr(colon + 2)) + ")";
 }
 
 // What two steps did differently, or nothing.
-std::optional<std::string> stepDifference(const Session& a, const Step& sa, const Session& b, const Step& sb) {
+std::optional<std::string> stepDifference(const Session& a, const Step& sa, const Session& b,
+                                          const Step& sb) {
   const std::string at = "at line " + std::to_string(sa.line) + " ";
   if (sa.status != sb.status)
     return at + edition(a) + " " + statusPhrase(sa) + ", " + edition(b) + " " + statusPhrase(sb);
@@ -69,7 +73,9 @@ std::optional<std::string> stepDifference(const Session& a, const Step& sa, cons
     const TraceEvent* x = i < ea.size() ? ea[i] : nullptr;
     const TraceEvent* y = i < eb.size() ? eb[i] : nullptr;
     if (x && y && sameChange(*x, *y)) continue;
-    const auto phrase = [](const TraceEvent* e) { return e ? eventPhrase(*e) : std::string("does nothing more"); };
+    const auto phrase = [](const TraceEvent* e) {
+      return e ? eventPhrase(*e) : std::string("does nothing more");
+    };
     return at + edition(a) + " " + phrase(x) + ", " + edition(b) + " " + phrase(y);
   }
   return std::nullopt;
@@ -99,8 +105,9 @@ std::optional<Difference> firstDifference(Session& a, Session& b) {
     for (std::size_t l = 0; l < 3; ++l)
       if (na[l] != nb[l]) {
         found = Difference{n, sa.line,
-                           "at line " + std::to_string(sa.line) + " " + edition(a) + " has " + listed(na[l]) +
-                               " in the " + kListWords[l] + " list, " + edition(b) + " has " + listed(nb[l])};
+                           "at line " + std::to_string(sa.line) + " " + edition(a) + " has " +
+                               listed(na[l]) + " in the " + kListWords[l] + " list, " + edition(b) +
+                               " has " + listed(nb[l])};
         break;
       }
   }

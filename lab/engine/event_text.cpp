@@ -61,10 +61,12 @@ std::string eventPhrase(const TraceEvent& e) {
       return text;
     }
     case TraceKind::Evict:
-      return "evicts " + name + (e.by.name.empty() ? std::string() : " for " + e.by.name) + ", freeing " +
-             deviceNames(e.devices);
-    case TraceKind::Io: return "has " + name + " do an input/output operation (" + std::to_string(e.left) + " left)";
-    case TraceKind::Release: return "clears the devices of " + name + " (" + deviceNames(e.devices) + ")";
+      return "evicts " + name + (e.by.name.empty() ? std::string() : " for " + e.by.name) +
+             ", freeing " + deviceNames(e.devices);
+    case TraceKind::Io:
+      return "has " + name + " do an input/output operation (" + std::to_string(e.left) + " left)";
+    case TraceKind::Release:
+      return "clears the devices of " + name + " (" + deviceNames(e.devices) + ")";
     case TraceKind::Yield: return "takes " + name + " off the processor";
     case TraceKind::Run: return "runs " + name;
     case TraceKind::Map: return "shows the device map " + e.mapTo;

@@ -36,10 +36,12 @@ TimelinePainter exportPainter(const Timeline& t) {
   TimelinePainter painter(t);
   TimelineStyle style = painter.style();
   if (t.columns > 0)
-    style.columnWidth = std::clamp(static_cast<double>(kMaxSide - style.labelWidth) / static_cast<double>(t.columns),
-                                   kMinColumnWidth, style.columnWidth);
+    style.columnWidth = std::clamp(
+        static_cast<double>(kMaxSide - style.labelWidth) / static_cast<double>(t.columns),
+        kMinColumnWidth, style.columnWidth);
   const int lanes = 1 + static_cast<int>(t.devices.size() + t.processes.size());
-  style.laneHeight = std::clamp((kMaxSide - style.axisHeight) / lanes, kMinLaneHeight, style.laneHeight);
+  style.laneHeight =
+      std::clamp((kMaxSide - style.axisHeight) / lanes, kMinLaneHeight, style.laneHeight);
   painter.setStyle(style);
   return painter;
 }
@@ -54,7 +56,8 @@ std::string_view bytesOf(const QByteArray& bytes) {
 
 }  // namespace
 
-QByteArray timelineSvg(const Timeline& timeline, std::optional<std::size_t> marker, const QString& description) {
+QByteArray timelineSvg(const Timeline& timeline, std::optional<std::size_t> marker,
+                       const QString& description) {
   const TimelinePainter painter = exportPainter(timeline);
   const QSize size = painter.size();
   QBuffer buffer;
@@ -96,11 +99,13 @@ std::optional<std::string> exportTimelinePng(const Session& session, const std::
   if (image.isNull()) {
     const QSize size = exportPainter(session.timeline()).size();
     return "cannot write " + path + ": the timeline is too large for a picture of pixels (" +
-           std::to_string(size.width()) + " x " + std::to_string(size.height()) + "); export it as SVG";
+           std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+           "); export it as SVG";
   }
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return "cannot write " + path + ": the picture could not be encoded";
+  if (!image.save(&buffer, "PNG"))
+    return "cannot write " + path + ": the picture could not be encoded";
   return writeWholeFile(path, bytesOf(buffer.data()));
 }
 

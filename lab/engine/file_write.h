@@ -13,7 +13,8 @@ namespace procsim::lab {
 // file's permissions; anything else that exists (a device, a FIFO) is written
 // in place and never removed or replaced. Returns none on success, otherwise
 // "cannot write PATH: REASON".
-[[nodiscard]] std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] std::optional<std::string> writeWholeFile(const std::string& path,
+                                                        std::string_view bytes);
 
 // Reads a regular file whole. Returns its bytes, or sets `error` to
 // "cannot read PATH: REASON" and returns none.

@@ -57,7 +57,9 @@ class Session::Recorder final : public TraceObserver {
 };
 
 Session::Session(const Edition& edition)
-    : edition_(&edition), clock_(sessionClock()), recorder_(std::make_unique<Recorder>()),
+    : edition_(&edition),
+      clock_(sessionClock()),
+      recorder_(std::make_unique<Recorder>()),
       timeline_(std::make_unique<Timeline>()) {
   rebuild();
 }
@@ -93,7 +95,9 @@ std::optional<std::string> Session::loadFile(const std::string& path) {
   return std::nullopt;
 }
 
-std::optional<std::string> Session::save(const std::string& path) const { return writeWholeFile(path, text()); }
+std::optional<std::string> Session::save(const std::string& path) const {
+  return writeWholeFile(path, text());
+}
 
 std::string Session::text() const {
   std::string out;
@@ -143,8 +147,9 @@ void Session::parseSteps() {
     std::optional<script::Command> command;
     if (text.size() > script::LineReader::kMaxLine) {
       step.status = StepStatus::Refused;
-      step.message = lineMessage(step.line, "the line is longer than " +
-                                                std::to_string(script::LineReader::kMaxLine) + " bytes");
+      step.message =
+          lineMessage(step.line, "the line is longer than " +
+                                     std::to_string(script::LineReader::kMaxLine) + " bytes");
     } else {
       script::ParsedLine parsed = script::parseLine(text);
       if (parsed.kind == script::ParsedLine::Kind::Skip) continue;
@@ -249,8 +254,9 @@ void Session::seek(std::size_t position) {
   position = std::min(position, steps_.size());
   // The nearest checkpoint at or before the position; restored when going
   // back, or when it saves running steps going forward.
-  const auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
-                                      [](std::size_t p, const Checkpoint& c) { return p < c.position; });
+  const auto after =
+      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
+                       [](std::size_t p, const Checkpoint& c) { return p < c.position; });
   if (after != checkpoints_.begin()) {
     const Checkpoint& nearest = *(after - 1);
     if (position < current_ || nearest.position > current_) restore(nearest);
@@ -285,24 +291,31 @@ StatsTable Session::statistics() const {
   StatsTable table;
   table.tick = stats.tick();
   for (const ProcessStatistics& p : stats.processes())
-    table.processes.push_back(StatsRow{p.id, p.name, std::string(stateName(p.state)), p.arrived, p.left, p.running,
-                                       p.ready, p.waiting, p.dispatched, p.yields, p.evictions, p.io, p.turnaround()});
+    table.processes.push_back(StatsRow{p.id, p.name, std::string(stateName(p.state)), p.arrived,
+                                       p.left, p.running, p.ready, p.waiting, p.dispatched,
+                                       p.yields, p.evictions, p.io, p.turnaround()});
   const StatisticsAverages averages = stats.averages();
-  table.averages = StatsAverages{averages.ended, averages.turnaround, averages.running, averages.ready, averages.waiting};
+  table.averages = StatsAverages{averages.ended, averages.turnaround, averages.running,
+                                 averages.ready, averages.waiting};
   return table;
 }
 
-std::string Session::statisticsJson() const { return jsonLine(procsim::statisticsJson(recorder_->statistics)); }
+std::string Session::statisticsJson() const {
+  return jsonLine(procsim::statisticsJson(recorder_->statistics));
+}
 
 // ---- Acting -----------------------------------------------------------------
 
 std::optional<std::string> Session::append(std::string_view line) {
   const std::size_t at = current_;
-  const std::size_t lineIndex = at == 0 ? 0 : steps_[at - 1].line;  // the new line's index in lines_
+  const std::size_t lineIndex =
+      at == 0 ? 0 : steps_[at - 1].line;  // the new line's index in lines_
   const std::size_t number = lineIndex + 1;
-  if (line.find_first_of("\n\r") != std::string_view::npos) return lineMessage(number, "a step is one line");
+  if (line.find_first_of("\n\r") != std::string_view::npos)
+    return lineMessage(number, "a step is one line");
   const script::ParsedLine parsed = script::parseLine(line);
-  if (parsed.kind == script::ParsedLine::Kind::Skip) return lineMessage(number, "the line holds no command");
+  if (parsed.kind == script::ParsedLine::Kind::Skip)
+    return lineMessage(number, "the line holds no command");
   if (parsed.kind == script::ParsedLine::Kind::Error) return lineMessage(number, parsed.reason);
   if (closed_) return lineMessage(number, "the window closed before this line");
 
@@ -327,7 +340,8 @@ std::optional<std::string> Session::append(std::string_view line) {
 void Session::insertLine(std::size_t at, std::size_t lineIndex, std::optional<std::string> line) {
   std::vector<Step> kept(std::make_move_iterator(steps_.begin()),
                          std::make_move_iterator(steps_.begin() + static_cast<std::ptrdiff_t>(at)));
-  if (line) lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lineIndex), std::move(*line));
+  if (line)
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lineIndex), std::move(*line));
   parseSteps();
   for (std::size_t i = 0; i < at; ++i) steps_[i] = std::move(kept[i]);
   recordFrom(at);
@@ -373,7 +387,8 @@ std::string formatCommand(const script::Command& c) {
     case Verb::Io: return "io " + clean(c.text);
     case Verb::Device:
       return "device " + std::to_string(c.box + 1) + " " +
-             (c.entry == DeviceTable::kBlank ? std::string("blank") : std::string(DeviceTable::text(c.entry)));
+             (c.entry == DeviceTable::kBlank ? std::string("blank")
+                                             : std::string(DeviceTable::text(c.entry)));
     case Verb::File: return "file " + std::to_string(c.box + 1) + " " + clean(c.text);
     case Verb::Ok: return "ok";
     case Verb::Select: return "select " + list() + " " + std::to_string(c.index);

@@ -134,9 +134,9 @@ class Session {
   struct Checkpoint;
   class Recorder;
 
-  void rebuild();     // parses and runs every line anew: steps, checkpoints, timeline
+  void rebuild();  // parses and runs every line anew: steps, checkpoints, timeline
   void parseSteps();
-  void resetForm();   // a fresh window at position 0
+  void resetForm();  // a fresh window at position 0
   void recordFrom(std::size_t position);
   void capture();
   void applyStep(std::size_t n, bool record);
@@ -157,7 +157,7 @@ class Session {
   std::vector<Checkpoint> checkpoints_;
   std::unique_ptr<Timeline> timeline_;
   std::unique_ptr<TimelineBuilder> timelineBuilder_;  // has the steps recorded so far
-  bool closed_ = false;      // a `close` has run at or before the position
+  bool closed_ = false;                               // a `close` has run at or before the position
 };
 
 // The script line that stands for `command`, as procsim-script reads it. Line

@@ -28,7 +28,9 @@ void appendNumber(std::string& out, const std::optional<std::uint64_t>& n) {
 }  // namespace
 
 std::string statsCsv(const StatsTable& table) {
-  std::string out = "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround\n";
+  std::string out =
+      "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,"
+      "turnaround\n";
   for (const StatsRow& r : table.processes) {
     out += std::to_string(r.id);
     out.push_back(',');
@@ -39,7 +41,8 @@ std::string statsCsv(const StatsTable& table) {
          {std::optional<std::uint64_t>(r.arrived), r.left, std::optional<std::uint64_t>(r.running),
           std::optional<std::uint64_t>(r.ready), std::optional<std::uint64_t>(r.waiting),
           std::optional<std::uint64_t>(r.dispatched), std::optional<std::uint64_t>(r.yields),
-          std::optional<std::uint64_t>(r.evictions), std::optional<std::uint64_t>(r.io), r.turnaround}) {
+          std::optional<std::uint64_t>(r.evictions), std::optional<std::uint64_t>(r.io),
+          r.turnaround}) {
       out.push_back(',');
       appendNumber(out, n);
     }

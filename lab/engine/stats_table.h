@@ -12,8 +12,8 @@ namespace procsim::lab {
 
 struct StatsRow {
   std::uint64_t id = 0;
-  std::string process;      // its name now, or when it left
-  std::string state;        // "run", "available", "away", "ended" or "deleted"
+  std::string process;  // its name now, or when it left
+  std::string state;    // "run", "available", "away", "ended" or "deleted"
   std::uint64_t arrived = 0;
   std::optional<std::uint64_t> left;  // none while it lives
   std::uint64_t running = 0;

@@ -12,7 +12,7 @@ namespace procsim::lab {
 
 // What became of one step when the session ran.
 enum class StepStatus {
-  Done,     // carried out (it may still have changed nothing, as a click on "Ok" with an empty name)
+  Done,  // carried out (it may still have changed nothing, as a click on "Ok" with an empty name)
   Refused,  // the line is no command, or the window could not receive it: nothing changed
   NotRun,   // the window had closed at an earlier `close` line
 };
@@ -21,7 +21,7 @@ struct Step {
   std::size_t line = 0;  // its line in the script, counted from 1
   std::string text;      // the line as written
   StepStatus status = StepStatus::Done;
-  std::string message;   // Refused, NotRun: "line K: REASON", as procsim-script reports it
+  std::string message;  // Refused, NotRun: "line K: REASON", as procsim-script reports it
   std::vector<std::string> errorBoxes;  // the message of every error box it showed, in order
   std::vector<TraceEvent> events;       // every change it made, in order
   std::uint64_t ticksAfter = 0;         // quantum ticks run once it is done

@@ -34,7 +34,8 @@ class TimelineBuilder::State {
     const std::size_t stepColumn = hasClock_ ? static_cast<std::size_t>(step.ticksAfter) : n;
     for (std::size_t i = 0; i < step.events.size(); ++i) {
       const TraceEvent& e = step.events[i];
-      const std::size_t column = hasClock_ ? std::min(static_cast<std::size_t>(e.tick), stepColumn) : n;
+      const std::size_t column =
+          hasClock_ ? std::min(static_cast<std::size_t>(e.tick), stepColumn) : n;
       event(e, EventRef{n, i}, column);
     }
     advanceTo(stepColumn);
@@ -71,7 +72,8 @@ class TimelineBuilder::State {
     } else if (e.kind == TraceKind::Map) {
       // The map is the truth about which devices are busy after a pass.
       for (int d = 0; d < DeviceTable::kRealDevices; ++d)
-        if (static_cast<std::size_t>(d) < e.mapTo.size() && e.mapTo[static_cast<std::size_t>(d)] == '0')
+        if (static_cast<std::size_t>(d) < e.mapTo.size() &&
+            e.mapTo[static_cast<std::size_t>(d)] == '0')
           holder_[static_cast<std::size_t>(d)] = 0;
     }
     if (e.kind == TraceKind::Evict && e.by.id != 0) {
@@ -149,9 +151,7 @@ class TimelineBuilder::State {
           p.state = to;
         }
         break;
-      case TraceKind::Priority:
-        markOf(p) |= mark::Change;
-        break;
+      case TraceKind::Priority: markOf(p) |= mark::Change; break;
       case TraceKind::Delete:
       case TraceKind::End:
         markOf(p) |= e.kind == TraceKind::End ? mark::End : mark::Delete;
@@ -177,12 +177,8 @@ class TimelineBuilder::State {
         for (std::size_t d = 0; d < takeover_.size(); ++d)
           if ((e.wanted >> d) & 1u) takeover_[d] = true;
         break;
-      case TraceKind::Io:
-        markOf(p) |= mark::Io;
-        break;
-      case TraceKind::Release:
-        releaseAll(p, e.devices);
-        break;
+      case TraceKind::Io: markOf(p) |= mark::Io; break;
+      case TraceKind::Release: releaseAll(p, e.devices); break;
       case TraceKind::Yield:
         leaveProcessor(p);
         p.state = LaneState::Ready;
@@ -196,8 +192,7 @@ class TimelineBuilder::State {
       case TraceKind::Wait:
       case TraceKind::Clock:
       case TraceKind::Tick:
-      case TraceKind::Map:
-        break;
+      case TraceKind::Map: break;
     }
   }
 
@@ -232,7 +227,7 @@ class TimelineBuilder::State {
   std::array<std::uint64_t, DeviceTable::kRealDevices> holder_{};
   std::array<bool, DeviceTable::kRealDevices> takeover_{};
   std::uint64_t processor_ = 0;
-  std::size_t done_ = 0;    // columns closed so far
+  std::size_t done_ = 0;  // columns closed so far
 };
 
 TimelineBuilder::TimelineBuilder(bool hasClock) : state_(std::make_unique<State>(hasClock)) {}

@@ -49,10 +49,10 @@ struct EventRef {
 };
 
 struct ProcessLane {
-  std::uint64_t id = 0;      // arrival number
-  std::string name;          // its latest name
-  std::vector<LaneState> states;    // one per column
-  std::vector<std::uint16_t> marks; // one per column
+  std::uint64_t id = 0;              // arrival number
+  std::string name;                  // its latest name
+  std::vector<LaneState> states;     // one per column
+  std::vector<std::uint16_t> marks;  // one per column
   // The events that name this process, in order, for tooltips and reasons.
   std::vector<EventRef> events;
   bool operator==(const ProcessLane&) const = default;
@@ -60,8 +60,9 @@ struct ProcessLane {
 
 struct DeviceLane {
   int device = 0;  // DeviceTable index 0 to 5
-  std::vector<std::uint64_t> holder;  // one per column: the holder's id at the column's end, 0 for free
-  std::vector<bool> takeover;         // one per column: the device was taken from its holder in it
+  std::vector<std::uint64_t>
+      holder;                  // one per column: the holder's id at the column's end, 0 for free
+  std::vector<bool> takeover;  // one per column: the device was taken from its holder in it
   bool operator==(const DeviceLane&) const = default;
 };
 

@@ -54,7 +54,8 @@ TimelinePainter::TimelinePainter(const Timeline& timeline, TimelineStyle style)
 
 double TimelinePainter::fittingColumnWidth(int width) const {
   if (timeline_.columns == 0) return style_.columnWidth;
-  return std::max(0.05, static_cast<double>(width - style_.labelWidth) / static_cast<double>(timeline_.columns));
+  return std::max(0.05, static_cast<double>(width - style_.labelWidth) /
+                            static_cast<double>(timeline_.columns));
 }
 
 QSize TimelinePainter::size() const {
@@ -68,7 +69,8 @@ double TimelinePainter::columnX(std::size_t column) const {
   return style_.labelWidth + style_.columnWidth * static_cast<double>(column);
 }
 
-void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::optional<std::size_t> currentColumn,
+void TimelinePainter::paint(QPainter& painter, const QRect& exposed,
+                            std::optional<std::size_t> currentColumn,
                             std::uint64_t highlighted) const {
   const TimelineStyle& st = style_;
   const Timeline& t = timeline_;
@@ -80,9 +82,11 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
 
   // The columns in view.
   const double cw = st.columnWidth;
-  const auto firstColumn = static_cast<std::size_t>(std::max(0.0, std::floor((exposed.left() - st.labelWidth) / cw)));
-  const auto endColumn = std::min(
-      t.columns, static_cast<std::size_t>(std::max(0.0, std::ceil((exposed.right() + 1 - st.labelWidth) / cw))));
+  const auto firstColumn =
+      static_cast<std::size_t>(std::max(0.0, std::floor((exposed.left() - st.labelWidth) / cw)));
+  const auto endColumn =
+      std::min(t.columns, static_cast<std::size_t>(std::max(
+                              0.0, std::ceil((exposed.right() + 1 - st.labelWidth) / cw))));
 
   const auto laneTop = [&](int lane) { return st.axisHeight + lane * st.laneHeight; };
   const int firstLane = std::max(0, (exposed.top() - st.axisHeight) / st.laneHeight);
@@ -97,7 +101,8 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
     if (id == 0) return nullptr;
     auto [it, fresh] = names.try_emplace(id);
     if (fresh)
-      if (const ProcessLane* lane = t.lane(id)) it->second = prepared(QString::fromStdString(lane->name), painter.font());
+      if (const ProcessLane* lane = t.lane(id))
+        it->second = prepared(QString::fromStdString(lane->name), painter.font());
     return it->second.text().isEmpty() ? nullptr : &it->second;
   };
   const auto textWidth = [&](const QStaticText& text) { return text.size().width(); };
@@ -119,7 +124,9 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
         // in a rectangle with alignment flags.
         if (const QStaticText* text = label(v); text && r.width() > textWidth(*text) + 4) {
           painter.setPen(st.text);
-          painter.drawStaticText(QPointF(r.center().x() - textWidth(*text) / 2, top + (height - text->size().height()) / 2), *text);
+          painter.drawStaticText(QPointF(r.center().x() - textWidth(*text) / 2,
+                                         top + (height - text->size().height()) / 2),
+                                 *text);
         }
       }
       c = e;
@@ -135,26 +142,31 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
     const int top = laneTop(lane);
     if (lane == kProcessorLane) {
       // The idle processor shows as a grey band.
-      painter.fillRect(QRectF(columnX(firstColumn), top + inset, cw * static_cast<double>(endColumn - firstColumn),
-                              st.laneHeight - 2 * inset),
-                       st.idle);
-      drawRuns(lane, [&](std::size_t c) { return t.processor[c]; }, holderFill, nameOf);
+      painter.fillRect(
+          QRectF(columnX(firstColumn), top + inset,
+                 cw * static_cast<double>(endColumn - firstColumn), st.laneHeight - 2 * inset),
+          st.idle);
+      drawRuns(
+          lane, [&](std::size_t c) { return t.processor[c]; }, holderFill, nameOf);
     } else if (lane < kFirstProcessLane) {
       const DeviceLane& device = t.devices[static_cast<std::size_t>(lane - kFirstDeviceLane)];
-      drawRuns(lane, [&](std::size_t c) { return device.holder[c]; }, holderFill, nameOf);
+      drawRuns(
+          lane, [&](std::size_t c) { return device.holder[c]; }, holderFill, nameOf);
       // A takeover: a dark wedge at the top of the column.
       painter.setPen(Qt::NoPen);
       painter.setBrush(st.marker);
       for (std::size_t c = firstColumn; c < endColumn; ++c)
         if (device.takeover[c]) {
           const double x = columnX(c);
-          painter.drawPolygon(QPolygonF({QPointF(x, top), QPointF(x + 6, top), QPointF(x, top + 6)}));
+          painter.drawPolygon(
+              QPolygonF({QPointF(x, top), QPointF(x + 6, top), QPointF(x, top + 6)}));
         }
     } else {
       const ProcessLane& p = t.processes[static_cast<std::size_t>(lane - kFirstProcessLane)];
       if (p.id == highlighted)
-        painter.fillRect(QRectF(st.labelWidth, top, columnX(t.columns) - st.labelWidth, st.laneHeight),
-                         st.highlight.lighter(185));
+        painter.fillRect(
+            QRectF(st.labelWidth, top, columnX(t.columns) - st.labelWidth, st.laneHeight),
+            st.highlight.lighter(185));
       drawRuns(
           lane, [&](std::size_t c) { return p.states[c]; },
           [&](LaneState s) -> std::optional<QColor> {
@@ -198,7 +210,8 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
         painter.restore();
       } else {
         const QStaticText label = prepared(name, painter.font(), box.width());
-        painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - label.size().height()) / 2), label);
+        painter.drawStaticText(
+            QPointF(box.left(), box.top() + (box.height() - label.size().height()) / 2), label);
       }
     }
   }
@@ -207,8 +220,9 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
   if (exposed.top() < st.axisHeight) {
     painter.fillRect(QRect(exposed.left(), 0, exposed.width(), st.axisHeight), st.background);
     painter.setPen(st.text);
-    painter.drawText(QRect(4, 0, st.labelWidth - 8, st.axisHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                     t.axis == Timeline::Axis::Quanta ? QStringLiteral("Quantum") : QStringLiteral("Step"));
+    painter.drawText(
+        QRect(4, 0, st.labelWidth - 8, st.axisHeight), Qt::AlignVCenter | Qt::AlignLeft,
+        t.axis == Timeline::Axis::Quanta ? QStringLiteral("Quantum") : QStringLiteral("Step"));
     const std::size_t step = axisStep(cw, metrics.horizontalAdvance(QStringLiteral("00000")));
     for (std::size_t c = firstColumn - firstColumn % step; c < endColumn; c += step) {
       const double x = columnX(c);
@@ -217,7 +231,8 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed, std::option
       const QStaticText number = prepared(QString::number(c), painter.font());
       painter.drawStaticText(QPointF(x + 2, st.axisHeight - 4 - number.size().height()), number);
     }
-    painter.drawLine(QPointF(st.labelWidth, st.axisHeight - 1), QPointF(columnX(t.columns), st.axisHeight - 1));
+    painter.drawLine(QPointF(st.labelWidth, st.axisHeight - 1),
+                     QPointF(columnX(t.columns), st.axisHeight - 1));
   }
 
   // The current step's column.
@@ -242,15 +257,16 @@ QStaticText TimelinePainter::prepared(const QString& text, const QFont& font, in
   const QString key = elideTo > 0 ? text + QChar(0x1f) + QString::number(elideTo) : text;
   auto it = texts_.constFind(key);
   if (it != texts_.constEnd()) return *it;
-  QStaticText prepared(elideTo > 0 ? QFontMetrics(font).elidedText(text, Qt::ElideRight, elideTo) : text);
+  QStaticText prepared(elideTo > 0 ? QFontMetrics(font).elidedText(text, Qt::ElideRight, elideTo)
+                                   : text);
   prepared.setTextFormat(Qt::PlainText);
   prepared.prepare(QTransform(), font);
   texts_.insert(key, prepared);
   return prepared;
 }
 
-void TimelinePainter::paintMarks(QPainter& painter, const ProcessLane& p, int top, std::size_t firstColumn,
-                                 std::size_t endColumn) const {
+void TimelinePainter::paintMarks(QPainter& painter, const ProcessLane& p, int top,
+                                 std::size_t firstColumn, std::size_t endColumn) const {
   const TimelineStyle& st = style_;
   const double h = st.laneHeight;
   const double s = std::min(6.0, h / 3);  // a mark's size
@@ -267,13 +283,13 @@ void TimelinePainter::paintMarks(QPainter& painter, const ProcessLane& p, int to
     }
     if (m & mark::Evict) {
       painter.setBrush(st.marker);
-      painter.drawPolygon(QPolygonF({QPointF(mid - s / 2, top + h - s), QPointF(mid + s / 2, top + h - s),
-                                     QPointF(mid, top + h)}));
+      painter.drawPolygon(QPolygonF({QPointF(mid - s / 2, top + h - s),
+                                     QPointF(mid + s / 2, top + h - s), QPointF(mid, top + h)}));
     }
     if (m & mark::Takeover) {
       painter.setBrush(st.highlight);
-      painter.drawPolygon(
-          QPolygonF({QPointF(mid - s / 2, top + s), QPointF(mid + s / 2, top + s), QPointF(mid, top)}));
+      painter.drawPolygon(QPolygonF(
+          {QPointF(mid - s / 2, top + s), QPointF(mid + s / 2, top + s), QPointF(mid, top)}));
     }
     if (m & mark::Io) {
       // A dot; a square one, which costs a fraction of a round one to draw.
@@ -282,8 +298,9 @@ void TimelinePainter::paintMarks(QPainter& painter, const ProcessLane& p, int to
     }
     if (m & mark::Change) {
       painter.setBrush(st.highlight);
-      painter.drawPolygon(QPolygonF({QPointF(mid, top + h / 2 - s / 2), QPointF(mid + s / 2, top + h / 2),
-                                     QPointF(mid, top + h / 2 + s / 2), QPointF(mid - s / 2, top + h / 2)}));
+      painter.drawPolygon(
+          QPolygonF({QPointF(mid, top + h / 2 - s / 2), QPointF(mid + s / 2, top + h / 2),
+                     QPointF(mid, top + h / 2 + s / 2), QPointF(mid - s / 2, top + h / 2)}));
     }
   }
   painter.setBrush(Qt::NoBrush);
@@ -309,7 +326,8 @@ TimelineHit TimelinePainter::hitTest(QPoint point) const {
   } else if (lane < kFirstProcessLane) {
     hit.lane = TimelineHit::Lane::Device;
     hit.device = lane - kFirstDeviceLane;
-    if (hit.column) hit.process = t.devices[static_cast<std::size_t>(hit.device)].holder[*hit.column];
+    if (hit.column)
+      hit.process = t.devices[static_cast<std::size_t>(hit.device)].holder[*hit.column];
   } else if (static_cast<std::size_t>(lane - kFirstProcessLane) < t.processes.size()) {
     hit.lane = TimelineHit::Lane::Process;
     hit.process = t.processes[static_cast<std::size_t>(lane - kFirstProcessLane)].id;
@@ -321,12 +339,12 @@ QString TimelinePainter::toolTip(QPoint point, const Session& session) const {
   const Timeline& t = timeline_;
   const TimelineHit hit = hitTest(point);
   const ProcessLane* lane = hit.process ? t.lane(hit.process) : nullptr;
-  const QString columnWord = t.axis == Timeline::Axis::Quanta ? QStringLiteral("quantum") : QStringLiteral("step");
+  const QString columnWord =
+      t.axis == Timeline::Axis::Quanta ? QStringLiteral("quantum") : QStringLiteral("step");
   const auto name = [&] { return lane ? QString::fromStdString(lane->name) : QString(); };
   switch (hit.lane) {
     case TimelineHit::Lane::None:
-    case TimelineHit::Lane::Axis:
-      return {};
+    case TimelineHit::Lane::Axis: return {};
     case TimelineHit::Lane::Processor:
       if (!hit.column) return QStringLiteral("The processor: who runs in each %1").arg(columnWord);
       return lane ? QStringLiteral("%1 %2: %3 runs").arg(columnWord).arg(*hit.column).arg(name())
@@ -334,28 +352,37 @@ QString TimelinePainter::toolTip(QPoint point, const Session& session) const {
     case TimelineHit::Lane::Device: {
       const QString device = QString::fromLatin1(DeviceTable::text(hit.device).data(), 5);
       if (!hit.column) return QStringLiteral("%1: its holder in each %2").arg(device, columnWord);
-      QString text = lane ? QStringLiteral("%1 %2: %3 is held by %4").arg(columnWord).arg(*hit.column).arg(device, name())
-                          : QStringLiteral("%1 %2: %3 is free").arg(columnWord).arg(*hit.column).arg(device);
+      QString text =
+          lane ? QStringLiteral("%1 %2: %3 is held by %4")
+                     .arg(columnWord)
+                     .arg(*hit.column)
+                     .arg(device, name())
+               : QStringLiteral("%1 %2: %3 is free").arg(columnWord).arg(*hit.column).arg(device);
       if (t.devices[static_cast<std::size_t>(hit.device)].takeover[*hit.column])
         text += QStringLiteral(" (taken over)");
       return text;
     }
-    case TimelineHit::Lane::Process:
-      break;
+    case TimelineHit::Lane::Process: break;
   }
   if (!lane) return {};
   QString text = QStringLiteral("%1 (process %2)").arg(name()).arg(lane->id);
   if (!hit.column) return text;
-  text += QStringLiteral(", %1 %2: %3").arg(columnWord).arg(*hit.column).arg(laneStateWord(lane->states[*hit.column]));
+  text += QStringLiteral(", %1 %2: %3")
+              .arg(columnWord)
+              .arg(*hit.column)
+              .arg(laneStateWord(lane->states[*hit.column]));
   // What happened to it in that column, with the reasons.
   for (const EventRef& ref : lane->events) {
     if (ref.step == 0 || ref.step > session.stepCount()) continue;
     const Step& step = session.step(ref.step);
     if (ref.index >= step.events.size()) continue;
     const TraceEvent& e = step.events[ref.index];
-    const std::size_t column = t.axis == Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
+    const std::size_t column =
+        t.axis == Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
     if (column != *hit.column) continue;
-    text += QStringLiteral("\nline %1: %2").arg(step.line).arg(QString::fromStdString(reason(e, session.edition())));
+    text += QStringLiteral("\nline %1: %2")
+                .arg(step.line)
+                .arg(QString::fromStdString(reason(e, session.edition())));
   }
   return text;
 }

@@ -50,7 +50,7 @@ struct TimelineHit {
   Lane lane = Lane::None;
   std::optional<std::size_t> column;  // none over the label column or beyond the last column
   int device = -1;                    // Lane::Device: DeviceTable index
-  std::uint64_t process = 0;          // Process lane; Processor/Device lanes: the holder there (0: none)
+  std::uint64_t process = 0;  // Process lane; Processor/Device lanes: the holder there (0: none)
 };
 
 class TimelinePainter {

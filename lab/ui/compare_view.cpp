@@ -14,9 +14,14 @@
 namespace procsim::lab::ui {
 
 CompareView::CompareView(QWidget* parent)
-    : QWidget(parent), edition_(new QComboBox(this)), sentence_(new QLabel(this)),
-      go_(new QPushButton(tr("Go to it"), this)), leftTitle_(new QLabel(this)), rightTitle_(new QLabel(this)),
-      left_(new StateView(false, this)), right_(new StateView(false, this)) {
+    : QWidget(parent),
+      edition_(new QComboBox(this)),
+      sentence_(new QLabel(this)),
+      go_(new QPushButton(tr("Go to it"), this)),
+      leftTitle_(new QLabel(this)),
+      rightTitle_(new QLabel(this)),
+      left_(new StateView(false, this)),
+      right_(new StateView(false, this)) {
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   auto* top = new QHBoxLayout;
@@ -45,7 +50,8 @@ CompareView::CompareView(QWidget* parent)
   // The two states scroll, so that the dock can be as low as the user likes.
   for (auto [view, column] : {std::pair{left_, 0}, std::pair{right_, 1}}) {
     auto* scroll = new QScrollArea(this);
-    scroll->setAccessibleName(column == 0 ? tr("State of the session") : tr("State under the other edition"));
+    scroll->setAccessibleName(column == 0 ? tr("State of the session")
+                                          : tr("State under the other edition"));
     scroll->setWidget(view);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -113,7 +119,10 @@ void CompareView::rerun() {
     sentence_->setText(tr("Choose another edition than the session's own."));
   } else if (const auto d = firstDifference(*session_, *other_)) {
     differs_ = d->step;
-    sentence_->setText(tr("First difference at step %1 (line %2): %3").arg(d->step).arg(d->line).arg(qstr(d->sentence)));
+    sentence_->setText(tr("First difference at step %1 (line %2): %3")
+                           .arg(d->step)
+                           .arg(d->line)
+                           .arg(qstr(d->sentence)));
   } else {
     sentence_->setText(tr("Editions %1 and %2 run this script alike: no step differs.")
                            .arg(session_->edition().number)

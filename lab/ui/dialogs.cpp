@@ -31,10 +31,12 @@ LaterSteps QtDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
   QMessageBox box(parent);
   box.setIcon(QMessageBox::Question);
   box.setWindowTitle(QObject::tr("Act at an earlier step"));
-  box.setText(QObject::tr("%n later step(s) follow the current one.", nullptr, static_cast<int>(later)));
+  box.setText(
+      QObject::tr("%n later step(s) follow the current one.", nullptr, static_cast<int>(later)));
   box.setInformativeText(
       QObject::tr("Discard them, or insert what you do here and run them again after it?"));
-  QPushButton* discard = box.addButton(QObject::tr("&Discard later steps"), QMessageBox::DestructiveRole);
+  QPushButton* discard =
+      box.addButton(QObject::tr("&Discard later steps"), QMessageBox::DestructiveRole);
   QPushButton* keep = box.addButton(QObject::tr("&Insert and keep them"), QMessageBox::AcceptRole);
   box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(keep);
@@ -45,17 +47,19 @@ LaterSteps QtDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
 }
 
 bool QtDialogs::confirmDiscardChanges(QWidget* parent, const QString& what) {
-  return QMessageBox::question(parent, QObject::tr("Unsaved changes"),
-                               QObject::tr("The script has changes that are not saved. %1 anyway?").arg(what),
-                               QMessageBox::Discard | QMessageBox::Cancel,
-                               QMessageBox::Cancel) == QMessageBox::Discard;
+  return QMessageBox::question(
+             parent, QObject::tr("Unsaved changes"),
+             QObject::tr("The script has changes that are not saved. %1 anyway?").arg(what),
+             QMessageBox::Discard | QMessageBox::Cancel,
+             QMessageBox::Cancel) == QMessageBox::Discard;
 }
 
 void QtDialogs::showError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QObject::tr("procsim-lab"), text);
 }
 
-QString QtDialogs::askText(QWidget* parent, const QString& title, const QString& label, const QString& initial) {
+QString QtDialogs::askText(QWidget* parent, const QString& title, const QString& label,
+                           const QString& initial) {
   bool ok = false;
   const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
   return ok ? text : QString();

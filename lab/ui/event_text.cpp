@@ -20,7 +20,6 @@ QString devicesText(unsigned bits) {
 
 QString name(const TracedProcess& p) { return qstr(p.name); }
 
-
 }  // namespace
 
 QString kindWord(TraceKind kind) {
@@ -63,20 +62,25 @@ QString eventSummary(const TraceEvent& e) {
     case TraceKind::End: return QObject::tr("%1 ended").arg(p);
     case TraceKind::Priority:
       return QObject::tr("%1: priority %2 → %3").arg(p).arg(e.priorityFrom).arg(e.priorityTo);
-    case TraceKind::Clock: return e.running ? QObject::tr("the clock starts") : QObject::tr("the clock stops");
+    case TraceKind::Clock:
+      return e.running ? QObject::tr("the clock starts") : QObject::tr("the clock stops");
     case TraceKind::Tick: return QObject::tr("quantum %1 begins").arg(e.tick);
     case TraceKind::Admit: return QObject::tr("%1 admitted to the available list").arg(p);
     case TraceKind::Wait: return QObject::tr("%1 keeps waiting").arg(p);
     case TraceKind::Evict: return QObject::tr("%1 evicted by %2").arg(p, name(e.by));
-    case TraceKind::Io: return QObject::tr("%1 does an input/output operation, %2 left").arg(p).arg(e.left);
+    case TraceKind::Io:
+      return QObject::tr("%1 does an input/output operation, %2 left").arg(p).arg(e.left);
     case TraceKind::Release: return QObject::tr("%1 releases %2").arg(p, devicesText(e.devices));
     case TraceKind::Yield: return QObject::tr("%1 leaves the processor").arg(p);
     case TraceKind::Run: return QObject::tr("%1 takes the processor").arg(p);
-    case TraceKind::Map: return QObject::tr("device map %1 → %2").arg(qstr(e.mapFrom), qstr(e.mapTo));
+    case TraceKind::Map:
+      return QObject::tr("device map %1 → %2").arg(qstr(e.mapFrom), qstr(e.mapTo));
   }
   return {};
 }
 
-QString eventReason(const TraceEvent& e, const Edition& edition) { return qstr(reason(e, edition)); }
+QString eventReason(const TraceEvent& e, const Edition& edition) {
+  return qstr(reason(e, edition));
+}
 
 }  // namespace procsim::lab::ui

@@ -20,9 +20,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScopedValueRollback>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -80,7 +80,8 @@ QString verbWord(script::Verb verb) {
 }  // namespace
 
 LabWindow::LabWindow(const Edition& edition, QWidget* parent)
-    : QMainWindow(parent), session_(std::make_unique<Session>(edition)),
+    : QMainWindow(parent),
+      session_(std::make_unique<Session>(edition)),
       dialogs_(std::make_unique<QtDialogs>()) {
   setObjectName(QStringLiteral("LabWindow"));
   setAcceptDrops(true);
@@ -101,9 +102,10 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   connect(steps_, &StepsView::positionChosen, this, &LabWindow::seekTo);
   connect(panel_, &PanelView::actRequested, this, &LabWindow::act);
   connect(panel_, &PanelView::protocolRequested, this, [this] {
-    const QString name = dialogs_->askText(this, tr("Protocol"),
-                                           tr("Name of the protocol file (kept in memory, not written to disk):"),
-                                           QStringLiteral("lesson.log"));
+    const QString name =
+        dialogs_->askText(this, tr("Protocol"),
+                          tr("Name of the protocol file (kept in memory, not written to disk):"),
+                          QStringLiteral("lesson.log"));
     if (!name.isEmpty()) act({QStringLiteral("protocol ") + name});
   });
   connect(state_, &StateView::rowCommand, this, &LabWindow::rowCommand);
@@ -148,12 +150,15 @@ LabWindow::~LabWindow() {
 
 void LabWindow::setDialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
-QDockWidget* LabWindow::dock(const QString& objectName) const { return findChild<QDockWidget*>(objectName); }
+QDockWidget* LabWindow::dock(const QString& objectName) const {
+  return findChild<QDockWidget*>(objectName);
+}
 
 // ---- Building -------------------------------------------------------------------
 
 void LabWindow::buildActions() {
-  const auto make = [this](const QString& text, const QString& name, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+  const auto make = [this](const QString& text, const QString& name,
+                           QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
     auto* a = new QAction(text, this);
     a->setObjectName(name);
     if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
@@ -175,9 +180,11 @@ void LabWindow::buildActions() {
   saveProtocol_ = make(tr("Save the &Protocol…"), QStringLiteral("saveProtocol"));
   connect(saveProtocol_, &QAction::triggered, this, &LabWindow::saveProtocolAsked);
   exportSvg_ = make(tr("Timeline as &SVG…"), QStringLiteral("exportSvg"));
-  connect(exportSvg_, &QAction::triggered, this, [this] { exportTimelineAsked(QStringLiteral("svg")); });
+  connect(exportSvg_, &QAction::triggered, this,
+          [this] { exportTimelineAsked(QStringLiteral("svg")); });
   exportPng_ = make(tr("Timeline as &PNG…"), QStringLiteral("exportPng"));
-  connect(exportPng_, &QAction::triggered, this, [this] { exportTimelineAsked(QStringLiteral("png")); });
+  connect(exportPng_, &QAction::triggered, this,
+          [this] { exportTimelineAsked(QStringLiteral("png")); });
   exportCsv_ = make(tr("&Statistics as CSV…"), QStringLiteral("exportCsv"));
   connect(exportCsv_, &QAction::triggered, this, &LabWindow::exportStatsAsked);
   quit_ = make(tr("&Quit"), QStringLiteral("quit"));
@@ -195,11 +202,15 @@ void LabWindow::buildActions() {
   playAct_ = make(tr("&Play\tSpace"), QStringLiteral("playPause"), QStyle::SP_MediaPlay);
   playAct_->setCheckable(true);
   connect(playAct_, &QAction::triggered, this, [this](bool on) { setPlaying(on); });
-  forward_ = make(tr("Step &Forward\tRight"), QStringLiteral("forward"), QStyle::SP_MediaSeekForward);
+  forward_ =
+      make(tr("Step &Forward\tRight"), QStringLiteral("forward"), QStyle::SP_MediaSeekForward);
   connect(forward_, &QAction::triggered, this, [this] { seekTo(session_->current() + 1); });
   end_ = make(tr("To the &End\tEnd"), QStringLiteral("end"), QStyle::SP_MediaSkipForward);
   connect(end_, &QAction::triggered, this, [this] { seekTo(session_->stepCount()); });
-  for (QAction* a : {start_, back_, playAct_, forward_, end_}) a->setToolTip(a->text().remove(QLatin1Char('&')).replace(QLatin1Char('\t'), QStringLiteral(" (")) + QLatin1Char(')'));
+  for (QAction* a : {start_, back_, playAct_, forward_, end_})
+    a->setToolTip(
+        a->text().remove(QLatin1Char('&')).replace(QLatin1Char('\t'), QStringLiteral(" (")) +
+        QLatin1Char(')'));
 
   zoomIn_ = make(tr("Zoom &In"), QStringLiteral("zoomIn"));
   zoomIn_->setShortcut(QKeySequence::ZoomIn);
@@ -214,7 +225,8 @@ void LabWindow::buildActions() {
     timeline_->followCurrent();
   });
   zoomFit_ = make(tr("&Fit the Timeline"), QStringLiteral("zoomFit"));
-  connect(zoomFit_, &QAction::triggered, this, [this] { timeline_->canvas()->setColumnWidth(TimelineCanvas::kFit); });
+  connect(zoomFit_, &QAction::triggered, this,
+          [this] { timeline_->canvas()->setColumnWidth(TimelineCanvas::kFit); });
 
   auto* group = new QActionGroup(this);
   for (int n = 1; n <= 4; ++n) {
@@ -255,13 +267,15 @@ void LabWindow::buildActions() {
   editionBox_->setAccessibleName(tr("Edition of the simulator"));
   for (int n = 1; n <= 4; ++n) editionBox_->addItem(tr("%1 (procsim%1)").arg(n), n);
   editionLabel->setBuddy(editionBox_);
-  connect(editionBox_, &QComboBox::activated, this, [this](int i) { setEdition(editionBox_->itemData(i).toInt()); });
+  connect(editionBox_, &QComboBox::activated, this,
+          [this](int i) { setEdition(editionBox_->itemData(i).toInt()); });
   bar->addWidget(editionBox_);
   setSpeed(speed_->value());
 }
 
 void LabWindow::buildDocks() {
-  const auto dockOf = [this](const QString& title, const QString& name, QWidget* content, Qt::DockWidgetArea area) {
+  const auto dockOf = [this](const QString& title, const QString& name, QWidget* content,
+                             Qt::DockWidgetArea area) {
     auto* d = new QDockWidget(title, this);
     d->setObjectName(name);
     d->setAccessibleName(title);
@@ -270,21 +284,25 @@ void LabWindow::buildDocks() {
     return d;
   };
   steps_ = new StepsView;
-  QDockWidget* stepsDock = dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
+  QDockWidget* stepsDock =
+      dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
   auto* panelScroll = new QScrollArea;
   panelScroll->setAccessibleName(tr("Descriptor panel and commands"));
   panelScroll->setWidget(panel_);
   panelScroll->setWidgetResizable(true);
   panelScroll->setFrameShape(QFrame::NoFrame);
-  QDockWidget* actDock = dockOf(tr("Act"), QStringLiteral("actDock"), panelScroll, Qt::LeftDockWidgetArea);
+  QDockWidget* actDock =
+      dockOf(tr("Act"), QStringLiteral("actDock"), panelScroll, Qt::LeftDockWidgetArea);
   splitDockWidget(stepsDock, actDock, Qt::Vertical);
   why_ = new WhyView;
   dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
 
   timeline_ = new TimelineView;
-  QDockWidget* timelineDock = dockOf(tr("Timeline"), QStringLiteral("timelineDock"), timeline_, Qt::BottomDockWidgetArea);
+  QDockWidget* timelineDock =
+      dockOf(tr("Timeline"), QStringLiteral("timelineDock"), timeline_, Qt::BottomDockWidgetArea);
   stats_ = new StatsView;
-  QDockWidget* statsDock = dockOf(tr("Statistics"), QStringLiteral("statsDock"), stats_, Qt::BottomDockWidgetArea);
+  QDockWidget* statsDock =
+      dockOf(tr("Statistics"), QStringLiteral("statsDock"), stats_, Qt::BottomDockWidgetArea);
   auto* protocolPane = new QWidget;
   auto* protocolLayout = new QVBoxLayout(protocolPane);
   protocolLayout->setContentsMargins(4, 4, 4, 4);
@@ -300,9 +318,11 @@ void LabWindow::buildDocks() {
   saveProtocol->setAccessibleName(tr("Save the protocol to a file"));
   connect(saveProtocol, &QPushButton::clicked, this, &LabWindow::saveProtocolAsked);
   protocolLayout->addWidget(saveProtocol, 0, Qt::AlignLeft);
-  QDockWidget* protocolDock = dockOf(tr("Protocol"), QStringLiteral("protocolDock"), protocolPane, Qt::BottomDockWidgetArea);
+  QDockWidget* protocolDock = dockOf(tr("Protocol"), QStringLiteral("protocolDock"), protocolPane,
+                                     Qt::BottomDockWidgetArea);
   compare_ = new CompareView;
-  QDockWidget* compareDock = dockOf(tr("Compare"), QStringLiteral("compareDock"), compare_, Qt::BottomDockWidgetArea);
+  QDockWidget* compareDock =
+      dockOf(tr("Compare"), QStringLiteral("compareDock"), compare_, Qt::BottomDockWidgetArea);
   // A dock behind another's tab is not hidden, only covered: the views that
   // cost something to bring up to date follow the tab in front.
   connect(compareDock, &QDockWidget::visibilityChanged, compare_, &CompareView::setActive);
@@ -353,15 +373,18 @@ void LabWindow::buildMenus() {
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(tr("&Keys"), this, [this] {
-    QMessageBox::information(this, tr("Keys"), tr("Left or Up: step back. Right or Down: step forward. Home: the start. "
-                                 "End: the end. Space: play or pause. A click on a step or on the "
-                                 "timeline jumps there. Right-click a row for its commands."));
+    QMessageBox::information(
+        this, tr("Keys"),
+        tr("Left or Up: step back. Right or Down: step forward. Home: the start. "
+           "End: the end. Space: play or pause. A click on a step or on the "
+           "timeline jumps there. Right-click a row for its commands."));
   });
   help->addAction(tr("&About procsim-lab"), this, [this] {
-    QMessageBox::about(this, tr("About procsim-lab"),
-                       tr("procsim-lab: the workbench of the procsim dispatching simulator. "
-                          "A script runs through the same logic as the programs procsim1 to procsim4, "
-                          "with its whole history in view."));
+    QMessageBox::about(
+        this, tr("About procsim-lab"),
+        tr("procsim-lab: the workbench of the procsim dispatching simulator. "
+           "A script runs through the same logic as the programs procsim1 to procsim4, "
+           "with its whole history in view."));
   });
 }
 
@@ -370,7 +393,8 @@ void LabWindow::buildMenus() {
 void LabWindow::readSettings() {
   QSettings s;
   if (!restoreGeometry(s.value(QStringLiteral("window/geometry")).toByteArray())) {
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1400, 900);
+    const QRect screen =
+        this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1400, 900);
     resize(std::min(1400, screen.width()), std::min(900, screen.height()));
   }
   if (!restoreState(s.value(QStringLiteral("window/state")).toByteArray())) {
@@ -408,7 +432,8 @@ void LabWindow::fillRecentMenu() {
   const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
   int n = 0;
   for (const QString& path : recent) {
-    QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(path).fileName()));
+    QAction* a =
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(path).fileName()));
     a->setToolTip(path);
     a->setData(path);
     connect(a, &QAction::triggered, this, [this, path] {
@@ -426,7 +451,8 @@ bool LabWindow::mayDiscardChanges(const QString& what) {
 
 void LabWindow::openAsked() {
   if (!mayDiscardChanges(tr("Open another script"))) return;
-  const QString dir = path_.isEmpty() ? QSettings().value(QStringLiteral("lastDir")).toString() : QFileInfo(path_).path();
+  const QString dir = path_.isEmpty() ? QSettings().value(QStringLiteral("lastDir")).toString()
+                                      : QFileInfo(path_).path();
   const QString path = dialogs_->openFile(this, tr("Open a script"), dir, kScriptFilter);
   if (!path.isEmpty()) openScript(path);
 }
@@ -448,7 +474,8 @@ bool LabWindow::openScript(const QString& path) {
   std::size_t refused = 0;
   for (std::size_t n = 1; n <= session_->stepCount(); ++n)
     if (session_->step(n).status == StepStatus::Refused) ++refused;
-  statusBar()->showMessage(refused ? tr("Opened %1: %n line(s) refused (marked in red)", nullptr, static_cast<int>(refused))
+  statusBar()->showMessage(refused ? tr("Opened %1: %n line(s) refused (marked in red)", nullptr,
+                                        static_cast<int>(refused))
                                          .arg(QFileInfo(path).fileName())
                                    : tr("Opened %1").arg(QFileInfo(path).fileName()),
                            5000);
@@ -465,7 +492,8 @@ bool LabWindow::saveAsAsked() {
 
 bool LabWindow::saveScript(const QString& path) {
   if (const auto error = session_->save(fileName(path))) {
-    dialogs_->showError(this, tr("The script was not saved; the session is unchanged.\n%1").arg(qstr(*error)));
+    dialogs_->showError(
+        this, tr("The script was not saved; the session is unchanged.\n%1").arg(qstr(*error)));
     return false;
   }
   path_ = path;
@@ -489,13 +517,16 @@ void LabWindow::newAsked() {
 }
 
 void LabWindow::exportTimelineAsked(const QString& kind) {
-  const QString base = path_.isEmpty() ? QStringLiteral("timeline") : QFileInfo(path_).completeBaseName();
+  const QString base =
+      path_.isEmpty() ? QStringLiteral("timeline") : QFileInfo(path_).completeBaseName();
   const bool svg = kind == QLatin1String("svg");
-  const QString path = dialogs_->saveFile(this, svg ? tr("Export the timeline as SVG") : tr("Export the timeline as PNG"),
-                                          base + (svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
-                                          svg ? tr("SVG pictures (*.svg)") : tr("PNG pictures (*.png)"));
+  const QString path = dialogs_->saveFile(
+      this, svg ? tr("Export the timeline as SVG") : tr("Export the timeline as PNG"),
+      base + (svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
+      svg ? tr("SVG pictures (*.svg)") : tr("PNG pictures (*.png)"));
   if (path.isEmpty()) return;
-  const auto error = svg ? exportTimelineSvg(*session_, fileName(path)) : exportTimelinePng(*session_, fileName(path));
+  const auto error = svg ? exportTimelineSvg(*session_, fileName(path))
+                         : exportTimelinePng(*session_, fileName(path));
   if (error)
     dialogs_->showError(this, tr("The timeline was not exported.\n%1").arg(qstr(*error)));
   else
@@ -503,9 +534,10 @@ void LabWindow::exportTimelineAsked(const QString& kind) {
 }
 
 void LabWindow::exportStatsAsked() {
-  const QString base = path_.isEmpty() ? QStringLiteral("statistics") : QFileInfo(path_).completeBaseName();
-  const QString path = dialogs_->saveFile(this, tr("Export the statistics as CSV"), base + QStringLiteral(".csv"),
-                                          tr("CSV tables (*.csv)"));
+  const QString base =
+      path_.isEmpty() ? QStringLiteral("statistics") : QFileInfo(path_).completeBaseName();
+  const QString path = dialogs_->saveFile(this, tr("Export the statistics as CSV"),
+                                          base + QStringLiteral(".csv"), tr("CSV tables (*.csv)"));
   if (path.isEmpty()) return;
   if (const auto error = exportStatsCsv(*session_, fileName(path)))
     dialogs_->showError(this, tr("The statistics were not exported.\n%1").arg(qstr(*error)));
@@ -514,8 +546,9 @@ void LabWindow::exportStatsAsked() {
 }
 
 void LabWindow::saveProtocolAsked() {
-  const QString path = dialogs_->saveFile(this, tr("Save the protocol as it stands"), QStringLiteral("protocol.log"),
-                                          tr("Log files (*.log);;All files (*)"));
+  const QString path =
+      dialogs_->saveFile(this, tr("Save the protocol as it stands"), QStringLiteral("protocol.log"),
+                         tr("Log files (*.log);;All files (*)"));
   if (path.isEmpty()) return;
   if (const auto error = session_->saveProtocol(fileName(path)))
     dialogs_->showError(this, tr("The protocol was not saved.\n%1").arg(qstr(*error)));
@@ -575,7 +608,8 @@ void LabWindow::positionChanged() {
   if (statsActive_) stats_->showTable(s.statistics());
   showProtocol(qstr(s.protocolText()));
   const Timeline& t = s.timeline();
-  timeline_->canvas()->setCurrentColumn(t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
+  timeline_->canvas()->setCurrentColumn(
+      t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
   timeline_->canvas()->setHighlighted(highlighted_);
   timeline_->followCurrent();
   compare_->positionChanged(*session_);
@@ -588,7 +622,8 @@ void LabWindow::positionChanged() {
 
   QString where = tr("Step %1 of %2").arg(s.current()).arg(s.stepCount());
   if (const Step* step = s.currentStep()) where += tr(" · line %1").arg(step->line);
-  if (s.edition().hasClock) where += tr(" · tick %1").arg(s.currentStep() ? s.currentStep()->ticksAfter : 0);
+  if (s.edition().hasClock)
+    where += tr(" · tick %1").arg(s.currentStep() ? s.currentStep()->ticksAfter : 0);
   where += tr(" · edition %1").arg(s.edition().number);
   position_->setText(where);
 }
@@ -601,8 +636,9 @@ void LabWindow::showProtocol(const QString& protocol) {
   // writes the protocol's own bytes.
   QString text = protocol;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const qsizetype common = std::mismatch(text.begin(), text.end(), shownProtocol_.begin(), shownProtocol_.end()).first -
-                           text.begin();
+  const qsizetype common =
+      std::mismatch(text.begin(), text.end(), shownProtocol_.begin(), shownProtocol_.end()).first -
+      text.begin();
   if (common != text.size() || common != shownProtocol_.size()) {
     QTextCursor cursor(protocolText_->document());
     cursor.setPosition(static_cast<int>(common));
@@ -610,7 +646,8 @@ void LabWindow::showProtocol(const QString& protocol) {
     cursor.insertText(text.mid(common));
     // A character that the document takes for a line end of its own would
     // shift the positions: then the whole text once more.
-    if (protocolText_->document()->characterCount() - 1 != text.size()) protocolText_->setPlainText(text);
+    if (protocolText_->document()->characterCount() - 1 != text.size())
+      protocolText_->setPlainText(text);
     shownProtocol_ = text;
   }
   saveProtocol_->setEnabled(!protocol.isEmpty());
@@ -699,8 +736,10 @@ void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) 
   QStringList lines;
   // Moving to another list leaves the others, which clears their selection;
   // the popup then acts on this list's row.
-  for (script::ListName other : {script::ListName::Away, script::ListName::Available, script::ListName::Run})
-    if (other != list && listOf(form, other).selected()) lines << QStringLiteral("deselect ") + listWordQ(other);
+  for (script::ListName other :
+       {script::ListName::Away, script::ListName::Available, script::ListName::Run})
+    if (other != list && listOf(form, other).selected())
+      lines << QStringLiteral("deselect ") + listWordQ(other);
   const RowList& rows = listOf(form, list);
   if (rows.selected() != rows.item(static_cast<std::size_t>(index)))
     lines << QStringLiteral("select %1 %2").arg(listWordQ(list)).arg(index);
@@ -758,9 +797,11 @@ void LabWindow::showEvent(QShowEvent* event) {
     firstLayout_ = false;
     // Once the window has its size: the docks share it from there.
     QTimer::singleShot(0, this, [this] {
-      resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {300, 420}, Qt::Horizontal);
+      resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {300, 420},
+                  Qt::Horizontal);
       resizeDocks({dock(QStringLiteral("timelineDock"))}, {height() * 3 / 10}, Qt::Vertical);
-      resizeDocks({dock(QStringLiteral("actDock"))}, {panel_->sizeHint().height() + 8}, Qt::Vertical);
+      resizeDocks({dock(QStringLiteral("actDock"))}, {panel_->sizeHint().height() + 8},
+                  Qt::Vertical);
     });
   }
 }

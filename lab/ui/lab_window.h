@@ -137,7 +137,7 @@ class LabWindow : public QMainWindow {
   bool keepLater_ = false;
   bool firstLayout_ = false;  // no saved layout: the docks get their first sizes when shown
   std::uint64_t highlighted_ = 0;
-  QString shownProtocol_;  // what protocolText_ holds
+  QString shownProtocol_;     // what protocolText_ holds
   bool statsActive_ = false;  // the statistics' tab is in front
   QTimer play_;
 

@@ -22,8 +22,8 @@ namespace {
 // The fields in the order of edits_: their control and script word.
 struct Field {
   Control control;
-  const char* word;       // "name", "priority", ...; file boxes: "file"
-  const char* label;      // the layout's label control
+  const char* word;   // "name", "priority", ...; file boxes: "file"
+  const char* label;  // the layout's label control
   const char* accessible;
 };
 constexpr Field kFields[7] = {
@@ -111,22 +111,30 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
   };
   ok_ = button(QStringLiteral("okButton"), tr("Ok: admit or change the descriptor"), 0, 0);
   endProc_ = button(QStringLiteral("endProcButton"), tr("EndProc: end the running process"), 0, 1);
-  protocol_ = button(QStringLiteral("protocolButton"), tr("Protocol: open the protocol kept in memory"), 0, 2);
-  runOs_ = button(QStringLiteral("runOsButton"), tr("RunOs or StopOs: start or stop the clock"), 1, 0);
+  protocol_ = button(QStringLiteral("protocolButton"),
+                     tr("Protocol: open the protocol kept in memory"), 0, 2);
+  runOs_ =
+      button(QStringLiteral("runOsButton"), tr("RunOs or StopOs: start or stop the clock"), 1, 0);
   tick_ = button(QStringLiteral("tickButton"), tr("One tick of the clock"), 1, 1);
   tick_->setText(tr("One tick"));
   ok_->setToolTip(tr("Records the typed fields, then \"ok\""));
   endProc_->setToolTip(tr("Records \"endproc\""));
   runOs_->setToolTip(tr("Records \"runos\""));
-  tick_->setToolTip(tr("Records \"tick\": one second passes (nothing happens while the clock is stopped)"));
-  protocol_->setToolTip(tr("Records \"protocol NAME\": the protocol is kept in memory, not written to disk"));
+  tick_->setToolTip(
+      tr("Records \"tick\": one second passes (nothing happens while the clock is stopped)"));
+  protocol_->setToolTip(
+      tr("Records \"protocol NAME\": the protocol is kept in memory, not written to disk"));
   outer->addLayout(buttons);
   outer->addStretch(1);
 
-  connect(ok_, &QPushButton::clicked, this, [this] { emit actRequested(pendingLines() << QStringLiteral("ok")); });
-  connect(endProc_, &QPushButton::clicked, this, [this] { emit actRequested({QStringLiteral("endproc")}); });
-  connect(runOs_, &QPushButton::clicked, this, [this] { emit actRequested({QStringLiteral("runos")}); });
-  connect(tick_, &QPushButton::clicked, this, [this] { emit actRequested({QStringLiteral("tick")}); });
+  connect(ok_, &QPushButton::clicked, this,
+          [this] { emit actRequested(pendingLines() << QStringLiteral("ok")); });
+  connect(endProc_, &QPushButton::clicked, this,
+          [this] { emit actRequested({QStringLiteral("endproc")}); });
+  connect(runOs_, &QPushButton::clicked, this,
+          [this] { emit actRequested({QStringLiteral("runos")}); });
+  connect(tick_, &QPushButton::clicked, this,
+          [this] { emit actRequested({QStringLiteral("tick")}); });
   connect(protocol_, &QPushButton::clicked, this, &PanelView::protocolRequested);
   setEdition(kEdition4);
 }
@@ -135,7 +143,9 @@ void PanelView::setEdition(const Edition& edition) {
   edition_ = &edition;
   group_->setTitle(captionOf(edition, "GroupBox1", QStringLiteral("[Descriptor]")));
   for (std::size_t f = 0; f < 7; ++f)
-    if (labels_[f]) labels_[f]->setText(captionOf(edition, kFields[f].label, tr(kFields[f].accessible)) + QLatin1Char(':'));
+    if (labels_[f])
+      labels_[f]->setText(captionOf(edition, kFields[f].label, tr(kFields[f].accessible)) +
+                          QLatin1Char(':'));
   for (int box = 0; box < 3; ++box)
     deviceLabels_[static_cast<std::size_t>(box)]->setText(
         captionOf(edition, kDeviceLabels[box], tr("Device%1").arg(box + 1)) + QLatin1Char(':'));
@@ -143,7 +153,8 @@ void PanelView::setEdition(const Edition& edition) {
   edits_[6]->setVisible(edition.hasInOut);
   ok_->setText(captionOf(edition, "Label6", QStringLiteral("Ok")));
   endProc_->setText(captionOf(edition, "Label11", QStringLiteral("EndProc")));
-  protocol_->setText(captionOf(edition, "Label10", QStringLiteral("Protocol")) + QStringLiteral("…"));
+  protocol_->setText(captionOf(edition, "Label10", QStringLiteral("Protocol")) +
+                     QStringLiteral("…"));
   runOs_->setVisible(edition.hasClock);
   tick_->setVisible(edition.hasClock);
 }
@@ -163,7 +174,8 @@ void PanelView::showState(const Form& form) {
   }
   runOs_->setText(qstr(form.Label9Caption()));
   if (const ProcessRow* edited = form.editedRow.get())
-    editing_->setText(tr("Changing %1: \"Ok\" completes the change.").arg(qstr(edited->subItem(sub::Name))));
+    editing_->setText(
+        tr("Changing %1: \"Ok\" completes the change.").arg(qstr(edited->subItem(sub::Name))));
   else
     editing_->clear();
   editing_->setVisible(form.editedRow.get() != nullptr);

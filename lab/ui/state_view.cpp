@@ -37,7 +37,9 @@ const RowList& listOf(const Form& form, ListName list) {
 // The list's colour in the edition's window, lightened so that text and
 // highlights stay readable on it.
 QColor listTint(const Edition& edition, ListName list) {
-  const char* name = list == ListName::Away ? "ListView1" : list == ListName::Available ? "ListView2" : "ListView3";
+  const char* name = list == ListName::Away        ? "ListView1"
+                     : list == ListName::Available ? "ListView2"
+                                                   : "ListView3";
   const app::ControlSpec* spec = app::findControl(app::layoutFor(edition), name);
   if (!spec || !spec->fill.set) return QColor(Qt::white);
   const auto mix = [](int c) { return (c * 35 + 255 * 65) / 100; };
@@ -76,17 +78,18 @@ void RowsModel::setRows(std::vector<Row> rows) {
   for (int i = 0; i < common; ++i) {
     Row& old = rows_[static_cast<std::size_t>(i)];
     Row& now = rows[static_cast<std::size_t>(i)];
-    const bool cells = old.cells != now.cells || old.id != now.id || old.selectedRow != now.selectedRow ||
+    const bool cells = old.cells != now.cells || old.id != now.id ||
+                       old.selectedRow != now.selectedRow || old.editedRow != now.editedRow;
+    const bool marks = old.listSelected != now.listSelected || old.selectedRow != now.selectedRow ||
                        old.editedRow != now.editedRow;
-    const bool marks =
-        old.listSelected != now.listSelected || old.selectedRow != now.selectedRow || old.editedRow != now.editedRow;
     old = std::move(now);
     if (cells) emit dataChanged(index(i, 0), index(i, columnCount() - 1));
     if (marks) emit headerDataChanged(Qt::Vertical, i, i);
   }
   if (after > before) {
     beginInsertRows({}, before, after - 1);
-    for (int i = before; i < after; ++i) rows_.push_back(std::move(rows[static_cast<std::size_t>(i)]));
+    for (int i = before; i < after; ++i)
+      rows_.push_back(std::move(rows[static_cast<std::size_t>(i)]));
     endInsertRows();
   }
 }
@@ -122,8 +125,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
         return f;
       }
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -147,14 +149,16 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     if (r.listSelected) marks << tr("selected in its list (●)");
     if (r.selectedRow) marks << tr("the row the popup commands act on (▶)");
     if (r.editedRow) marks << tr("under change (✎)");
-    return marks.isEmpty() ? tr("row %1").arg(section) : tr("row %1: %2").arg(section).arg(marks.join(QStringLiteral(", ")));
+    return marks.isEmpty() ? tr("row %1").arg(section)
+                           : tr("row %1: %2").arg(section).arg(marks.join(QStringLiteral(", ")));
   }
   return {};
 }
 
 // ---- StateView ----------------------------------------------------------------
 
-StateView::StateView(bool interactive, QWidget* parent) : QWidget(parent), interactive_(interactive) {
+StateView::StateView(bool interactive, QWidget* parent)
+    : QWidget(parent), interactive_(interactive) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
 
@@ -306,7 +310,8 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
       out.push_back(std::move(r));
     }
     const std::size_t i = slot(list);
-    titles_[i]->setText(tr("<b>%1</b> list: %n row(s)", nullptr, static_cast<int>(rows.count())).arg(listTitle(list)));
+    titles_[i]->setText(tr("<b>%1</b> list: %n row(s)", nullptr, static_cast<int>(rows.count()))
+                            .arg(listTitle(list)));
     models_[i]->setRows(std::move(out));
     // The view's selection mirrors the list's own.
     QTableView* view = views_[i];
@@ -335,7 +340,8 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
       QLabel* cell = deviceCells_[static_cast<std::size_t>(d)];
       const bool busy = d < map.size() && map[d] == QLatin1Char('1');
       const QString holder = holders[static_cast<std::size_t>(d)];
-      cell->setText(QStringLiteral("%1\n%2").arg(qstr(DeviceTable::text(d)), holder.isEmpty() ? tr("free") : holder));
+      cell->setText(QStringLiteral("%1\n%2").arg(qstr(DeviceTable::text(d)),
+                                                 holder.isEmpty() ? tr("free") : holder));
       cell->setToolTip(busy ? tr("%1 is busy in the device map").arg(qstr(DeviceTable::text(d)))
                             : tr("%1 is free in the device map").arg(qstr(DeviceTable::text(d))));
       QPalette pal = cell->palette();
@@ -351,19 +357,23 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
   protocol_->setText(qstr(form.Label10Caption()));
 
   const EventCounters& c = form.counters;
-  counters_->setText(QStringLiteral("process_run %1 · process_count %2 · process_edit %3 · process_del %4 · "
-                                    "process_end %5 · protocol_mess %6")
-                         .arg(c.process_run)
-                         .arg(c.process_count)
-                         .arg(c.process_edit)
-                         .arg(c.process_del)
-                         .arg(c.process_end)
-                         .arg(c.protocol_mess));
+  counters_->setText(
+      QStringLiteral("process_run %1 · process_count %2 · process_edit %3 · process_del %4 · "
+                     "process_end %5 · protocol_mess %6")
+          .arg(c.process_run)
+          .arg(c.process_count)
+          .arg(c.process_edit)
+          .arg(c.process_del)
+          .arg(c.process_end)
+          .arg(c.protocol_mess));
 
   const auto place = [&](const ProcessRow* row) -> QString {
     const auto p = form.placeOf(row);
     if (!p) return tr("none");
-    return tr("%1 %2 (%3)").arg(qstr(p->list->name())).arg(p->index).arg(qstr(row->subItem(sub::Name)));
+    return tr("%1 %2 (%3)")
+        .arg(qstr(p->list->name()))
+        .arg(p->index)
+        .arg(qstr(row->subItem(sub::Name)));
   };
   places_->setText(tr("selected ▶ %1 · edited ✎ %2").arg(place(selected), place(edited)));
 }
@@ -381,7 +391,8 @@ void StateView::popupAt(ListName list, const QPoint& pos) {
     const int row = index.row();
     const auto add = [&](const QString& text, script::Verb verb) {
       QAction* a = menu.addAction(text);
-      connect(a, &QAction::triggered, this, [this, list, row, verb] { emit rowCommand(list, row, verb); });
+      connect(a, &QAction::triggered, this,
+              [this, list, row, verb] { emit rowCommand(list, row, verb); });
     };
     add(tr("Delete (Ydalit)"), script::Verb::Delete);
     add(tr("Change (Ismenit)"), script::Verb::Change);

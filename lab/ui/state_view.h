@@ -32,8 +32,8 @@ class RowsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   struct Row {
-    QStringList cells;     // caption, then every sub-item
-    std::uint64_t id = 0;  // arrival number, 0 when unknown
+    QStringList cells;          // caption, then every sub-item
+    std::uint64_t id = 0;       // arrival number, 0 when unknown
     bool listSelected = false;  // the list's own selection (`select`)
     bool selectedRow = false;   // selectedRow: what the popup commands act on
     bool editedRow = false;     // editedRow: the row under change
@@ -94,9 +94,9 @@ class StateView : public QWidget {
 
   bool interactive_;
   const Edition* edition_ = &kEdition4;
-  std::array<RowsModel*, 3> models_{};   // by ListName
-  std::array<QTableView*, 3> views_{};   // by ListName
-  std::array<QLabel*, 3> titles_{};      // by ListName
+  std::array<RowsModel*, 3> models_{};  // by ListName
+  std::array<QTableView*, 3> views_{};  // by ListName
+  std::array<QLabel*, 3> titles_{};     // by ListName
   QLabel* deviceMap_ = nullptr;
   std::array<QLabel*, 6> deviceCells_{};
   QLabel* clock_ = nullptr;

@@ -13,9 +13,9 @@
 
 namespace procsim::lab::ui {
 
-const char* const kStatsColumns[13] = {"id",      "process",    "state",      "arrived", "left",
-                                       "running", "ready",      "waiting",    "dispatched",
-                                       "yields",  "evictions",  "io",         "turnaround"};
+const char* const kStatsColumns[13] = {"id",        "process", "state",     "arrived",    "left",
+                                       "running",   "ready",   "waiting",   "dispatched", "yields",
+                                       "evictions", "io",      "turnaround"};
 
 namespace {
 
@@ -60,8 +60,11 @@ class StatsProxy : public QSortFilterProxyModel {
 }  // namespace
 
 StatsView::StatsView(QWidget* parent)
-    : QWidget(parent), model_(new QStandardItemModel(this)), proxy_(new StatsProxy(this)),
-      view_(new QTableView(this)), averages_(new QLabel(this)) {
+    : QWidget(parent),
+      model_(new QStandardItemModel(this)),
+      proxy_(new StatsProxy(this)),
+      view_(new QTableView(this)),
+      averages_(new QLabel(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   QStringList headers;
@@ -84,10 +87,11 @@ StatsView::StatsView(QWidget* parent)
   view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   const QFontMetrics fm = view_->fontMetrics();
   for (int c = 0; c < 13; ++c) {
-    const int text = c == 1 ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
+    const int text = c == 1   ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
                      : c == 2 ? fm.horizontalAdvance(QStringLiteral("available"))
                               : fm.horizontalAdvance(QStringLiteral("000000"));
-    view_->setColumnWidth(c, std::max(text, fm.horizontalAdvance(QLatin1String(kStatsColumns[c]))) + 24);
+    view_->setColumnWidth(
+        c, std::max(text, fm.horizontalAdvance(QLatin1String(kStatsColumns[c]))) + 24);
   }
   layout->addWidget(view_);
   averages_->setObjectName(QStringLiteral("averages"));
@@ -123,25 +127,25 @@ void StatsView::showTable(const StatsTable& table) {
     set(1, new QStandardItem(qstr(r.process)));
     set(2, new QStandardItem(qstr(r.state)));
     int c = 3;
-    for (std::optional<std::uint64_t> v : {std::optional<std::uint64_t>(r.arrived), r.left,
-                                           std::optional<std::uint64_t>(r.running),
-                                           std::optional<std::uint64_t>(r.ready),
-                                           std::optional<std::uint64_t>(r.waiting),
-                                           std::optional<std::uint64_t>(r.dispatched),
-                                           std::optional<std::uint64_t>(r.yields),
-                                           std::optional<std::uint64_t>(r.evictions),
-                                           std::optional<std::uint64_t>(r.io), r.turnaround})
+    for (std::optional<std::uint64_t> v :
+         {std::optional<std::uint64_t>(r.arrived), r.left, std::optional<std::uint64_t>(r.running),
+          std::optional<std::uint64_t>(r.ready), std::optional<std::uint64_t>(r.waiting),
+          std::optional<std::uint64_t>(r.dispatched), std::optional<std::uint64_t>(r.yields),
+          std::optional<std::uint64_t>(r.evictions), std::optional<std::uint64_t>(r.io),
+          r.turnaround})
       set(c++, numberItem(v));
     ++row;
   }
   proxy_->setDynamicSortFilter(true);
-  proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(), view_->horizontalHeader()->sortIndicatorOrder());
+  proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(),
+               view_->horizontalHeader()->sortIndicatorOrder());
   const StatsAverages& a = table.averages;
-  averages_->setText(tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
-                        "ready %4, waiting %5.",
-                        nullptr, static_cast<int>(table.tick))
-                         .arg(a.ended)
-                         .arg(average(a.turnaround), average(a.running), average(a.ready), average(a.waiting)));
+  averages_->setText(
+      tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
+         "ready %4, waiting %5.",
+         nullptr, static_cast<int>(table.tick))
+          .arg(a.ended)
+          .arg(average(a.turnaround), average(a.running), average(a.ready), average(a.waiting)));
 }
 
 }  // namespace procsim::lab::ui

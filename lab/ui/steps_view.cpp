@@ -36,7 +36,8 @@ QVariant StepsModel::data(const QModelIndex& index, int role) const {
   const Step& step = session_->step(n);
   switch (role) {
     case Qt::DisplayRole:
-      return index.column() == 0 ? QVariant(static_cast<qulonglong>(step.line)) : QVariant(qstr(step.text));
+      return index.column() == 0 ? QVariant(static_cast<qulonglong>(step.line))
+                                 : QVariant(qstr(step.text));
     case Qt::TextAlignmentRole:
       return index.column() == 0 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ForegroundRole:
@@ -54,16 +55,18 @@ QVariant StepsModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: {
       QString tip = tr("Line %1: %2").arg(step.line).arg(qstr(step.text));
       if (step.status != StepStatus::Done) tip += QLatin1Char('\n') + qstr(step.message);
-      for (const std::string& box : step.errorBoxes) tip += QStringLiteral("\nerror box: ") + qstr(box);
-      if (!step.events.empty()) tip += QLatin1Char('\n') + tr("%n change(s)", nullptr, static_cast<int>(step.events.size()));
+      for (const std::string& box : step.errorBoxes)
+        tip += QStringLiteral("\nerror box: ") + qstr(box);
+      if (!step.events.empty())
+        tip +=
+            QLatin1Char('\n') + tr("%n change(s)", nullptr, static_cast<int>(step.events.size()));
       return tip;
     }
     case Qt::AccessibleDescriptionRole:
       if (step.status == StepStatus::Refused) return tr("refused");
       if (!step.errorBoxes.empty()) return tr("showed an error box");
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -97,14 +100,16 @@ StepsView::StepsView(QWidget* parent) : QTableView(parent) {
   });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (!showing_ && current.isValid()) emit positionChosen(static_cast<std::size_t>(current.row()));
+            if (!showing_ && current.isValid())
+              emit positionChosen(static_cast<std::size_t>(current.row()));
           });
 }
 
 void StepsView::showPosition(std::size_t position) {
   showing_ = true;
   const QModelIndex index = model_.index(static_cast<int>(position), 1);
-  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   scrollTo(index);
   showing_ = false;
 }

@@ -7,7 +7,9 @@
 
 namespace procsim::lab::ui {
 
-inline QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString qstr(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 inline std::string u8(const QString& s) { return s.toStdString(); }
 
 }  // namespace procsim::lab::ui

@@ -2,8 +2,8 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
@@ -53,13 +53,16 @@ void TimelineCanvas::setColumnWidth(double width) {
   relayout();
 }
 
-double TimelineCanvas::columnWidth() const { return painter_ ? painter_->style().columnWidth : requestedWidth_; }
+double TimelineCanvas::columnWidth() const {
+  return painter_ ? painter_->style().columnWidth : requestedWidth_;
+}
 
 void TimelineCanvas::relayout() {
   if (painter_) {
     TimelineStyle style = painter_->style();
     int visible = width();
-    if (auto* area = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+    if (auto* area =
+            qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
       visible = area->viewport()->width();
     if (requestedWidth_ > 0)
       style.columnWidth = requestedWidth_;
@@ -90,7 +93,8 @@ QPoint TimelineCanvas::cellCentre(std::size_t column, int lane, std::uint64_t id
   const int x = static_cast<int>((painter_->columnX(column) + painter_->columnX(column + 1)) / 2);
   const auto inLane = [&](int y) {
     const TimelineHit hit = painter_->hitTest(QPoint(x, y));
-    return static_cast<int>(hit.lane) == lane && (hit.lane != TimelineHit::Lane::Process || hit.process == id);
+    return static_cast<int>(hit.lane) == lane &&
+           (hit.lane != TimelineHit::Lane::Process || hit.process == id);
   };
   for (int y = 0; y < height(); ++y) {
     if (!inLane(y)) continue;
@@ -120,7 +124,8 @@ void TimelineCanvas::mousePressEvent(QMouseEvent* event) {
 bool TimelineCanvas::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = painter_ && session_ ? painter_->toolTip(help->pos(), *session_) : QString();
+    const QString tip =
+        painter_ && session_ ? painter_->toolTip(help->pos(), *session_) : QString();
     if (tip.isEmpty()) {
       QToolTip::hideText();
       event->ignore();

@@ -22,10 +22,12 @@ class WrappingDelegate : public QStyledItemDelegate {
   explicit WrappingDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const int margin = tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1;
+    const int margin =
+        tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1;
     const int width = std::max(40, tree_->columnWidth(index.column()) - 2 * margin - 4);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect r = option.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    const QRect r =
+        option.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
     return {width, r.height() + 6};
   }
 
@@ -61,7 +63,8 @@ WhyView::WhyView(QWidget* parent) : QWidget(parent) {
   connect(tree_->header(), &QHeaderView::sectionResized, tree_, [this] { tree_->doItemsLayout(); });
   layout->addWidget(tree_);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (item && item->data(0, kIdRole).toULongLong() != 0) emit processChosen(item->data(0, kIdRole).toULongLong());
+    if (item && item->data(0, kIdRole).toULongLong() != 0)
+      emit processChosen(item->data(0, kIdRole).toULongLong());
   });
 }
 
@@ -69,7 +72,8 @@ void WhyView::showStep(const Session& session) {
   tree_->clear();
   const Step* step = session.currentStep();
   if (!step) {
-    heading_->setText(tr("The start: the window as it opens. Step forward to see what each line does."));
+    heading_->setText(
+        tr("The start: the window as it opens. Step forward to see what each line does."));
     return;
   }
   heading_->setText(tr("Step %1 of %2, line %3: %4")
@@ -79,8 +83,10 @@ void WhyView::showStep(const Session& session) {
                         .arg(qstr(step->text)));
 
   // A row: the kind of change, then what happened and, below it, why.
-  const auto add = [&](const QString& kind, const QString& what, const QString& why, const QColor& colour = {}) {
-    auto* item = new QTreeWidgetItem(tree_, {kind, why.isEmpty() ? what : what + QLatin1Char('\n') + why});
+  const auto add = [&](const QString& kind, const QString& what, const QString& why,
+                       const QColor& colour = {}) {
+    auto* item =
+        new QTreeWidgetItem(tree_, {kind, why.isEmpty() ? what : what + QLatin1Char('\n') + why});
     if (colour.isValid())
       for (int c = 0; c < 2; ++c) item->setForeground(c, colour);
     item->setToolTip(1, item->text(1));
@@ -96,15 +102,18 @@ void WhyView::showStep(const Session& session) {
     --first;
   }
   for (std::size_t i = first; i + 1 < step->line; ++i)
-    if (lines[i].rfind("#!", 0) != 0) add(tr("note"), qstr(lines[i]).mid(1).trimmed(), {}, Qt::darkGray);
+    if (lines[i].rfind("#!", 0) != 0)
+      add(tr("note"), qstr(lines[i]).mid(1).trimmed(), {}, Qt::darkGray);
 
   if (step->status != StepStatus::Done)
     add(step->status == StepStatus::Refused ? tr("refused") : tr("not run"), qstr(step->message),
-        step->status == StepStatus::Refused ? tr("The line changed nothing; the session goes on with the next line.")
-                                            : tr("The window closed at an earlier close line."),
+        step->status == StepStatus::Refused
+            ? tr("The line changed nothing; the session goes on with the next line.")
+            : tr("The window closed at an earlier close line."),
         QColor(0xc6, 0x28, 0x28));
   for (const std::string& box : step->errorBoxes)
-    add(tr("error box"), qstr(box), tr("The window would show this message."), QColor(0xe6, 0x51, 0x00));
+    add(tr("error box"), qstr(box), tr("The window would show this message."),
+        QColor(0xe6, 0x51, 0x00));
 
   const Edition& edition = session.edition();
   for (const TraceEvent& e : step->events) {
@@ -112,7 +121,8 @@ void WhyView::showStep(const Session& session) {
     item->setData(0, kIdRole, static_cast<qulonglong>(e.process.id));
   }
   if (step->status == StepStatus::Done && step->events.empty() && step->errorBoxes.empty())
-    add({}, tr("No change in the lists."), tr("This line changes the panel or a selection only, or has no effect here."),
+    add({}, tr("No change in the lists."),
+        tr("This line changes the panel or a selection only, or has no effect here."),
         Qt::darkGray);
 }
 

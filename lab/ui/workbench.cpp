@@ -29,7 +29,8 @@ int runWorkbench(int argc, char** argv, const LabOptions& options) {
   LabWindow window(*edition);
   window.show();
   // A script that cannot be read is told in a box, over the open window.
-  if (options.script) window.openScript(QFile::decodeName(QByteArray::fromStdString(*options.script)));
+  if (options.script)
+    window.openScript(QFile::decodeName(QByteArray::fromStdString(*options.script)));
   return QApplication::exec();
 }
 

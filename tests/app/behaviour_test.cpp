@@ -4,21 +4,21 @@
 // clock, "EndProc", the save dialog and the error box through their seams,
 // and the closing summary.
 
+#include <QAbstractFileIconProvider>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QAbstractFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <QTimerEvent>
+#include <QTreeView>
 #include <QtTest>
 
 #include <atomic>
@@ -85,8 +85,9 @@ QByteArray fileText(const QString& path) {
 }
 
 QString expectedTitle(const Edition& e) {
-  return e.applicationTitle.empty() ? defaultApplicationTitle(QCoreApplication::applicationFilePath())
-                                    : QStringLiteral("Drimble.OS");
+  return e.applicationTitle.empty()
+             ? defaultApplicationTitle(QCoreApplication::applicationFilePath())
+             : QStringLiteral("Drimble.OS");
 }
 
 // Ends the test program as failed when the user-interface thread has not run
@@ -272,8 +273,8 @@ void BehaviourTest::panelRewritesWhatIsTyped_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("atStart");  // typed after Home
   QTest::addColumn<QString>("shown");
-  const auto row = [](const char* tag, int e, const char* box, const char* typed, const char* atStart,
-                      const char* shown) {
+  const auto row = [](const char* tag, int e, const char* box, const char* typed,
+                      const char* atStart, const char* shown) {
     QTest::newRow(tag) << e << QString(box) << QString(typed) << QString(atStart) << QString(shown);
   };
   row("leading zeros", 4, "Edit2", "007", "", "7");
@@ -303,7 +304,9 @@ void BehaviourTest::panelRewritesWhatIsTyped() {
     QTest::keyClicks(edit, atStart);
   }
   QCOMPARE(edit->text(), shown);
-  const Control c = box == "Edit2" ? Control::Edit2 : box == "Edit3" ? Control::Edit3 : Control::Edit8;
+  const Control c = box == "Edit2"   ? Control::Edit2
+                    : box == "Edit3" ? Control::Edit3
+                                     : Control::Edit8;
   QCOMPARE(QString::fromStdString(f.form.panel.text(c)), shown);
 }
 
@@ -314,13 +317,27 @@ void BehaviourTest::typedAsTheScriptTypes_data() {
   QTest::addColumn<QString>("scripted");  // the same as a procsim-script line can carry it (no LF)
   QTest::addColumn<QString>("shown");
   const QString emoji = QStringLiteral("\U0001F600");  // two UTF-16 units, four UTF-8 bytes
-  QTest::newRow("pasted CR LF") << "Edit1" << "paste" << "a=b\r\n[Close]" << "a=b\r[Close]" << "a=b[Clos";
-  QTest::newRow("pasted LF at the limit") << "Edit1" << "paste" << "abcd\nefgh" << "abcdefgh" << "abcdefgh";
-  QTest::newRow("typed emoji") << "Edit1" << "keys" << emoji.repeated(10) << emoji.repeated(10) << emoji.repeated(8);
-  QTest::newRow("pasted emoji") << "Edit1" << "paste" << emoji.repeated(9) << emoji.repeated(9) << emoji.repeated(8);
-  QTest::newRow("file name of emoji") << "Edit4" << "keys" << emoji.repeated(9) << emoji.repeated(9)
-                                      << emoji.repeated(8);
-  QTest::newRow("Cyrillic") << "Edit1" << "keys" << QStringLiteral("процессор") << QStringLiteral("процессор")
+  QTest::newRow("pasted CR LF") << "Edit1"
+                                << "paste"
+                                << "a=b\r\n[Close]"
+                                << "a=b\r[Close]"
+                                << "a=b[Clos";
+  QTest::newRow("pasted LF at the limit") << "Edit1"
+                                          << "paste"
+                                          << "abcd\nefgh"
+                                          << "abcdefgh"
+                                          << "abcdefgh";
+  QTest::newRow("typed emoji") << "Edit1"
+                               << "keys" << emoji.repeated(10) << emoji.repeated(10)
+                               << emoji.repeated(8);
+  QTest::newRow("pasted emoji") << "Edit1"
+                                << "paste" << emoji.repeated(9) << emoji.repeated(9)
+                                << emoji.repeated(8);
+  QTest::newRow("file name of emoji")
+      << "Edit4"
+      << "keys" << emoji.repeated(9) << emoji.repeated(9) << emoji.repeated(8);
+  QTest::newRow("Cyrillic") << "Edit1"
+                            << "keys" << QStringLiteral("процессор") << QStringLiteral("процессор")
                             << QStringLiteral("процессо");
 }
 
@@ -336,15 +353,19 @@ void BehaviourTest::typedAsTheScriptTypes() {
   // What procsim-script prints as the box's text.
   const bool file = box == "Edit4";
   QProcess script;
-  script.start(QStringLiteral(PROCSIM_SCRIPT_PROGRAM), {QStringLiteral("--edition"), QStringLiteral("4")});
+  script.start(QStringLiteral(PROCSIM_SCRIPT_PROGRAM),
+               {QStringLiteral("--edition"), QStringLiteral("4")});
   QVERIFY(script.waitForStarted());
-  script.write((file ? QStringLiteral("device 1 DISK0\nfile 1 ") : QStringLiteral("name ")).toUtf8() +
-               scripted.toUtf8() + "\nshow\n");
+  script.write(
+      (file ? QStringLiteral("device 1 DISK0\nfile 1 ") : QStringLiteral("name ")).toUtf8() +
+      scripted.toUtf8() + "\nshow\n");
   script.closeWriteChannel();
   QVERIFY(script.waitForFinished(20000));
   QCOMPARE(script.exitCode(), 0);
-  const QJsonObject panel = QJsonDocument::fromJson(script.readAllStandardOutput()).object()[u"panel"].toObject();
-  const QString fromScript = file ? panel[u"files"].toArray().at(0).toString() : panel[u"name"].toString();
+  const QJsonObject panel =
+      QJsonDocument::fromJson(script.readAllStandardOutput()).object()[u"panel"].toObject();
+  const QString fromScript =
+      file ? panel[u"files"].toArray().at(0).toString() : panel[u"name"].toString();
   QCOMPARE(fromScript, shown);
 
   Fixture f(kEdition4);
@@ -369,7 +390,8 @@ void BehaviourTest::typedAsTheScriptTypes() {
     }
   }
   QCOMPARE(edit->text(), shown);
-  QCOMPARE(QString::fromStdString(f.form.panel.text(file ? Control::Edit4 : Control::Edit1)), shown);
+  QCOMPARE(QString::fromStdString(f.form.panel.text(file ? Control::Edit4 : Control::Edit1)),
+           shown);
   QCOMPARE(edit->cursorPosition(), static_cast<int>(shown.size()));
 }
 
@@ -381,7 +403,8 @@ void BehaviourTest::cursorAfterTheRule() {
   typeInto(edit, "abcdef");
   edit->setCursorPosition(2);
   QApplication::clipboard()->setText(QStringLiteral("X\r\nY"));
-  if (QApplication::clipboard()->text() != QStringLiteral("X\r\nY")) QSKIP("no clipboard on this platform");
+  if (QApplication::clipboard()->text() != QStringLiteral("X\r\nY"))
+    QSKIP("no clipboard on this platform");
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(edit->text(), QStringLiteral("abXYcdef"));
   QCOMPARE(edit->cursorPosition(), 4);  // after the paste, before "cdef"
@@ -438,7 +461,8 @@ void BehaviourTest::clickSelectsThroughTheLogic() {
   // The whole row is selected, one row at most.
   QCOMPARE(view->selectionModel()->selectedIndexes().size(), view->model()->columnCount());
   // A click beside the rows clears the selection.
-  QTest::mouseClick(view->viewport(), Qt::MouseButton(button), {}, QPoint(view->viewport()->width() - 3, 3));
+  QTest::mouseClick(view->viewport(), Qt::MouseButton(button), {},
+                    QPoint(view->viewport()->width() - 3, 3));
   QCOMPARE(logicSelectedName(view), QString());
   QCOMPARE(selectedName(view), QString());
 }
@@ -522,9 +546,11 @@ void BehaviourTest::popupCommands_data() {
   QTest::addColumn<QString>("priority");  // of "waiter" afterwards; "" when deleted
   QTest::addColumn<QString>("panelName");
   QTest::newRow("Ydalit") << QStringLiteral("Ydalit1") << QString() << QStringLiteral("spare");
-  QTest::newRow("Ismenit") << QStringLiteral("Ismenit1") << QStringLiteral("3") << QStringLiteral("waiter");
+  QTest::newRow("Ismenit") << QStringLiteral("Ismenit1") << QStringLiteral("3")
+                           << QStringLiteral("waiter");
   QTest::newRow("Up") << QStringLiteral("Up1") << QStringLiteral("4") << QStringLiteral("spare");
-  QTest::newRow("Down") << QStringLiteral("Down1") << QStringLiteral("2") << QStringLiteral("spare");
+  QTest::newRow("Down") << QStringLiteral("Down1") << QStringLiteral("2")
+                        << QStringLiteral("spare");
 }
 
 void BehaviourTest::popupCommands() {
@@ -621,7 +647,8 @@ void BehaviourTest::selectionSurvivesTick() {
   QVERIFY(f.showActive());
   f.admit("holder", "9", "10", kDisk0, "f", "50");
   f.admit("waiter", "3", "20", kDisk0, "g", "50");
-  for (const char* n : {"p1", "p2", "p3", "p4"}) f.admit(n, "5", "30", DeviceTable::kBlank, "", "0");
+  for (const char* n : {"p1", "p2", "p3", "p4"})
+    f.admit(n, "5", "30", DeviceTable::kBlank, "", "0");
   ProcessListView* away = f.window.listView(1);
   ProcessListView* available = f.window.listView(2);
   const int last = available->model()->rowCount() - 1;
@@ -727,7 +754,8 @@ void BehaviourTest::doubleClickIsOneClick() {
   QVERIFY(f.find("second"));
   QCOMPARE(nameAt(f.window.listView(3), 0), QStringLiteral("second"));
   // A click after it is a click again.
-  QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, at, QTest::mouseDoubleClickInterval);
+  QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, at,
+                    QTest::mouseDoubleClickInterval);
   QCOMPARE(f.form.counters.process_end, 2);
 }
 
@@ -798,7 +826,7 @@ void BehaviourTest::saveDialogSettings() {
   auto dialog = makeSaveDialog(nullptr);
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Input file for save protocol..."));
   QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-  const QStringList filters{"Log file (*.log)", "QEV file (*.qev)", "Info file (*.nfo)",
+  const QStringList filters{"Log file (*.log)", "QEV file (*.qev)",  "Info file (*.nfo)",
                             "Ini file (*.ini)", "Text file (*.txt)", "All files (*.*)"};
   QCOMPARE(dialog->nameFilters(), filters);
   QCOMPARE(dialog->selectedNameFilter(), filters.first());
@@ -843,7 +871,8 @@ void BehaviourTest::saveDialogShowsSizeAndDate() {
   for (int column : {1, 3}) {
     const QString text = entry.siblingAtColumn(column).data().toString();
     QVERIFY2(fm.horizontalAdvance(text) + 6 <= header->sectionSize(column), qPrintable(text));
-    QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <= view->viewport()->width());
+    QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+            view->viewport()->width());
   }
   dialog->hide();
 }
@@ -866,8 +895,10 @@ void BehaviourTest::saveDialogOpensNoFile() {
     folder = tmp_.filePath(QStringLiteral("fifos"));
     QVERIFY(QDir().mkpath(folder));
     for (const char* name : {"pipe", "pipe.log", "pipe.txt"})
-      QVERIFY(::mkfifo(QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(name)).constData(), 0600) == 0 ||
-              errno == EEXIST);
+      QVERIFY(
+          ::mkfifo(QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(name)).constData(),
+                   0600) == 0 ||
+          errno == EEXIST);
     QFile::link(QStringLiteral("pipe"), folder + QStringLiteral("/link.log"));
     QFile plain(folder + QStringLiteral("/plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));

@@ -47,8 +47,8 @@ struct Fixture {
   }
 
   // Fills the panel through the logic and presses "Ok" through the logic.
-  void admit(const char* name, const char* priority, const char* memory, int device = DeviceTable::kBlank,
-             const char* file = "", const char* io = "3") {
+  void admit(const char* name, const char* priority, const char* memory,
+             int device = DeviceTable::kBlank, const char* file = "", const char* io = "3") {
     auto& panel = form.panel;
     panel.type(Control::Edit1, name);
     panel.type(Control::Edit2, priority);

@@ -5,14 +5,14 @@
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QMessageBox>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/picture.h"
@@ -241,9 +241,10 @@ void LayoutTest::controlPlaces_data() {
   QTest::addColumn<QString>("caption");
   for (int e = 1; e <= 4; ++e)
     for (const Place& p : placesOf(e))
-      QTest::addRow("%d %s", e, p.name) << e << QString::fromLatin1(p.name) << QString::fromLatin1(p.parent)
-                                        << QRect(p.left, p.top, p.width, p.height)
-                                        << (p.caption ? QString::fromUtf8(p.caption) : QString());
+      QTest::addRow("%d %s", e, p.name)
+          << e << QString::fromLatin1(p.name) << QString::fromLatin1(p.parent)
+          << QRect(p.left, p.top, p.width, p.height)
+          << (p.caption ? QString::fromUtf8(p.caption) : QString());
 }
 
 void LayoutTest::controlPlaces() {
@@ -264,8 +265,9 @@ void LayoutTest::controlPlaces() {
     QVERIFY(w->width() >= geometry.width());
     QVERIFY(w->height() >= geometry.height());
     const QRect ink = QFontMetrics(label->font()).boundingRect(label->text());
-    QVERIFY2(w->width() >= ink.right() + 1 && w->width() >= label->sizeHint().width(),
-             qPrintable(QStringLiteral("%1 px for %2 px of text").arg(w->width()).arg(ink.right() + 1)));
+    QVERIFY2(
+        w->width() >= ink.right() + 1 && w->width() >= label->sizeHint().width(),
+        qPrintable(QStringLiteral("%1 px for %2 px of text").arg(w->width()).arg(ink.right() + 1)));
   } else {
     QCOMPARE(w->geometry(), geometry);
   }
@@ -277,11 +279,13 @@ void LayoutTest::components_data() {
   QTest::addColumn<int>("edition");
   QTest::addColumn<QStringList>("expected");
   const QStringList menu{"PopupMenu1", "Ydalit1", "Ismenit1", "Prioritet1", "Up1", "Down1"};
-  const QStringList e1 = QStringList{"Shape1", "Label6", "Shape3", "Label10", "Shape4", "Label11", "ListView1",
-                                     "ListView2", "ListView3", "GroupBox1", "Name", "Label1", "Label2", "Label3",
-                                     "Label4", "Label5", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
-                                     "ComboBox1", "ComboBox2", "ComboBox3"} +
-                         menu;
+  const QStringList e1 =
+      QStringList{"Shape1",  "Label6",    "Shape3",    "Label10",   "Shape4",
+                  "Label11", "ListView1", "ListView2", "ListView3", "GroupBox1",
+                  "Name",    "Label1",    "Label2",    "Label3",    "Label4",
+                  "Label5",  "Edit1",     "Edit2",     "Edit3",     "Edit4",
+                  "Edit5",   "Edit6",     "ComboBox1", "ComboBox2", "ComboBox3"} +
+      menu;
   const QStringList e2 = e1 + QStringList{"Label7", "Label8", "Shape2", "Label9", "Timer1"};
   const QStringList e3 = e2 + QStringList{"Shape5", "Shape6", "Image1", "Memo1"};
   const QStringList e4 = e3 + QStringList{"Label17", "Edit8"};
@@ -351,16 +355,16 @@ void LayoutTest::columns_data() {
   QTest::addColumn<int>("edition");
   QTest::addColumn<QStringList>("captions");
   QTest::addColumn<QList<int>>("widths");
-  const QStringList en{"#", "name", "priority", "mem", "dev1", "file", "dev2", "file", "dev3", "file"};
+  const QStringList en{"#",    "name", "priority", "mem",  "dev1",
+                       "file", "dev2", "file",     "dev3", "file"};
   QTest::newRow("1") << 1
-                     << QStringList{"#", "имя", "приоритет", "mem", "устройство", "файл", "устройство", "файл",
-                                    "устройство", "файл"}
+                     << QStringList{"#",    "имя",        "приоритет", "mem",        "устройство",
+                                    "файл", "устройство", "файл",      "устройство", "файл"}
                      << QList<int>{0, 75, 75, 75, 60, 60, 60, 60, 60, 60};
   QTest::newRow("2") << 2 << en << QList<int>{70, 100, 75, 75, 60, 60, 60, 60, 60, 60};
   QTest::newRow("3") << 3 << en << QList<int>{70, 100, 75, 75, 60, 60, 60, 60, 60, 60};
-  QTest::newRow("4") << 4
-                     << QStringList{"#", "name", "priority", "mem", "dev1", "file", "dev2", "file", "dev3", "file",
-                                    "In\\Out"}
+  QTest::newRow("4") << 4 << QStringList{"#",    "name", "priority", "mem",  "dev1",   "file",
+                                         "dev2", "file", "dev3",     "file", "In\\Out"}
                      << QList<int>{70, 75, 50, 75, 60, 60, 60, 60, 60, 60, 50};
 }
 
@@ -384,7 +388,8 @@ void LayoutTest::columns() {
       // Columns of a fixed width cannot be resized; the hidden key column of
       // the first edition has no such bound.
       const bool hiddenKey = widths[c] == 0;
-      QCOMPARE(header->sectionResizeMode(c), hiddenKey ? QHeaderView::Interactive : QHeaderView::Fixed);
+      QCOMPARE(header->sectionResizeMode(c),
+               hiddenKey ? QHeaderView::Interactive : QHeaderView::Fixed);
     }
   }
 }
@@ -395,7 +400,8 @@ void LayoutTest::colours_data() {
   QTest::addColumn<QString>("what");  // text, fill, border
   QTest::addColumn<QString>("colour");
   const auto row = [](int e, const char* name, const char* what, const char* colour) {
-    QTest::addRow("%d %s %s", e, name, what) << e << QString(name) << QString(what) << QString(colour);
+    QTest::addRow("%d %s %s", e, name, what)
+        << e << QString(name) << QString(what) << QString(colour);
   };
   const char* lime = "#00ff00";
   for (int e : {3, 4}) {
@@ -416,7 +422,8 @@ void LayoutTest::colours_data() {
       row(e, s, "fill", "none");
       row(e, s, "border", "#143214");
     }
-    for (const char* l : {"Label6", "Label9", "Label10", "Label11", "Label7", "Label8", "Name", "Label1"})
+    for (const char* l :
+         {"Label6", "Label9", "Label10", "Label11", "Label7", "Label8", "Name", "Label1"})
       row(e, l, "text", lime);
     for (const char* ed : {"Edit1", "Edit2", "Edit4"}) {
       row(e, ed, "fill", "#143214");
@@ -434,7 +441,8 @@ void LayoutTest::colours_data() {
     row(2, s, "fill", "#143214");
     row(2, s, "border", "#000000");
   }
-  for (const char* l : {"Label6", "Label9", "Label10", "Label11", "Label7", "Label8", "Name", "Label3"})
+  for (const char* l :
+       {"Label6", "Label9", "Label10", "Label11", "Label7", "Label8", "Name", "Label3"})
     row(2, l, "text", lime);
   row(2, "Edit3", "fill", "#143214");
   row(2, "Edit3", "text", lime);
@@ -485,28 +493,49 @@ void LayoutTest::fonts_data() {
   QTest::addColumn<int>("pixels");
   QTest::addColumn<bool>("bold");
   for (int e : {3, 4}) {
-    QTest::addRow("%d window", e) << e << QStringLiteral("Form1") << QStringLiteral("Tahoma") << 12 << false;
-    QTest::addRow("%d Label7", e) << e << QStringLiteral("Label7") << QStringLiteral("Tahoma") << 11 << true;
-    QTest::addRow("%d Label8", e) << e << QStringLiteral("Label8") << QStringLiteral("Tahoma") << 11 << false;
-    QTest::addRow("%d Label9", e) << e << QStringLiteral("Label9") << QStringLiteral("Tahoma") << 11 << false;
-    QTest::addRow("%d GroupBox1", e) << e << QStringLiteral("GroupBox1") << QStringLiteral("Tahoma") << 11 << false;
-    QTest::addRow("%d Label2", e) << e << QStringLiteral("Label2") << QStringLiteral("Tahoma") << 11 << false;
-    QTest::addRow("%d Edit1", e) << e << QStringLiteral("Edit1") << QStringLiteral("Tahoma") << 11 << false;
-    QTest::addRow("%d ComboBox1", e) << e << QStringLiteral("ComboBox1") << QStringLiteral("Tahoma") << 11 << false;
-    QTest::addRow("%d Memo1", e) << e << QStringLiteral("Memo1") << QStringLiteral("Tahoma") << 9 << false;
-    QTest::addRow("%d ListView2", e) << e << QStringLiteral("ListView2") << QStringLiteral("Tahoma") << 11 << false;
+    QTest::addRow("%d window", e) << e << QStringLiteral("Form1") << QStringLiteral("Tahoma") << 12
+                                  << false;
+    QTest::addRow("%d Label7", e) << e << QStringLiteral("Label7") << QStringLiteral("Tahoma") << 11
+                                  << true;
+    QTest::addRow("%d Label8", e) << e << QStringLiteral("Label8") << QStringLiteral("Tahoma") << 11
+                                  << false;
+    QTest::addRow("%d Label9", e) << e << QStringLiteral("Label9") << QStringLiteral("Tahoma") << 11
+                                  << false;
+    QTest::addRow("%d GroupBox1", e)
+        << e << QStringLiteral("GroupBox1") << QStringLiteral("Tahoma") << 11 << false;
+    QTest::addRow("%d Label2", e) << e << QStringLiteral("Label2") << QStringLiteral("Tahoma") << 11
+                                  << false;
+    QTest::addRow("%d Edit1", e) << e << QStringLiteral("Edit1") << QStringLiteral("Tahoma") << 11
+                                 << false;
+    QTest::addRow("%d ComboBox1", e)
+        << e << QStringLiteral("ComboBox1") << QStringLiteral("Tahoma") << 11 << false;
+    QTest::addRow("%d Memo1", e) << e << QStringLiteral("Memo1") << QStringLiteral("Tahoma") << 9
+                                 << false;
+    QTest::addRow("%d ListView2", e)
+        << e << QStringLiteral("ListView2") << QStringLiteral("Tahoma") << 11 << false;
   }
-  QTest::addRow("2 window") << 2 << QStringLiteral("Form1") << QStringLiteral("MS Sans Serif") << 11 << false;
-  QTest::addRow("2 Label6") << 2 << QStringLiteral("Label6") << QStringLiteral("Tahoma") << 11 << false;
-  QTest::addRow("2 Label7") << 2 << QStringLiteral("Label7") << QStringLiteral("Tahoma") << 11 << true;
-  QTest::addRow("2 GroupBox1") << 2 << QStringLiteral("GroupBox1") << QStringLiteral("Tahoma") << 11 << false;
-  QTest::addRow("2 Edit2") << 2 << QStringLiteral("Edit2") << QStringLiteral("Tahoma") << 11 << false;
-  QTest::addRow("1 window") << 1 << QStringLiteral("Form1") << QStringLiteral("MS Sans Serif") << 11 << false;
-  QTest::addRow("1 GroupBox1") << 1 << QStringLiteral("GroupBox1") << QStringLiteral("Tahoma") << 20 << true;
-  QTest::addRow("1 Label1") << 1 << QStringLiteral("Label1") << QStringLiteral("Tahoma") << 11 << true;
-  QTest::addRow("1 Label10") << 1 << QStringLiteral("Label10") << QStringLiteral("Tahoma") << 11 << false;
-  QTest::addRow("1 Edit3") << 1 << QStringLiteral("Edit3") << QStringLiteral("Tahoma") << 11 << false;
-  QTest::addRow("1 ListView1") << 1 << QStringLiteral("ListView1") << QStringLiteral("Tahoma") << 11 << false;
+  QTest::addRow("2 window") << 2 << QStringLiteral("Form1") << QStringLiteral("MS Sans Serif") << 11
+                            << false;
+  QTest::addRow("2 Label6") << 2 << QStringLiteral("Label6") << QStringLiteral("Tahoma") << 11
+                            << false;
+  QTest::addRow("2 Label7") << 2 << QStringLiteral("Label7") << QStringLiteral("Tahoma") << 11
+                            << true;
+  QTest::addRow("2 GroupBox1") << 2 << QStringLiteral("GroupBox1") << QStringLiteral("Tahoma") << 11
+                               << false;
+  QTest::addRow("2 Edit2") << 2 << QStringLiteral("Edit2") << QStringLiteral("Tahoma") << 11
+                           << false;
+  QTest::addRow("1 window") << 1 << QStringLiteral("Form1") << QStringLiteral("MS Sans Serif") << 11
+                            << false;
+  QTest::addRow("1 GroupBox1") << 1 << QStringLiteral("GroupBox1") << QStringLiteral("Tahoma") << 20
+                               << true;
+  QTest::addRow("1 Label1") << 1 << QStringLiteral("Label1") << QStringLiteral("Tahoma") << 11
+                            << true;
+  QTest::addRow("1 Label10") << 1 << QStringLiteral("Label10") << QStringLiteral("Tahoma") << 11
+                             << false;
+  QTest::addRow("1 Edit3") << 1 << QStringLiteral("Edit3") << QStringLiteral("Tahoma") << 11
+                           << false;
+  QTest::addRow("1 ListView1") << 1 << QStringLiteral("ListView1") << QStringLiteral("Tahoma") << 11
+                               << false;
 }
 
 void LayoutTest::fonts() {
@@ -520,10 +549,11 @@ void LayoutTest::fonts() {
   QVERIFY2(w, qPrintable(name));
   const QFont font = w->font();
   // Wine's fonts where installed, DejaVu Sans otherwise.
-  const QString present = QFileInfo::exists(family == "Tahoma" ? "/usr/share/wine/fonts/tahoma.ttf"
-                                                                : "/usr/share/wine/fonts/ms_sans_serif.ttf")
-                              ? family
-                              : QStringLiteral("DejaVu Sans");
+  const QString present =
+      QFileInfo::exists(family == "Tahoma" ? "/usr/share/wine/fonts/tahoma.ttf"
+                                           : "/usr/share/wine/fonts/ms_sans_serif.ttf")
+          ? family
+          : QStringLiteral("DejaVu Sans");
   QCOMPARE(font.family(), present);
   QCOMPARE(QFontInfo(font).family(), present);
   QCOMPARE(font.pixelSize(), pixels);
@@ -543,7 +573,8 @@ void LayoutTest::startState() {
   QCOMPARE(text("Edit2"), QStringLiteral("0"));
   QCOMPARE(text("Edit3"), QStringLiteral("512"));
   // The boxes have no limit of their own: the panel's rule cuts what is typed.
-  for (QLineEdit* e : f.window.findChildren<QLineEdit*>()) QCOMPARE(e->maxLength(), QLineEdit().maxLength());
+  for (QLineEdit* e : f.window.findChildren<QLineEdit*>())
+    QCOMPARE(e->maxLength(), QLineEdit().maxLength());
   for (const char* file : {"Edit4", "Edit5", "Edit6"}) {
     QVERIFY(f.get<QLineEdit>(file)->isHidden());
     QVERIFY(f.get<QLineEdit>(file)->text().isEmpty());
@@ -572,7 +603,8 @@ void LayoutTest::startState() {
   QCOMPARE(prioritet->actions().size(), 2);
   QCOMPARE(prioritet->actions()[0]->text(), QStringLiteral("Up"));
   QCOMPARE(prioritet->actions()[1]->text(), QStringLiteral("Down"));
-  for (QAction* a : f.window.popupMenu().actions() + prioritet->actions()) QVERIFY(a->shortcut().isEmpty());
+  for (QAction* a : f.window.popupMenu().actions() + prioritet->actions())
+    QVERIFY(a->shortcut().isEmpty());
 }
 
 // Each label-button's label lies above its shape; the lists, the panel and
@@ -586,8 +618,10 @@ void LayoutTest::stacking_data() {
     QTest::addRow("%d Label10", e) << e << QStringLiteral("Shape3") << QStringLiteral("Label10");
     QTest::addRow("%d Label11", e) << e << QStringLiteral("Shape4") << QStringLiteral("Label11");
   }
-  for (int e = 2; e <= 4; ++e) QTest::addRow("%d Label9", e) << e << QStringLiteral("Shape2") << QStringLiteral("Label9");
-  for (int e = 3; e <= 4; ++e) QTest::addRow("%d Memo1", e) << e << QStringLiteral("Memo1") << QStringLiteral("Memo1");
+  for (int e = 2; e <= 4; ++e)
+    QTest::addRow("%d Label9", e) << e << QStringLiteral("Shape2") << QStringLiteral("Label9");
+  for (int e = 3; e <= 4; ++e)
+    QTest::addRow("%d Memo1", e) << e << QStringLiteral("Memo1") << QStringLiteral("Memo1");
 }
 
 void LayoutTest::stacking() {
@@ -608,8 +642,8 @@ void LayoutTest::stacking() {
 void LayoutTest::focusOrder_data() {
   QTest::addColumn<int>("edition");
   QTest::addColumn<QStringList>("order");
-  const QStringList base{"ListView1", "ListView2", "ListView3", "Edit1", "Edit2", "Edit3", "ComboBox1", "ComboBox2",
-                         "ComboBox3"};
+  const QStringList base{"ListView1", "ListView2", "ListView3", "Edit1",    "Edit2",
+                         "Edit3",     "ComboBox1", "ComboBox2", "ComboBox3"};
   QTest::newRow("1") << 1 << base;
   QTest::newRow("2") << 2 << base;
   QTest::newRow("3") << 3 << base + QStringList{"Memo1"};
@@ -639,16 +673,25 @@ void LayoutTest::aboutText_data() {
   QTest::addColumn<int>("lines");
   QTest::addColumn<QStringList>("probes");  // "number:text"
   QTest::newRow("3") << 3 << 15
-                     << QStringList{"1:Лабораторная работа #3", "2:", "3:Автор: Drimble", "6:", "8:ресурсами ",
-                                    "13:HPF=SMN=FCFS", "14:Величина эмуляции кванта = 1 секунде",
+                     << QStringList{"1:Лабораторная работа #3",
+                                    "2:",
+                                    "3:Автор: Drimble",
+                                    "6:",
+                                    "8:ресурсами ",
+                                    "13:HPF=SMN=FCFS",
+                                    "14:Величина эмуляции кванта = 1 секунде",
                                     "15:Оперативная память настрайвается :)"};
   QTest::newRow("4") << 4 << 70
-                     << QStringList{"1:Лабораторная работа #4", "3:Автор: Drimble", "7:",
+                     << QStringList{"1:Лабораторная работа #4",
+                                    "3:Автор: Drimble",
+                                    "7:",
                                     "8:Тема: реализация управления процессами и ",
-                                    "17:\"истечения кванта\".", "19:веоичина поля вода вывда то все выделенные ",
+                                    "17:\"истечения кванта\".",
+                                    "19:веоичина поля вода вывда то все выделенные ",
                                     "40:4) RunOS\\StopOS: запуск\\завершение состояния ",
                                     "57:11) In\\Out: Колличество нужных операций ввода ",
-                                    "66:винды Ж) ).", "70:"};
+                                    "66:винды Ж) ).",
+                                    "70:"};
 }
 
 void LayoutTest::aboutText() {
@@ -713,7 +756,8 @@ void LayoutTest::defaultTitle_data() {
   QTest::addColumn<QString>("title");
   QTest::newRow("plain") << QStringLiteral("/usr/bin/procsim1") << QStringLiteral("procsim1");
   QTest::newRow("upper") << QStringLiteral("/opt/PROCSIM2.EXE") << QStringLiteral("Procsim2");
-  QTest::newRow("first full stop") << QStringLiteral("/x/ProcSim.edition.4") << QStringLiteral("Procsim");
+  QTest::newRow("first full stop")
+      << QStringLiteral("/x/ProcSim.edition.4") << QStringLiteral("Procsim");
   QTest::newRow("one letter") << QStringLiteral("/x/p") << QStringLiteral("p");
 }
 
@@ -739,7 +783,8 @@ void LayoutTest::titles() {
   QFETCH(int, edition);
   QFETCH(QString, caption);
   QFETCH(QString, errorTitle);
-  if (errorTitle.isEmpty()) errorTitle = defaultApplicationTitle(QCoreApplication::applicationFilePath());
+  if (errorTitle.isEmpty())
+    errorTitle = defaultApplicationTitle(QCoreApplication::applicationFilePath());
   Fixture f(*editionByNumber(edition));
   f.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&f.window));
@@ -763,7 +808,8 @@ void LayoutTest::titles() {
   };
   // The error box as the window shows it by default.
   Window plain(f.form);
-  QCOMPARE(titleOfNextBox([&] { plain.showError(plain, Window::errorTitle(), QStringLiteral("Unable.")); }),
+  QCOMPARE(titleOfNextBox(
+               [&] { plain.showError(plain, Window::errorTitle(), QStringLiteral("Unable.")); }),
            errorTitle);
 
   // The save dialog, and its question before it replaces a file.
@@ -803,9 +849,11 @@ void LayoutTest::windowClass() {
   QFETCH(int, edition);
   QFETCH(QString, windowClass);
   Fixture f(*editionByNumber(edition));
-  const QString program = QString::fromUtf8(f.edition.program.data(), static_cast<qsizetype>(f.edition.program.size()));
+  const QString program =
+      QString::fromUtf8(f.edition.program.data(), static_cast<qsizetype>(f.edition.program.size()));
   QCOMPARE(QCoreApplication::applicationName(),
-           windowClass.isEmpty() ? defaultApplicationTitle(QCoreApplication::applicationFilePath()) : windowClass);
+           windowClass.isEmpty() ? defaultApplicationTitle(QCoreApplication::applicationFilePath())
+                                 : windowClass);
   // The installed program is procsimN: its default title is its own name.
   if (windowClass.isEmpty()) windowClass = defaultApplicationTitle(program);
   QCOMPARE(windowClass, edition <= 2 ? program : QStringLiteral("Drimble.OS"));
@@ -851,7 +899,8 @@ void LayoutTest::accessibleNames() {
     QCOMPARE(iface->role(), QAccessible::Button);
     QCOMPARE(iface->text(QAccessible::Name), button->text());
     QVERIFY(iface->actionInterface());
-    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
   }
 }
 

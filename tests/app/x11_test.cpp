@@ -24,14 +24,16 @@ using namespace procsim::app;
 
 namespace {
 
-const Edition& edition() { return *editionByNumber(qEnvironmentVariableIntValue("PROCSIM_EDITION")); }
+const Edition& edition() {
+  return *editionByNumber(qEnvironmentVariableIntValue("PROCSIM_EDITION"));
+}
 
 // One property of a window as xprop prints it without its type: `"Orvex"`,
 // `"procsim4", "Drimble.OS"`, `0x3, 0x26, 0x1e, 0x0, 0x0`.
 QString windowProperty(WId window, const char* name) {
   QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"), QString::number(window),
-                                        QString::fromLatin1(name)});
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"),
+                                        QString::number(window), QString::fromLatin1(name)});
   if (!xprop.waitForFinished(10000)) return QStringLiteral("(xprop did not answer)");
   const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
   const qsizetype at = line.indexOf(QLatin1String(" = "));
@@ -42,7 +44,8 @@ QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'
 
 bool windowManagerRuns() {
   QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
   return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
 }
 
@@ -99,7 +102,8 @@ void X11Test::mainWindow() {
   QCOMPARE(windowProperty(id, "_NET_WM_NAME"), quoted(caption));
   // Instance and class: the program file's name, and the application title.
   const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  QCOMPARE(windowProperty(id, "WM_CLASS"), quoted(program) + QStringLiteral(", ") + quoted(applicationTitle_));
+  QCOMPARE(windowProperty(id, "WM_CLASS"),
+           quoted(program) + QStringLiteral(", ") + quoted(applicationTitle_));
   // Motif hints: functions and decorations given (0x3); move, resize, close
   // (0x26); border, resize handle, title and menu (0x1e): no minimise or
   // maximise box.
@@ -119,11 +123,15 @@ void X11Test::errorBox() {
   Window plain(*form_);  // with the window's own error box
   plain.show();
   QVERIFY(QTest::qWaitForWindowExposed(&plain));
-  withNextBox([&] { plain.showError(plain, Window::errorTitle(), QStringLiteral("Unable to write to /dev/full.")); },
-              [this](QMessageBox& box) {
-                QCOMPARE(windowProperty(box.winId(), "_NET_WM_NAME"), quoted(applicationTitle_));
-                QCOMPARE(windowProperty(box.winId(), "WM_NAME"), quoted(applicationTitle_));
-              });
+  withNextBox(
+      [&] {
+        plain.showError(plain, Window::errorTitle(),
+                        QStringLiteral("Unable to write to /dev/full."));
+      },
+      [this](QMessageBox& box) {
+        QCOMPARE(windowProperty(box.winId(), "_NET_WM_NAME"), quoted(applicationTitle_));
+        QCOMPARE(windowProperty(box.winId(), "WM_NAME"), quoted(applicationTitle_));
+      });
 }
 
 void X11Test::saveDialog() {
@@ -144,7 +152,9 @@ void X11Test::saveDialog() {
   auto* buttons = dialog->findChild<QDialogButtonBox*>();
   QVERIFY(buttons && buttons->button(QDialogButtonBox::Save));
   withNextBox([&] { buttons->button(QDialogButtonBox::Save)->click(); },
-              [&title](QMessageBox& box) { QCOMPARE(windowProperty(box.winId(), "_NET_WM_NAME"), quoted(title)); });
+              [&title](QMessageBox& box) {
+                QCOMPARE(windowProperty(box.winId(), "_NET_WM_NAME"), quoted(title));
+              });
   dialog->reject();
 }
 

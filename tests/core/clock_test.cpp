@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
-#include <array>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -114,8 +114,9 @@ TEST(Timer1Timer, TheTwoOrdersOfATick) {
   // R runs; W, of the same key, waits for nothing. Edition 2 admits W first, so
   // the rotation hands the processor to W; editions 3 and 4 rotate first, so R
   // gets it back and W is admitted behind it. Edition 1 has no clock.
-  const PerEdition<std::string> expected{{"run[R] available[] away[W]", "run[W] available[R] away[]",
-                                          "run[R] available[W] away[]", "run[R] available[W] away[]"}};
+  const PerEdition<std::string> expected{
+      {"run[R] available[] away[W]", "run[W] available[R] away[]", "run[R] available[W] away[]",
+       "run[R] available[W] away[]"}};
   const PerEdition<int> runs{{0, 1, 1, 1}};
   for (const Edition* e : kEditions) {
     SCOPED_TRACE(test::editionName(*e));
@@ -180,7 +181,8 @@ TEST(Timer1Timer, EqualProcessesTakeTurnsQuantumByQuantum) {
     s.away({"C", 5, 100});
     s.sim._reproc();  // C joins the line behind A
     ASSERT_EQ(s.state(), "run[B] available[A C] away[]");
-    const char* const roundRobin[] = {"run[A] available[C B] away[]", "run[C] available[B A] away[]",
+    const char* const roundRobin[] = {"run[A] available[C B] away[]",
+                                      "run[C] available[B A] away[]",
                                       "run[B] available[A C] away[]"};
     for (const char* want : roundRobin) {
       s.sim.Timer1Timer();
@@ -374,7 +376,8 @@ bool outranks(const Edition& e, const ProcessRow& running, const ProcessRow& oth
   const int pr = StrToInt(running.subItem(sub::Priority));
   const int po = StrToInt(other.subItem(sub::Priority));
   if (e.runOutrank == RunOutrank::PriorityOnly) return po > pr;
-  return po > pr || (po == pr && StrToInt(other.subItem(sub::Memory)) < StrToInt(running.subItem(sub::Memory)));
+  return po > pr || (po == pr &&
+                     StrToInt(other.subItem(sub::Memory)) < StrToInt(running.subItem(sub::Memory)));
 }
 
 // Random admissions, ticks, ends and deletions in every edition, with the
@@ -401,7 +404,8 @@ TEST(Simulation, InvariantsHoldOverRandomRuns) {
         const std::array<RowList*, 3> all{&s.sim.away, &s.sim.available, &s.sim.run};
         RowList* somewhere = all[static_cast<std::size_t>(pick(3))];
         if (!somewhere->empty())
-          s.sim.selectedRow = RowRef(somewhere->item(static_cast<std::size_t>(pick(static_cast<int>(somewhere->count())))));
+          s.sim.selectedRow = RowRef(somewhere->item(
+              static_cast<std::size_t>(pick(static_cast<int>(somewhere->count())))));
 
         const int op = pick(10);
         if (op < 4) {
@@ -425,7 +429,8 @@ TEST(Simulation, InvariantsHoldOverRandomRuns) {
         } else if (alive > 0) {
           RowList* list = all[static_cast<std::size_t>(pick(3))];
           if (!list->empty()) {
-            list->remove(*list->item(static_cast<std::size_t>(pick(static_cast<int>(list->count())))));
+            list->remove(
+                *list->item(static_cast<std::size_t>(pick(static_cast<int>(list->count())))));
             --alive;
             s.sim._reproc();
           }
@@ -433,7 +438,9 @@ TEST(Simulation, InvariantsHoldOverRandomRuns) {
 
         SCOPED_TRACE("step " + std::to_string(step) + " " + s.state());
         ASSERT_LE(s.sim.run.count(), 1u);
-        ASSERT_EQ(static_cast<int>(s.sim.away.count() + s.sim.available.count() + s.sim.run.count()), alive);
+        ASSERT_EQ(
+            static_cast<int>(s.sim.away.count() + s.sim.available.count() + s.sim.run.count()),
+            alive);
         ASSERT_EQ(s.sim.counters.process_end, ends);
         ASSERT_EQ(static_cast<int>(s.writer.lines.size()), ends);
         if (s.sim.selectedRow) { ASSERT_TRUE(s.sim.placeOf(s.sim.selectedRow.get()).has_value()); }
@@ -472,7 +479,9 @@ TEST(Simulation, InvariantsHoldOverRandomRuns) {
             }
         for (std::size_t d = 0; d < holders.size(); ++d) {
           ASSERT_LE(holders[d], 1) << devices[d];
-          if (e->hasDeviceMap && holders[d] > 0) { ASSERT_EQ(s.sim.deviceMap()[d], '1') << devices[d]; }
+          if (e->hasDeviceMap && holders[d] > 0) {
+            ASSERT_EQ(s.sim.deviceMap()[d], '1') << devices[d];
+          }
         }
       }
       s.sim.away.removeObserver(&mirrors[0]);

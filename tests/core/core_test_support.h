@@ -42,11 +42,13 @@ inline ProcessRow& makeRow(Simulation& sim, RowList& list, const Proc& p) {
   row.setSubItem(sub::Memory, std::to_string(p.memory));
   for (int k = 0; k < 3; ++k) {
     const std::size_t slot = static_cast<std::size_t>(k);
-    const std::string device =
-        slot < p.devices.size() ? p.devices[slot] : std::string(DeviceTable::text(DeviceTable::kBlank));
+    const std::string device = slot < p.devices.size()
+                                   ? p.devices[slot]
+                                   : std::string(DeviceTable::text(DeviceTable::kBlank));
     row.setSubItem(sub::device(k), device);
     const int index = DeviceTable::indexOf(device);
-    row.setSubItem(sub::file(k), DeviceTable::isStorage(index) ? p.name + "." + std::to_string(k) : "");
+    row.setSubItem(sub::file(k),
+                   DeviceTable::isStorage(index) ? p.name + "." + std::to_string(k) : "");
   }
   if (e.hasInOut) {
     const int io = p.io >= 0 ? p.io : (p.devices.empty() ? 0 : 5);
@@ -142,7 +144,8 @@ struct Mirror : RowListObserver {
     check(l);
   }
   void rowAboutToBeMoved(const RowList& l, std::size_t from, std::size_t to) override {
-    if (from >= rows.size() || to >= rows.size() || from == to || rows[from] != l.item(from)) fail();
+    if (from >= rows.size() || to >= rows.size() || from == to || rows[from] != l.item(from))
+      fail();
   }
   void rowMoved(const RowList& l, std::size_t from, std::size_t to) override {
     if (from >= rows.size() || to >= rows.size()) return fail();

@@ -133,8 +133,9 @@ TEST(Dispatcher, SeesADeviceChangedInPlace) {
 TEST(Dispatcher, OfTwoWaitersForOneFreeDeviceTheFirstInLineGetsIt) {
   // Editions 2 to 4 put the smaller memory first; edition 1 keys on priority
   // alone, so arrival decides.
-  const PerEdition<std::string> expected{{"run[R] available[A] away[B]", "run[R] available[B] away[A]",
-                                          "run[R] available[B] away[A]", "run[R] available[B] away[A]"}};
+  const PerEdition<std::string> expected{
+      {"run[R] available[A] away[B]", "run[R] available[B] away[A]", "run[R] available[B] away[A]",
+       "run[R] available[B] away[A]"}};
   for (const Edition* e : kEditions) {
     SCOPED_TRACE(test::editionName(*e));
     Scene s(*e);
@@ -180,66 +181,84 @@ struct TakeOverCase {
 TEST(Dispatcher, TakingDevicesFromOutrankedHolders) {
   const TakeOverCase cases[] = {
       {"a better waiter takes the running process's device",
-       {{"A", 0, 100, {"DISK0"}, 3}}, {}, {{"B", 5, 100, {"DISK0"}}},
+       {{"A", 0, 100, {"DISK0"}, 3}},
+       {},
+       {{"B", 5, 100, {"DISK0"}}},
        {{"run[A] available[] away[B]", "run[A] available[] away[B]", "run[B] available[] away[A]",
          "run[B] available[] away[A]"}},
        {{"", "100000", "100000", "100000"}},
        {{0, 0, 1, 1}},
        {{"A", "2"}, {"B", "5"}}},
       {"editions 1 and 2 never take devices, whatever the priority",
-       {{"A", 0, 100, {"DISK0"}, 3}}, {}, {{"B", 255, 0, {"DISK0"}}},
+       {{"A", 0, 100, {"DISK0"}, 3}},
+       {},
+       {{"B", 255, 0, {"DISK0"}}},
        {{"run[A] available[] away[B]", "run[A] available[] away[B]", "run[B] available[] away[A]",
          "run[B] available[] away[A]"}},
        {{"", "100000", "100000", "100000"}},
        {{0, 0, 1, 1}},
        {{"A", "2"}}},
       {"an equal rank does not take",
-       {{"A", 5, 100, {"DISK0"}, 3}}, {}, {{"B", 5, 100, {"DISK0"}}},
+       {{"A", 5, 100, {"DISK0"}, 3}},
+       {},
+       {{"B", 5, 100, {"DISK0"}}},
        {{"run[A] available[] away[B]", "run[A] available[] away[B]", "run[A] available[] away[B]",
          "run[A] available[] away[B]"}},
        {{"", "100000", "100000", "100000"}},
        {{0, 0, 0, 0}},
        {{"A", "3"}}},
       {"outranking one holder but not the other moves nobody",
-       {{"C", 9, 0, {"TAPE0"}, 3}}, {{"A", 1, 0, {"DISK0"}, 3}}, {{"B", 5, 0, {"DISK0", "TAPE0"}}},
-       {{"run[C] available[A] away[B]", "run[C] available[A] away[B]", "run[C] available[A] away[B]",
-         "run[C] available[A] away[B]"}},
+       {{"C", 9, 0, {"TAPE0"}, 3}},
+       {{"A", 1, 0, {"DISK0"}, 3}},
+       {{"B", 5, 0, {"DISK0", "TAPE0"}}},
+       {{"run[C] available[A] away[B]", "run[C] available[A] away[B]",
+         "run[C] available[A] away[B]", "run[C] available[A] away[B]"}},
        {{"", "101000", "101000", "101000"}},
        {{0, 0, 0, 0}},
        {{"C", "3"}, {"A", "3"}}},
       {"one holder of both devices is moved once and releases both",
-       {{"A", 0, 100, {"DISK0", "TAPE0"}, 3}}, {}, {{"B", 5, 100, {"TAPE0", "DISK0"}}},
+       {{"A", 0, 100, {"DISK0", "TAPE0"}, 3}},
+       {},
+       {{"B", 5, 100, {"TAPE0", "DISK0"}}},
        {{"run[A] available[] away[B]", "run[A] available[] away[B]", "run[B] available[] away[A]",
          "run[B] available[] away[A]"}},
        {{"", "101000", "101000", "101000"}},
        {{0, 0, 1, 1}},
        {{"A", "2"}}},
       {"the holder releases a device the waiter does not want",
-       {{"R", 200, 0}}, {{"A", 1, 100, {"DISK0", "PRINT"}, 3}}, {{"B", 5, 100, {"DISK0", "PLTTR"}}},
-       {{"run[R] available[A] away[B]", "run[R] available[A] away[B]", "run[R] available[B] away[A]",
-         "run[R] available[B] away[A]"}},
+       {{"R", 200, 0}},
+       {{"A", 1, 100, {"DISK0", "PRINT"}, 3}},
+       {{"B", 5, 100, {"DISK0", "PLTTR"}}},
+       {{"run[R] available[A] away[B]", "run[R] available[A] away[B]",
+         "run[R] available[B] away[A]", "run[R] available[B] away[A]"}},
        {{"", "100001", "100010", "100010"}},
        {{0, 0, 0, 0}},
        {{"A", "3"}}},  // not running: no input/output operation
       {"two holders, both outranked, both go back",
-       {{"A", 1, 0, {"DISK0"}, 3}}, {{"C", 0, 0, {"PRINT"}, 3}}, {{"B", 5, 0, {"PRINT", "DISK0"}}},
-       {{"run[A] available[C] away[B]", "run[A] available[C] away[B]", "run[B] available[] away[A C]",
-         "run[B] available[] away[A C]"}},
+       {{"A", 1, 0, {"DISK0"}, 3}},
+       {{"C", 0, 0, {"PRINT"}, 3}},
+       {{"B", 5, 0, {"PRINT", "DISK0"}}},
+       {{"run[A] available[C] away[B]", "run[A] available[C] away[B]",
+         "run[B] available[] away[A C]", "run[B] available[] away[A C]"}},
        {{"", "100001", "100001", "100001"}},
        {{0, 0, 1, 1}},
        {{"A", "2"}, {"C", "3"}}},
       {"a pushed-back process examined again finds its device taken and stays; the last waiter "
        "is not reached in this pass",
-       {{"A", 0, 100, {"DISK0"}, 3}}, {}, {{"B", 5, 100, {"DISK0"}}, {"Z", 0, 9000}},
-       {{"run[A] available[Z] away[B]", "run[A] available[Z] away[B]", "run[B] available[] away[A Z]",
-         "run[B] available[] away[A Z]"}},
+       {{"A", 0, 100, {"DISK0"}, 3}},
+       {},
+       {{"B", 5, 100, {"DISK0"}}, {"Z", 0, 9000}},
+       {{"run[A] available[Z] away[B]", "run[A] available[Z] away[B]",
+         "run[B] available[] away[A Z]", "run[B] available[] away[A Z]"}},
        {{"", "100000", "100000", "100000"}},
        {{0, 0, 1, 1}},
        {{"A", "2"}}},
       {"a pushed-back process whose last operation released its devices is admitted at once",
-       {{"A", 0, 100, {"DISK0"}, 1}}, {}, {{"B", 5, 100, {"DISK0"}}, {"Z", 0, 9000}},
-       {{"run[A] available[Z] away[B]", "run[A] available[Z] away[B]", "run[B] available[] away[A Z]",
-         "run[B] available[A] away[Z]"}},
+       {{"A", 0, 100, {"DISK0"}, 1}},
+       {},
+       {{"B", 5, 100, {"DISK0"}}, {"Z", 0, 9000}},
+       {{"run[A] available[Z] away[B]", "run[A] available[Z] away[B]",
+         "run[B] available[] away[A Z]", "run[B] available[A] away[Z]"}},
        {{"", "100000", "100000", "100000"}},
        {{0, 0, 1, 1}},
        {{"A", "0"}}},
@@ -318,8 +337,8 @@ TEST(Dispatcher, TheFirstAvailableTakesTheProcessorWhenItOutranksTheRunningOne) 
     for (const Edition* e : kEditions) {
       if (!e->lowerBoundZero || (c.runPriority >= 0 && c.firstPriority >= 0)) {
         SCOPED_TRACE(test::editionName(*e) + " running " + std::to_string(c.runPriority) + "/" +
-                     std::to_string(c.runMemory) + ", first available " + std::to_string(c.firstPriority) +
-                     "/" + std::to_string(c.firstMemory));
+                     std::to_string(c.runMemory) + ", first available " +
+                     std::to_string(c.firstPriority) + "/" + std::to_string(c.firstMemory));
         Scene s(*e);
         s.run({"R", c.runPriority, c.runMemory});
         s.available({"F", c.firstPriority, c.firstMemory});

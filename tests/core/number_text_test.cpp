@@ -31,13 +31,13 @@ TEST(IntToHex, PadsUpperCaseAndWritesNegativesAsEightDigitTwosComplement) {
       {26, 4, "001A"},
       {512, 4, "0200"},
       {32767, 4, "7FFF"},
-      {256, 2, "100"},             // longer when the value needs more digits
-      {260, 2, "104"},             // 255 - (-5)
+      {256, 2, "100"},  // longer when the value needs more digits
+      {260, 2, "104"},  // 255 - (-5)
       {0x7FFFFFFF, 2, "7FFFFFFF"},
       {0x100000000LL, 2, "100000000"},
-      {-1, 2, "FFFFFFFF"},         // always 8 digits for a negative value...
+      {-1, 2, "FFFFFFFF"},  // always 8 digits for a negative value...
       {-1, 4, "FFFFFFFF"},
-      {-1, 12, "FFFFFFFF"},        // ...whatever the minimum asked for
+      {-1, 12, "FFFFFFFF"},  // ...whatever the minimum asked for
       {-5, 2, "FFFFFFFB"},
       {std::numeric_limits<std::int32_t>::min(), 2, "80000000"},
       {0xABCDEF, 0, "ABCDEF"},
@@ -167,7 +167,7 @@ TEST(StrToInt, RoundTripsThroughIntToStr) {
 struct KeyCase {
   int priority;
   int memory;
-  const char* withMemory;  // editions 2 to 4
+  const char* withMemory;    // editions 2 to 4
   const char* priorityOnly;  // edition 1
 };
 
@@ -215,7 +215,8 @@ TEST(RowKey, WithinTheBoundsTextOrderIsRankOrder) {
       for (int pb : priorities)
         for (int mb : memories) {
           const bool aRanksFirst = pa > pb || (pa == pb && ma < mb);
-          EXPECT_EQ(ka < sim.RowKey(pb, mb), aRanksFirst) << pa << "/" << ma << " vs " << pb << "/" << mb;
+          EXPECT_EQ(ka < sim.RowKey(pb, mb), aRanksFirst)
+              << pa << "/" << ma << " vs " << pb << "/" << mb;
         }
     }
 }

@@ -52,7 +52,9 @@ struct Recorder : RowListObserver {
   void selectionChanged(const RowList&) override { events.push_back("selection"); }
 
  private:
-  void add(const char* what, std::size_t i) { events.push_back(std::string(what) + " " + std::to_string(i)); }
+  void add(const char* what, std::size_t i) {
+    events.push_back(std::string(what) + " " + std::to_string(i));
+  }
 };
 
 // ---- Order --------------------------------------------------------------------
@@ -63,8 +65,8 @@ TEST(RowListOrder, CaptionsCompareByteByByte) {
     addNamed(list, c, c);
   // Digits before capitals before small letters; a prefix first; bytes above
   // 127 after every ASCII character.
-  EXPECT_EQ(captions(list), (std::vector<std::string>{"000000", "0A", "A", "AB", "FF", "FF0200", "Z",
-                                                      "a", "~", "\xC3\xA9"}));
+  EXPECT_EQ(captions(list), (std::vector<std::string>{"000000", "0A", "A", "AB", "FF", "FF0200",
+                                                      "Z", "a", "~", "\xC3\xA9"}));
 }
 
 TEST(RowListOrder, EqualKeysKeepArrivalAndAHigherPriorityGoesAhead) {
@@ -118,20 +120,43 @@ struct CaptionChange {
 TEST(RowListOrder, ChangedCaptionTakesTheStableSortPlace) {
   // Start: a:10 p:15 b:20 c:20 y:25 e:30
   const CaptionChange cases[] = {
-      {"down into equals, from ahead of them", 0, "20", {"p", "a", "b", "c", "y", "e"},
+      {"down into equals, from ahead of them",
+       0,
+       "20",
+       {"p", "a", "b", "c", "y", "e"},
        {"move? 0>1", "move 0>1", "change 1"}},
-      {"up into equals, from behind them", 5, "20", {"a", "p", "b", "c", "e", "y"},
+      {"up into equals, from behind them",
+       5,
+       "20",
+       {"a", "p", "b", "c", "e", "y"},
        {"move? 5>4", "move 5>4", "change 4"}},
-      {"up to join one row from behind", 3, "15", {"a", "p", "c", "b", "y", "e"},
+      {"up to join one row from behind",
+       3,
+       "15",
+       {"a", "p", "c", "b", "y", "e"},
        {"move? 3>2", "move 3>2", "change 2"}},
-      {"down to join one row from ahead", 1, "25", {"a", "b", "c", "p", "y", "e"},
+      {"down to join one row from ahead",
+       1,
+       "25",
+       {"a", "b", "c", "p", "y", "e"},
        {"move? 1>3", "move 1>3", "change 3"}},
-      {"down to join the last from ahead", 2, "30", {"a", "p", "c", "y", "b", "e"},
+      {"down to join the last from ahead",
+       2,
+       "30",
+       {"a", "p", "c", "y", "b", "e"},
        {"move? 2>4", "move 2>4", "change 4"}},
       {"a different text of the same place", 2, "2", {"a", "p", "b", "c", "y", "e"}, {"change 2"}},
       {"the same text", 3, "20", {"a", "p", "b", "c", "y", "e"}, {}},
-      {"to the very front", 4, "", {"y", "a", "p", "b", "c", "e"}, {"move? 4>0", "move 4>0", "change 0"}},
-      {"to the very end", 0, "ZZ", {"p", "b", "c", "y", "e", "a"}, {"move? 0>5", "move 0>5", "change 5"}},
+      {"to the very front",
+       4,
+       "",
+       {"y", "a", "p", "b", "c", "e"},
+       {"move? 4>0", "move 4>0", "change 0"}},
+      {"to the very end",
+       0,
+       "ZZ",
+       {"p", "b", "c", "y", "e", "a"},
+       {"move? 0>5", "move 0>5", "change 5"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +186,9 @@ TEST(RowListOrder, MatchesAWholeStableSortAndItsNotifications) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    const auto pick = [&](std::size_t n) {
+      return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
     RowList list("available");
     test::Mirror mirror;
     list.addObserver(&mirror);
@@ -182,8 +209,9 @@ TEST(RowListOrder, MatchesAWholeStableSortAndItsNotifications) {
         row.setCaption(caption);
         if (caption != model.back().caption) {
           model.back().caption = caption;
-          std::stable_sort(model.begin(), model.end(),
-                           [](const ModelRow& x, const ModelRow& y) { return x.caption < y.caption; });
+          std::stable_sort(model.begin(), model.end(), [](const ModelRow& x, const ModelRow& y) {
+            return x.caption < y.caption;
+          });
         }
       } else if (op < 15) {
         const std::size_t i = pick(model.size());
@@ -191,8 +219,9 @@ TEST(RowListOrder, MatchesAWholeStableSortAndItsNotifications) {
         list.item(i)->setCaption(caption);
         if (caption != model[i].caption) {
           model[i].caption = caption;
-          std::stable_sort(model.begin(), model.end(),
-                           [](const ModelRow& x, const ModelRow& y) { return x.caption < y.caption; });
+          std::stable_sort(model.begin(), model.end(), [](const ModelRow& x, const ModelRow& y) {
+            return x.caption < y.caption;
+          });
         }
       } else if (op < 18) {
         const std::size_t i = pick(model.size());
@@ -203,7 +232,8 @@ TEST(RowListOrder, MatchesAWholeStableSortAndItsNotifications) {
       }
       ASSERT_EQ(list.count(), model.size());
       for (std::size_t i = 0; i < model.size(); ++i) {
-        ASSERT_EQ(list.item(i)->subItem(sub::Name), model[i].id) << "step " << step << " position " << i;
+        ASSERT_EQ(list.item(i)->subItem(sub::Name), model[i].id)
+            << "step " << step << " position " << i;
         ASSERT_EQ(list.item(i)->caption(), model[i].caption);
         ASSERT_EQ(list.indexOf(*list.item(i)), i);
       }
@@ -248,9 +278,9 @@ TEST(RowList, NotifiesInsertRemoveMoveAndChangeAtTheirIndexes) {
   list.item(0)->setSubItems({"a", "1"});
   list.item(0)->setSubItems({"a", "1"});  // unchanged: nothing
   list.remove(*list.item(1));
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"insert? 2", "insert 2", "change 2", "move? 2>1",
-                                                   "move 2>1", "change 1", "change 0", "remove? 1",
-                                                   "remove 1"}));
+  EXPECT_EQ(rec.events,
+            (std::vector<std::string>{"insert? 2", "insert 2", "change 2", "move? 2>1", "move 2>1",
+                                      "change 1", "change 0", "remove? 1", "remove 1"}));
   EXPECT_EQ(names(list), (std::vector<std::string>{"a", "b"}));
 
   rec.events.clear();
@@ -346,7 +376,9 @@ TEST(RowRef, AReferenceHeldByAnObserverSurvivesTheRemoval) {
   // A view that reads the row while it is told of its removal must find it whole.
   struct Reader : RowListObserver {
     std::string seen;
-    void rowAboutToBeRemoved(const RowList& l, std::size_t i) override { seen = l.item(i)->subItem(sub::Name); }
+    void rowAboutToBeRemoved(const RowList& l, std::size_t i) override {
+      seen = l.item(i)->subItem(sub::Name);
+    }
   } reader;
   RowList list("available");
   addNamed(list, "a", "10");
@@ -528,7 +560,8 @@ TEST(CompareItem, HigherPriorityOrEqualPriorityAndLessMemory) {
   for (const auto& c : cases) {
     ProcessRow& a = makeRow(sim, sim.away, {"a", c.pa, c.ma});
     ProcessRow& b = makeRow(sim, sim.away, {"b", c.pb, c.mb});
-    EXPECT_EQ(sim.CompareItem(a, b), c.bOutranksA) << c.pa << "/" << c.ma << " vs " << c.pb << "/" << c.mb;
+    EXPECT_EQ(sim.CompareItem(a, b), c.bOutranksA)
+        << c.pa << "/" << c.ma << " vs " << c.pb << "/" << c.mb;
     sim.away.remove(a);
     sim.away.remove(b);
   }
@@ -561,10 +594,8 @@ struct InOutCase {
 
 TEST(InOut, CountsDownAndReleasesTheDevicesAtZero) {
   const InOutCase cases[] = {
-      {"InOut on 3", 3, true, "2", true},
-      {"InOut on 1", 1, true, "0", false},
-      {"InOut on 0", 0, true, "0", false},
-      {"DelDevInOut on 2", 2, false, "2", true},
+      {"InOut on 3", 3, true, "2", true},         {"InOut on 1", 1, true, "0", false},
+      {"InOut on 0", 0, true, "0", false},        {"DelDevInOut on 2", 2, false, "2", true},
       {"DelDevInOut on 0", 0, false, "0", false},
   };
   for (const auto& c : cases) {

@@ -34,7 +34,9 @@ TEST(IsValidUtf8, BoundariesOfEachSequenceLength) {
       {"\xf5\x80\x80\x80", false},
       {"\x80", false},
       {"\xe2\x28\xa1", false},
-      {"a\xe2\x82\xac" "b", true},
+      {"a\xe2\x82\xac"
+       "b",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -53,10 +55,16 @@ TEST(Utf8SequenceLength, OneSequenceAtTheStartOrNone) {
       {"\xc3\xa9x", 2},
       {"\xe2\x82\xac\xe2", 3},
       {"\xf0\x9f\x98\x80", 4},
-      {"\xe2\x82", 0},       // cut short
-      {"\x80" "a", 0},       // a continuation byte begins nothing
-      {"\xc3" "a", 0},       // no continuation after the lead byte
-      {"\xf0\x9f\x98" "a", 0},
+      {"\xe2\x82", 0},  // cut short
+      {"\x80"
+       "a",
+       0},  // a continuation byte begins nothing
+      {"\xc3"
+       "a",
+       0},  // no continuation after the lead byte
+      {"\xf0\x9f\x98"
+       "a",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));

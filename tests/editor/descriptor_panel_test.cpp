@@ -16,8 +16,9 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array<const Edition*, 4> kEditions{&kEdition1, &kEdition2, &kEdition3, &kEdition4};
-constexpr std::array<Control, 7> kEdits{Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4,
-                                        Control::Edit5, Control::Edit6, Control::Edit8};
+constexpr std::array<Control, 7> kEdits{Control::Edit1, Control::Edit2, Control::Edit3,
+                                        Control::Edit4, Control::Edit5, Control::Edit6,
+                                        Control::Edit8};
 
 constexpr int DISK0 = 0, DISK1 = 1, TAPE0 = 2, TAPE1 = 3, PLTTR = 4, PRINT = 5;
 constexpr int BLANK = DeviceTable::kBlank;
@@ -167,8 +168,8 @@ class NumberBoxTest : public ::testing::TestWithParam<const Edition*> {};
 TEST_P(NumberBoxTest, TypedTextEndsInPlainFormWithinRange) {
   const Edition& ed = *GetParam();
   for (const auto& c : kTypedNumbers) {
-    SCOPED_TRACE(::testing::Message() << "typed '" << c.typed << "' into Edit"
-                                      << (c.box == Control::Edit2 ? 2 : 3));
+    SCOPED_TRACE(::testing::Message()
+                 << "typed '" << c.typed << "' into Edit" << (c.box == Control::Edit2 ? 2 : 3));
     DescriptorPanel p(ed);
     p.type(c.box, "1");  // a start that differs from every case's text
     p.type(c.box, c.typed);
@@ -289,17 +290,34 @@ TEST(TypedText, LimitsCountCharactersNotBytes) {
       {Control::Edit1, "процессор1", "процессо"},  // 8 two-byte characters
       {Control::Edit6, "файлы", "файлы"},
       {Control::Edit4, "ab\nвгдежзий", "abвгдежз"},
-      {Control::Edit1, "1234567€x", "1234567€"},              // three-byte character kept whole
+      {Control::Edit1, "1234567€x", "1234567€"},  // three-byte character kept whole
       {Control::Edit1, "1234567\U0001F600x", "1234567\U0001F600"},  // four bytes
       {Control::Edit1, "12345678€", "12345678"},
       {Control::Edit8, "١٢٣٤", ""},  // Arabic-Indic digits: 3 characters, not a number
       // Bytes that start no well-formed sequence count one character each.
-      {Control::Edit1, "\xff\xfe\xff\xfe\xff\xfe\xff\xfe\xff\xfe", "\xff\xfe\xff\xfe\xff\xfe\xff\xfe"},
+      {Control::Edit1, "\xff\xfe\xff\xfe\xff\xfe\xff\xfe\xff\xfe",
+       "\xff\xfe\xff\xfe\xff\xfe\xff\xfe"},
       {Control::Edit1, "1234567\xd0", "1234567\xd0"},
-      {Control::Edit1, "\xd0" "abcdefgh", "\xd0" "abcdefg"},
-      {Control::Edit1, "\xe2\x82" "abcdefgh", "\xe2\x82" "abcdef"},
-      {Control::Edit1, "\xc0\xaf" "abcdefgh", "\xc0\xaf" "abcdef"},  // overlong form
-      {Control::Edit1, "\xed\xa0\x80" "abcdefgh", "\xed\xa0\x80" "abcde"},  // surrogate
+      {Control::Edit1,
+       "\xd0"
+       "abcdefgh",
+       "\xd0"
+       "abcdefg"},
+      {Control::Edit1,
+       "\xe2\x82"
+       "abcdefgh",
+       "\xe2\x82"
+       "abcdef"},
+      {Control::Edit1,
+       "\xc0\xaf"
+       "abcdefgh",
+       "\xc0\xaf"
+       "abcdef"},  // overlong form
+      {Control::Edit1,
+       "\xed\xa0\x80"
+       "abcdefgh",
+       "\xed\xa0\x80"
+       "abcde"},  // surrogate
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.typed)));
@@ -361,10 +379,11 @@ TEST(NotSel, TrueExactlyWhenNoRealDeviceIsNamedTwice) {
     std::array<int, 3> boxes;
     bool compatible;
   } cases[] = {
-      {{BLANK, BLANK, BLANK}, true}, {{DISK0, DISK1, TAPE0}, true}, {{TAPE1, PLTTR, PRINT}, true},
-      {{DISK0, BLANK, BLANK}, true}, {{DISK0, DISK0, BLANK}, false}, {{DISK0, BLANK, DISK0}, false},
-      {{BLANK, TAPE1, TAPE1}, false}, {{PLTTR, PLTTR, BLANK}, false}, {{PRINT, BLANK, PRINT}, false},
-      {{DISK1, DISK1, DISK1}, false},
+      {{BLANK, BLANK, BLANK}, true},  {{DISK0, DISK1, TAPE0}, true},
+      {{TAPE1, PLTTR, PRINT}, true},  {{DISK0, BLANK, BLANK}, true},
+      {{DISK0, DISK0, BLANK}, false}, {{DISK0, BLANK, DISK0}, false},
+      {{BLANK, TAPE1, TAPE1}, false}, {{PLTTR, PLTTR, BLANK}, false},
+      {{PRINT, BLANK, PRINT}, false}, {{DISK1, DISK1, DISK1}, false},
   };
   for (const auto& c : cases) {
     DescriptorPanel p(kEdition3);
@@ -428,9 +447,7 @@ TEST(DevicePick, FileBoxShownOnlyBesideAStorageDeviceAndAlwaysEmptied) {
       EXPECT_EQ(p.fileShown(box), index < 4);
       EXPECT_EQ(p.text(file), "");
       for (int other = 0; other < 3; ++other)
-        if (other != box) {
-          EXPECT_FALSE(p.fileShown(other));
-        }
+        if (other != box) { EXPECT_FALSE(p.fileShown(other)); }
     }
   }
 }

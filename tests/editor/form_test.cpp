@@ -44,7 +44,9 @@ class FormTest : public ::testing::Test {
     form.panel.type(Control::Edit3, d.memory);
     for (int box = 0; box < 3; ++box) {
       form.panel.pick(box, d.devices[static_cast<std::size_t>(box)]);
-      if (form.panel.fileShown(box)) form.panel.type(kFileBoxes[static_cast<std::size_t>(box)], d.files[static_cast<std::size_t>(box)]);
+      if (form.panel.fileShown(box))
+        form.panel.type(kFileBoxes[static_cast<std::size_t>(box)],
+                        d.files[static_cast<std::size_t>(box)]);
     }
     if (form.edition().hasInOut) form.panel.type(Control::Edit8, d.io);
   }
@@ -66,7 +68,9 @@ class FormTest : public ::testing::Test {
     row->list()->select(row);
     form.PopupMenu1Popup();
   }
-  std::size_t total() const { return form.away.count() + form.available.count() + form.run.count(); }
+  std::size_t total() const {
+    return form.away.count() + form.available.count() + form.run.count();
+  }
 
   FixedDateTime clock{"21.12.2005", "9:05:07"};
   Form form;
@@ -116,7 +120,11 @@ TEST_F(FormTest, IncompleteDescriptorsAreRefusedSilently) {
       {"empty memory", [](Descriptor& d) { d.memory = "x"; }},
       {"empty In\\Out", [](Descriptor& d) { d.io = ""; }},
       {"storage device without file",
-       [](Descriptor& d) { d.devices[1] = 0; d.files[1] = ""; d.io = "2"; }},
+       [](Descriptor& d) {
+         d.devices[1] = 0;
+         d.files[1] = "";
+         d.io = "2";
+       }},
       {"name in use", [](Descriptor& d) { d.name = "first"; }},
   };
   admit({.name = "first"});
@@ -149,7 +157,8 @@ TEST_F(FormTest, PrinterNeedsNoFileName) {
 }
 
 TEST_F(FormTest, ZeroInOutReleasesTheDevicesAndNoDeviceMeansZero) {
-  admit({.name = "a", .devices = {0, 5, DeviceTable::kBlank}, .files = {"a.dat", "", ""}, .io = "0"});
+  admit(
+      {.name = "a", .devices = {0, 5, DeviceTable::kBlank}, .files = {"a.dat", "", ""}, .io = "0"});
   admit({.name = "b", .io = "5"});
   for (const char* name : {"a", "b"}) {
     SCOPED_TRACE(name);
@@ -259,8 +268,12 @@ TEST_F(FormTest, DeletingThePendingRowEndsTheChange) {
 }
 
 TEST_F(FormTest, IsmenitLoadsTheRowIntoThePanel) {
-  admit({.name = "r", .priority = "7", .memory = "300", .devices = {0, 2, DeviceTable::kBlank},
-         .files = {"one", "two", ""}, .io = "3"});
+  admit({.name = "r",
+         .priority = "7",
+         .memory = "300",
+         .devices = {0, 2, DeviceTable::kBlank},
+         .files = {"one", "two", ""},
+         .io = "3"});
   fill({.name = "x", .devices = {0, 1, 2}, .files = {"f", "g", "h"}, .io = "9"});
   popupOn("r");
   form.Ismenit1Click();
@@ -332,10 +345,10 @@ struct Step {
 
 TEST(FormPriorityStep, BoundsKeysAndLinesPerEdition) {
   const Step cases[] = {
-      {&kEdition4, "254", true, "255", "000200"},  {&kEdition4, "255", true, "255", "000200"},
-      {&kEdition4, "1", false, "0", "FF0200"},     {&kEdition4, "0", false, "0", "FF0200"},
-      {&kEdition3, "254", true, "255", "000200"},  {&kEdition2, "254", true, "255", "000200"},
-      {&kEdition1, "254", true, "255", "00"},      {&kEdition1, "1", false, "0", "FF"},
+      {&kEdition4, "254", true, "255", "000200"}, {&kEdition4, "255", true, "255", "000200"},
+      {&kEdition4, "1", false, "0", "FF0200"},    {&kEdition4, "0", false, "0", "FF0200"},
+      {&kEdition3, "254", true, "255", "000200"}, {&kEdition2, "254", true, "255", "000200"},
+      {&kEdition1, "254", true, "255", "00"},     {&kEdition1, "1", false, "0", "FF"},
       {&kEdition2, "-5", false, "-5", "1040200"},
   };
   for (const auto& c : cases) {
@@ -368,7 +381,7 @@ struct ControlLog : ControlObserver {
   std::vector<std::pair<Control, std::string>> heard;  // with the caption or map then
   explicit ControlLog(const Form& f) : form(f) {}
   void controlChanged(Control c) override {
-    heard.emplace_back(c, c == Control::Label8 ? form.Label8Caption()
+    heard.emplace_back(c, c == Control::Label8   ? form.Label8Caption()
                           : c == Control::Label9 ? form.Label9Caption()
                           : c == Control::Timer1 ? (form.Timer1Enabled() ? "on" : "off")
                                                  : "");
@@ -453,7 +466,8 @@ TEST_F(FormProtocolTest, CountsOfARunEndToEnd) {
   EXPECT_EQ(close.at("process_run"), std::to_string(form.counters.process_run));
   const auto& lines = ini["Protocol"];
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines.at("mess0").substr(0, 20 + 18), std::string("[21.12.2005|9:05:07]") + std::string(tags::NewProc));
+  EXPECT_EQ(lines.at("mess0").substr(0, 20 + 18),
+            std::string("[21.12.2005|9:05:07]") + std::string(tags::NewProc));
   EXPECT_NE(lines.at("mess3").find(tags::StartEditProc), std::string::npos);
   EXPECT_NE(lines.at("mess4").find(tags::EndEditProc), std::string::npos);
   EXPECT_NE(lines.at("mess4").find("name:b   priority:4"), std::string::npos);

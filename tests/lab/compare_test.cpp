@@ -10,11 +10,13 @@ namespace procsim::lab {
 namespace {
 
 std::string descriptor(const std::string& name, int priority, int memory) {
-  return "name " + name + "\npriority " + std::to_string(priority) + "\nmemory " + std::to_string(memory) + "\nok\n";
+  return "name " + name + "\npriority " + std::to_string(priority) + "\nmemory " +
+         std::to_string(memory) + "\nok\n";
 }
 
 TEST(Compare, TheSameEditionNeverParts) {
-  const std::string script = "runos\n" + descriptor("A", 1, 100) + descriptor("B", 2, 100) + "tick\nendproc\n";
+  const std::string script =
+      "runos\n" + descriptor("A", 1, 100) + descriptor("B", 2, 100) + "tick\nendproc\n";
   Session a(kEdition3), b(kEdition3);
   a.load(script);
   b.load(script);
@@ -31,28 +33,32 @@ TEST(Compare, ALineOneEditionRefusesIsWhereTheyPart) {
   EXPECT_EQ(d->step, 3u);  // line 2 is refused by both
   EXPECT_EQ(d->line, 3u);
   EXPECT_EQ(d->sentence,
-            "at line 3 edition 1 refuses it (this edition has no clock (editions 2 to 4 only)), edition 2 carries it out");
+            "at line 3 edition 1 refuses it (this edition has no clock (editions 2 to 4 only)), "
+            "edition 2 carries it out");
 }
 
 TEST(Compare, TheFirstChangeThatDiffersIsTold) {
   // B outranks A, which holds the disk that B wants: edition 3 takes it from
   // A, edition 2 makes B wait.
-  const std::string script = "name A\ndevice 1 DISK0\nfile 1 a.dat\nok\n"
-                             "name B\npriority 5\ndevice 1 DISK0\nfile 1 b.dat\nok\n";
+  const std::string script =
+      "name A\ndevice 1 DISK0\nfile 1 a.dat\nok\n"
+      "name B\npriority 5\ndevice 1 DISK0\nfile 1 b.dat\nok\n";
   Session a(kEdition3), b(kEdition2);
   a.load(script);
   b.load(script);
   const auto d = firstDifference(a, b);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->line, 9u);
-  EXPECT_EQ(d->sentence, "at line 9 edition 3 evicts A for B, freeing DISK0, edition 2 leaves B waiting for DISK0");
+  EXPECT_EQ(
+      d->sentence,
+      "at line 9 edition 3 evicts A for B, freeing DISK0, edition 2 leaves B waiting for DISK0");
 }
 
 TEST(Compare, ListsInADifferentOrderPart) {
   // Equal priorities: edition 1's keys leave B and C in arrival order, edition
   // 2's put the smaller memory first.
-  const std::string script = descriptor("A", 1, 100) + "# B and C wait\n" + descriptor("B", 1, 300) +
-                             descriptor("C", 1, 200) + "tick\n";
+  const std::string script = descriptor("A", 1, 100) + "# B and C wait\n" +
+                             descriptor("B", 1, 300) + descriptor("C", 1, 200) + "tick\n";
   Session a(kEdition1), b(kEdition2);
   a.load(script);
   b.load(script);
@@ -62,7 +68,8 @@ TEST(Compare, ListsInADifferentOrderPart) {
   ASSERT_TRUE(d);
   EXPECT_EQ(d->step, 12u);
   EXPECT_EQ(d->line, 13u);
-  EXPECT_EQ(d->sentence, "at line 13 edition 1 has B and C in the available list, edition 2 has C and B");
+  EXPECT_EQ(d->sentence,
+            "at line 13 edition 1 has B and C in the available list, edition 2 has C and B");
   // Both are back where they were.
   EXPECT_EQ(a.current(), 5u);
   EXPECT_EQ(b.current(), b.stepCount());

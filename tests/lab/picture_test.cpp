@@ -1,12 +1,12 @@
 // The timeline's pictures: what the painter draws where, what a point hits,
 // and the SVG and PNG exports.
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "lab/engine/export.h"
 #include "lab/engine/session.h"
@@ -48,9 +48,9 @@ TEST_F(Picture, CellsTakeTheirStatesColour) {
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 1, kA)), st.waiting);
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kB)), st.waiting);
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kC)), st.background);  // not yet arrived
-  EXPECT_EQ(image.pixelColor(cellCentre(painter, 2, 0)), st.idle);         // nobody runs in quantum 2
-  EXPECT_NE(image.pixelColor(cellCentre(painter, 0, 1)), st.background);   // A holds DISK0
-  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, 2)), st.background);   // DISK1 is free
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 2, 0)), st.idle);  // nobody runs in quantum 2
+  EXPECT_NE(image.pixelColor(cellCentre(painter, 0, 1)), st.background);  // A holds DISK0
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, 2)), st.background);  // DISK1 is free
 }
 
 TEST_F(Picture, TheMarkerStandsOnTheCurrentColumn) {
@@ -105,8 +105,10 @@ TEST_F(Picture, SvgNamesEveryProcessAndDevice) {
   QStringList texts;
   const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
   for (auto it = text.globalMatch(svg); it.hasNext();) texts << it.next().captured(1).trimmed();
-  for (const char* name : {"A", "B", "C", "Processor", "DISK0", "DISK1", "TAPE0", "TAPE1", "PLTTR", "PRINT"})
-    EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << name << " in " << texts.join(',').toStdString();
+  for (const char* name :
+       {"A", "B", "C", "Processor", "DISK0", "DISK1", "TAPE0", "TAPE1", "PLTTR", "PRINT"})
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(name)))
+        << name << " in " << texts.join(',').toStdString();
 }
 
 TEST_F(Picture, LongRunsNarrowToFitAPicture) {
@@ -116,7 +118,8 @@ TEST_F(Picture, LongRunsNarrowToFitAPicture) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 16384);
   // Beyond half a pixel a quantum, only the SVG can hold it.
-  for (std::uint64_t t = 20000; t < 40000; ++t) steps.push_back(step(t, {event(TraceKind::Tick, t)}));
+  for (std::uint64_t t = 20000; t < 40000; ++t)
+    steps.push_back(step(t, {event(TraceKind::Tick, t)}));
   const Timeline longer = buildTimeline(steps, true);
   EXPECT_TRUE(timelineImage(longer, std::nullopt).isNull());
   EXPECT_FALSE(timelineSvg(longer, std::nullopt, {}).isEmpty());
@@ -140,11 +143,16 @@ TEST(Export, FilesAreWrittenOrNamedInTheMessage) {
   };
   const std::string missing = dir.file("none/t");
   for (const Case& c : std::vector<Case>{
-           {exportTimeline, missing + ".svg", "cannot write " + missing + ".svg: No such file or directory"},
-           {exportTimeline, missing + ".png", "cannot write " + missing + ".png: No such file or directory"},
-           {exportStatsCsv, missing + ".csv", "cannot write " + missing + ".csv: No such file or directory"},
-           {exportTimeline, dir.file("t.gif"), "cannot write " + dir.file("t.gif") + ": name the picture FILE.svg or FILE.png"},
-           {exportStatsCsv, dir.path().string(), "cannot write " + dir.path().string() + ": Is a directory"},
+           {exportTimeline, missing + ".svg",
+            "cannot write " + missing + ".svg: No such file or directory"},
+           {exportTimeline, missing + ".png",
+            "cannot write " + missing + ".png: No such file or directory"},
+           {exportStatsCsv, missing + ".csv",
+            "cannot write " + missing + ".csv: No such file or directory"},
+           {exportTimeline, dir.file("t.gif"),
+            "cannot write " + dir.file("t.gif") + ": name the picture FILE.svg or FILE.png"},
+           {exportStatsCsv, dir.path().string(),
+            "cannot write " + dir.path().string() + ": Is a directory"},
            {exportStatsCsv, "/dev/full", "cannot write /dev/full: No space left on device"},
        }) {
     const auto problem = c.write(session, c.path);

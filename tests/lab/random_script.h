@@ -12,10 +12,12 @@ namespace procsim::lab::test {
 // (named from `names` names, so at most that many live at once) with
 // clashing devices, selections and popup commands on every list, ticks,
 // endproc, and some lines that the window refuses.
-inline std::vector<std::string> randomScript(unsigned seed, std::size_t count, int edition, int names = 40) {
+inline std::vector<std::string> randomScript(unsigned seed, std::size_t count, int edition,
+                                             int names = 40) {
   std::mt19937 rng(seed);
   const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  static const char* const kDevices[] = {"DISK0", "DISK1", "TAPE0", "TAPE1", "PLTTR", "PRINT", "blank"};
+  static const char* const kDevices[] = {"DISK0", "DISK1", "TAPE0", "TAPE1",
+                                         "PLTTR", "PRINT", "blank"};
   static const char* const kLists[] = {"away", "available", "run"};
   std::vector<std::string> lines;
   int named = 0;

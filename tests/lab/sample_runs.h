@@ -11,7 +11,9 @@
 
 namespace procsim::lab::test {
 
-inline TracedProcess proc(std::uint64_t id, std::string name) { return {id, std::move(name), 0, 0}; }
+inline TracedProcess proc(std::uint64_t id, std::string name) {
+  return {id, std::move(name), 0, 0};
+}
 
 inline TraceEvent event(TraceKind kind, std::uint64_t tick, TracedProcess p = {}) {
   TraceEvent e;
@@ -21,8 +23,8 @@ inline TraceEvent event(TraceKind kind, std::uint64_t tick, TracedProcess p = {}
   return e;
 }
 
-inline TraceEvent moved(TraceKind kind, std::uint64_t tick, TracedProcess p, std::string_view from, std::string_view to,
-                        unsigned devices = 0) {
+inline TraceEvent moved(TraceKind kind, std::uint64_t tick, TracedProcess p, std::string_view from,
+                        std::string_view to, unsigned devices = 0) {
   TraceEvent e = event(kind, tick, std::move(p));
   e.from = from;
   e.to = to;
@@ -62,16 +64,19 @@ inline std::vector<Step> takeoverRun() {
   map0.mapTo = "000000";
   return {
       step(0, {event(TraceKind::Clock, 0)}),
-      step(0, {moved(TraceKind::New, 0, A, "", "away"), moved(TraceKind::Admit, 0, A, "away", "available", kDisk0),
-               map1, moved(TraceKind::Run, 0, A, "available", "run")}),
+      step(0, {moved(TraceKind::New, 0, A, "", "away"),
+               moved(TraceKind::Admit, 0, A, "away", "available", kDisk0), map1,
+               moved(TraceKind::Run, 0, A, "available", "run")}),
       step(0, {moved(TraceKind::New, 0, B, "", "away"), waitB}),
       step(1, {event(TraceKind::Tick, 1), moved(TraceKind::Yield, 1, A, "run", "available"),
                moved(TraceKind::Run, 1, A, "available", "run")}),
-      step(1, {moved(TraceKind::New, 1, C, "", "away"), evictA, admitC, moved(TraceKind::Run, 1, C, "available", "run")}),
+      step(1, {moved(TraceKind::New, 1, C, "", "away"), evictA, admitC,
+               moved(TraceKind::Run, 1, C, "available", "run")}),
       step(2, {event(TraceKind::Tick, 2)}),
       step(2, {moved(TraceKind::End, 2, C, "run", ""), map0}),
-      step(3, {event(TraceKind::Tick, 3), moved(TraceKind::Admit, 3, A, "away", "available", kDisk0),
-               moved(TraceKind::Run, 3, A, "available", "run")}),
+      step(3,
+           {event(TraceKind::Tick, 3), moved(TraceKind::Admit, 3, A, "away", "available", kDisk0),
+            moved(TraceKind::Run, 3, A, "available", "run")}),
   };
 }
 

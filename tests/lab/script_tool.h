@@ -27,13 +27,14 @@ inline std::vector<std::string> readLines(const std::string& path) {
   return lines;
 }
 
-inline ToolRun runScriptTool(int edition, const std::string& script, const std::string& extraArgs = {}) {
+inline ToolRun runScriptTool(int edition, const std::string& script,
+                             const std::string& extraArgs = {}) {
   TempDir dir;
   const std::string scriptPath = dir.file("in.script");
   std::ofstream(scriptPath, std::ios::binary) << script;
-  const std::string command = std::string("'") + PROCSIM_SCRIPT_TOOL + "' --edition " + std::to_string(edition) +
-                              " " + extraArgs + " '" + scriptPath + "' >'" + dir.file("out") + "' 2>'" +
-                              dir.file("err") + "'";
+  const std::string command = std::string("'") + PROCSIM_SCRIPT_TOOL + "' --edition " +
+                              std::to_string(edition) + " " + extraArgs + " '" + scriptPath +
+                              "' >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
   ToolRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -51,7 +52,8 @@ inline bool isStep(const std::string& line) {
 // probe after each step (a step that is the probe itself prints what the one
 // before it printed).
 inline std::vector<std::string> referenceOutputs(int edition, const std::vector<std::string>& lines,
-                                                 const std::string& extraArgs, const std::string& probe) {
+                                                 const std::string& extraArgs,
+                                                 const std::string& probe) {
   const std::string prefix = probe == "show" ? "{\"run\"" : "{\"stats\"";
   std::string script = probe + "\n";
   std::vector<bool> printsAnew{true};

@@ -40,14 +40,16 @@ constexpr std::string_view kDirMark = "@DIR@";
 // is never refused).
 std::vector<Case> scenarioCases() {
   std::vector<Case> cases;
-  const std::regex edition(R"(--edition[ =]([1-4]))"), date(R"(--date ([^ ]+))"), time(R"(--time ([^ ]+))");
+  const std::regex edition(R"(--edition[ =]([1-4]))"), date(R"(--date ([^ ]+))"),
+      time(R"(--time ([^ ]+))");
   for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
     if (entry.path().extension() != ".script") continue;
     std::vector<std::string> lines = readLines(entry.path().string());
     for (std::string& l : lines)
       if (!l.empty() && l.back() == '\r') l.pop_back();
     std::smatch m;
-    if (lines.empty() || lines[0].rfind("#! ", 0) != 0 || !std::regex_search(lines[0], m, edition)) continue;
+    if (lines.empty() || lines[0].rfind("#! ", 0) != 0 || !std::regex_search(lines[0], m, edition))
+      continue;
     Case c{entry.path().stem().string(), m[1].str()[0] - '0', lines};
     if (std::regex_search(lines[0], m, date)) c.date = m[1].str();
     if (std::regex_search(lines[0], m, time)) c.time = m[1].str();
@@ -56,7 +58,8 @@ std::vector<Case> scenarioCases() {
     });
     if (!setUp) cases.push_back(std::move(c));
   }
-  std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
+  std::sort(cases.begin(), cases.end(),
+            [](const Case& a, const Case& b) { return a.name < b.name; });
   return cases;
 }
 
@@ -77,7 +80,8 @@ std::vector<Case> allCases() {
 // The lines with their protocol paths in `dir`.
 std::vector<std::string> inFolder(std::vector<std::string> lines, const std::string& dir) {
   for (std::string& l : lines)
-    for (auto at = l.find(kDirMark); at != std::string::npos; at = l.find(kDirMark)) l.replace(at, kDirMark.size(), dir);
+    for (auto at = l.find(kDirMark); at != std::string::npos; at = l.find(kDirMark))
+      l.replace(at, kDirMark.size(), dir);
   return lines;
 }
 
@@ -206,7 +210,8 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
   const Case& c = GetParam();
   TempDir dir;
   const std::vector<std::string> lines = inFolder(c.lines, dir.path().string());
-  const std::vector<std::string> expected = test::referenceOutputs(c.edition, lines, toolArgs(c), "stats");
+  const std::vector<std::string> expected =
+      test::referenceOutputs(c.edition, lines, toolArgs(c), "stats");
   Session session(*editionByNumber(c.edition));
   session.load(lines);
   ASSERT_EQ(expected.size(), session.stepCount() + 1);
@@ -227,13 +232,20 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
 
   session.toEnd();
   const auto stats = nlohmann::json::parse(expected.back())["stats"];
-  const auto cell = [](const nlohmann::json& v) { return v.is_null() ? std::string() : std::to_string(v.get<std::uint64_t>()); };
-  std::string csv = "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround\n";
+  const auto cell = [](const nlohmann::json& v) {
+    return v.is_null() ? std::string() : std::to_string(v.get<std::uint64_t>());
+  };
+  std::string csv =
+      "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,"
+      "turnaround\n";
   for (const auto& p : stats["processes"]) {
     const std::string name = p["process"];
-    const bool quote = name.find_first_of(",\"") != std::string::npos || (!name.empty() && (name.front() == ' ' || name.back() == ' '));
-    csv += cell(p["id"]) + "," + (quote ? "\"" + name + "\"" : name) + "," + p["state"].get<std::string>();
-    for (const char* member : {"arrived", "left", "running", "ready", "waiting", "dispatched", "yields", "evictions", "io", "turnaround"})
+    const bool quote = name.find_first_of(",\"") != std::string::npos ||
+                       (!name.empty() && (name.front() == ' ' || name.back() == ' '));
+    csv += cell(p["id"]) + "," + (quote ? "\"" + name + "\"" : name) + "," +
+           p["state"].get<std::string>();
+    for (const char* member : {"arrived", "left", "running", "ready", "waiting", "dispatched",
+                               "yields", "evictions", "io", "turnaround"})
       csv += "," + cell(p[member]);
     csv += "\n";
   }
@@ -261,14 +273,17 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SessionAgainstScript, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                           return param.param.name;
+                         });
 
 // ---- Steps --------------------------------------------------------------------
 
 TEST(SessionSteps, CommentsAndEmptyLinesAreNoStepsButKeepTheirLines) {
   Session session(kEdition2);
   session.load("# a lesson\r\nname A\n\n  \nok\r\n#\nshow");
-  EXPECT_EQ(session.lines(), (std::vector<std::string>{"# a lesson", "name A", "", "  ", "ok", "#", "show"}));
+  EXPECT_EQ(session.lines(),
+            (std::vector<std::string>{"# a lesson", "name A", "", "  ", "ok", "#", "show"}));
   ASSERT_EQ(session.stepCount(), 4u);
   EXPECT_EQ(session.step(1).line, 2u);
   EXPECT_EQ(session.step(2).line, 4u);
@@ -365,8 +380,8 @@ TEST(SessionActing, AppendAtTheEndRecordsTheLineAndRunsIt) {
   ASSERT_FALSE(session.append(ok));
   ASSERT_FALSE(session.append("runos"));
   for (const char* line : {"tick", "name B", "ok", "tick"}) ASSERT_FALSE(session.append(line));
-  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok", "runos", "tick",
-                                                       "name B", "ok", "tick"}));
+  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok",
+                                                       "runos", "tick", "name B", "ok", "tick"}));
   EXPECT_EQ(session.current(), 9u);
   EXPECT_EQ(session.stateJson(), test::referenceStates(2, session.lines()).back());
   // The timeline, which went on a step at a time, is the one the whole run builds.
@@ -384,7 +399,8 @@ TEST(SessionActing, AppendAtAnEarlierStepInsertsAndRunsTheLaterStepsAgain) {
   session.seek(4);
   ASSERT_FALSE(session.append("up"));  // nothing selected: no change, but recorded
   EXPECT_EQ(session.current(), 5u);
-  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok", "up", "name B", "ok"}));
+  EXPECT_EQ(session.lines(), (std::vector<std::string>{"name A", "priority 3", "memory 100", "ok",
+                                                       "up", "name B", "ok"}));
   EXPECT_EQ(session.step(6).line, 6u);
   const auto expected = test::referenceStates(2, session.lines());
   session.toEnd();
@@ -432,8 +448,9 @@ TEST(SessionActing, ALineTheWindowCannotTakeIsNotRecorded) {
 TEST(SessionActing, FormattedCommandsReadBackAsTheSameCommand) {
   using script::Verb;
   std::vector<script::Command> commands;
-  for (Verb v : {Verb::Ok, Verb::Popup, Verb::Delete, Verb::Change, Verb::Up, Verb::Down, Verb::EndProc,
-                 Verb::RunOs, Verb::Tick, Verb::ProtocolCancel, Verb::Close, Verb::Show})
+  for (Verb v :
+       {Verb::Ok, Verb::Popup, Verb::Delete, Verb::Change, Verb::Up, Verb::Down, Verb::EndProc,
+        Verb::RunOs, Verb::Tick, Verb::ProtocolCancel, Verb::Close, Verb::Show})
     commands.push_back(command(v));
   for (Verb v : {Verb::Name, Verb::Priority, Verb::Memory, Verb::Io})
     for (const char* text : {"", "A b", " lead", "Имя"}) {

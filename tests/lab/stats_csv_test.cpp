@@ -15,11 +15,13 @@ TEST(StatsCsv, HeaderRowsAndEmptyCellsForNone) {
   StatsRow living{2, "B", "away", 3, std::nullopt, 0, 0, 6, 0, 0, 1, 2, std::nullopt};
   table.processes = {ended, living};
   EXPECT_EQ(statsCsv(table),
-            "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround\n"
+            "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,"
+            "turnaround\n"
             "1,A,ended,0,7,5,1,1,2,1,0,0,7\n"
             "2,B,away,3,,0,0,6,0,0,1,2,\n");
   EXPECT_EQ(statsCsv(StatsTable{}),
-            "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,turnaround\n");
+            "id,process,state,arrived,left,running,ready,waiting,dispatched,yields,evictions,io,"
+            "turnaround\n");
 }
 
 TEST(StatsCsv, NamesAreQuotedWhereNeeded) {
@@ -35,7 +37,8 @@ TEST(StatsCsv, NamesAreQuotedWhereNeeded) {
                                          {" lead", "\" lead\""},
                                          {"trail ", "\"trail \""}}) {
     StatsTable table;
-    table.processes.push_back(StatsRow{4, c.name, "run", 0, std::nullopt, 0, 0, 0, 0, 0, 0, 0, std::nullopt});
+    table.processes.push_back(
+        StatsRow{4, c.name, "run", 0, std::nullopt, 0, 0, 0, 0, 0, 0, 0, std::nullopt});
     const std::string csv = statsCsv(table);
     const std::string row = csv.substr(csv.find('\n') + 1);
     EXPECT_EQ(row, "4," + c.cell + ",run,0,,0,0,0,0,0,0,0,\n") << c.name;

@@ -31,7 +31,8 @@ TEST(Timeline, QuantaColumnsHoldEachProcessesListAtTheColumnsEnd) {
 TEST(Timeline, MarksStandInTheColumnOfTheirEvent) {
   const Timeline t = buildTimeline(takeoverRun(), true);
   EXPECT_EQ(t.processes[0].marks, (std::vector<std::uint16_t>{mark::Arrive, mark::Evict, 0, 0}));
-  EXPECT_EQ(t.processes[2].marks, (std::vector<std::uint16_t>{0, mark::Arrive | mark::Takeover, mark::End, 0}));
+  EXPECT_EQ(t.processes[2].marks,
+            (std::vector<std::uint16_t>{0, mark::Arrive | mark::Takeover, mark::End, 0}));
   // Every event that names a process is kept for its tooltips, the taker's too.
   EXPECT_EQ(t.processes[1].events.size(), 2u);
   EXPECT_EQ(t.processes[2].events.size(), 5u);
@@ -53,9 +54,11 @@ TEST(Timeline, WithoutAClockEachStepIsAColumn) {
   changed.was = "B";
   const std::vector<Step> steps{
       step(0, {}),
-      step(0, {moved(TraceKind::New, 0, A, "", "away"), moved(TraceKind::Admit, 0, A, "away", "available"),
+      step(0, {moved(TraceKind::New, 0, A, "", "away"),
+               moved(TraceKind::Admit, 0, A, "away", "available"),
                moved(TraceKind::Run, 0, A, "available", "run")}),
-      step(0, {moved(TraceKind::New, 0, B, "", "away"), moved(TraceKind::Admit, 0, B, "away", "available")}),
+      step(0, {moved(TraceKind::New, 0, B, "", "away"),
+               moved(TraceKind::Admit, 0, B, "away", "available")}),
       step(0, {changed}),
       step(0, {moved(TraceKind::Delete, 0, proc(2, "B2"), "available", "")}),
   };
@@ -64,7 +67,8 @@ TEST(Timeline, WithoutAClockEachStepIsAColumn) {
   ASSERT_EQ(t.columns, 6u);
   EXPECT_EQ(t.processes[0].states, (std::vector<LaneState>{O, O, X, X, X, X}));
   EXPECT_EQ(t.processes[1].states, (std::vector<LaneState>{O, O, O, R, R, O}));
-  EXPECT_EQ(t.processes[1].marks, (std::vector<std::uint16_t>{0, 0, 0, mark::Arrive, mark::Change, mark::Delete}));
+  EXPECT_EQ(t.processes[1].marks,
+            (std::vector<std::uint16_t>{0, 0, 0, mark::Arrive, mark::Change, mark::Delete}));
   EXPECT_EQ(t.processes[1].name, "B2");
   for (std::size_t p = 0; p <= 5; ++p) EXPECT_EQ(t.columnOfStep(p), p);
 }
@@ -85,7 +89,8 @@ TEST(Timeline, BuiltAStepAtATimeItIsTheSameAtEveryStep) {
     for (std::size_t n = 1; n <= steps.size(); ++n) {
       builder.add(steps[n - 1]);
       EXPECT_EQ(builder.steps(), n);
-      EXPECT_EQ(builder.timeline(), buildTimeline(std::vector<Step>(steps.begin(), steps.begin() + n), clock))
+      EXPECT_EQ(builder.timeline(),
+                buildTimeline(std::vector<Step>(steps.begin(), steps.begin() + n), clock))
           << "after step " << n;
     }
   }

@@ -11,8 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -329,11 +329,11 @@ TEST_F(IniFileTest, OddContentSurvivesByteForByte) {
   const std::string p = path("odd.ini");
   writeFile(p, original);
   IniFile ini(p);
-  ini.WriteString("orvex", "autor_name", "Drimble");   // rewritten in place
-  ini.WriteString("Orvex", "lab_type", "module.OS");   // new key: end of [Orvex]
-  ini.WriteString("k", "k", "section named k");        // new section
-  ini.WriteString("protocol", "mess1", "second");      // [ Protocol ] is not last any more
-  ini.WriteString("k", "k2", "appended");              // the section that ends the file
+  ini.WriteString("orvex", "autor_name", "Drimble");  // rewritten in place
+  ini.WriteString("Orvex", "lab_type", "module.OS");  // new key: end of [Orvex]
+  ini.WriteString("k", "k", "section named k");       // new section
+  ini.WriteString("protocol", "mess1", "second");     // [ Protocol ] is not last any more
+  ini.WriteString("k", "k2", "appended");             // the section that ends the file
   const std::string expected =
       "; a comment before everything\n"
       "k=before the first section\n"
@@ -410,8 +410,9 @@ TEST_F(IniFileTest, AnEmptyOrBlankFileIsFine) {
 // Random bytes, random lines: nothing crashes, and every write lands.
 TEST_F(IniFileTest, RandomContentIsReadWithoutCrashing) {
   std::mt19937 rng(7);
-  const std::string pieces[] = {"[", "]", "=", "\n", "\r\n", "\r", " ", "\t", "S", "s",
-                                "k", "K", ";", std::string(1, '\0'), "\xFF", "[S]\n", "k=v\n"};
+  const std::string pieces[] = {"[",    "]",     "=",    "\n", "\r\n", "\r", " ",
+                                "\t",   "S",     "s",    "k",  "K",    ";",  std::string(1, '\0'),
+                                "\xFF", "[S]\n", "k=v\n"};
   for (int round = 0; round < 200; ++round) {
     std::string text;
     const int n = static_cast<int>(rng() % 40);
@@ -438,9 +439,7 @@ TEST_F(IniFileTest, ARewriteKeepsThePermissionsAndTheOwner) {
   }
   ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
   const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown(p.c_str(), 4321, 8765), 0);
-  }
+  if (root) { ASSERT_EQ(::chown(p.c_str(), 4321, 8765), 0); }
   const ino_t inode = statOf(p).st_ino;
   IniFile ini(p);
   ini.WriteString("S", "k", "2");

@@ -30,7 +30,8 @@ TEST_F(MemoryProfileTest, MakesTheFileWritersTextWriteByWrite) {
   const char* sections[] = {"Orvex", "inStart", "Protocol", "Close", "PROTOCOL", " orvex "};
   const char* keys[] = {"autor_name", "run", "mess0", "mess1", "MESS1", "away0", "k"};
   const char* values[] = {"1", "", "a longer value", "x\ny", "[a]=b"};
-  const std::string starts[] = {"", "; comment\r\n[Close]\r\na=1\r\n\r\n", "junk\n[Protocol]\nmess0=x"};
+  const std::string starts[] = {"", "; comment\r\n[Close]\r\na=1\r\n\r\n",
+                                "junk\n[Protocol]\nmess0=x"};
   for (int round = 0; round < 6; ++round) {
     const std::string& start = starts[round % 3];
     const std::string p = path("p" + std::to_string(round));
@@ -108,11 +109,13 @@ TEST_F(MemoryProfileTest, AProtocolInMemoryLeavesTheChosenPathAlone) {
   ASSERT_NE(h.protocol.memoryProfile(), nullptr);
   EXPECT_EQ(h.protocol.protocolFile(), h.protocol.memoryProfile());
   EXPECT_EQ(h.protocol.memoryProfile()->path(), p);
-  EXPECT_EQ(readFile(p), "old junk\n[Close]\nprocess_run=99\n") << "the file is neither deleted nor written";
+  EXPECT_EQ(readFile(p), "old junk\n[Close]\nprocess_run=99\n")
+      << "the file is neither deleted nor written";
   const std::string& text = h.protocol.memoryProfile()->text();
   EXPECT_EQ(text.rfind("[Orvex]\nautor_name=Drimble\nautor_team=Brenwick\n", 0), 0u) << text;
   EXPECT_NE(text.find("protocol_name=" + p + "\n"), std::string::npos);
-  EXPECT_EQ(text.find("old junk"), std::string::npos) << "the protocol starts empty, as the deleted file does";
+  EXPECT_EQ(text.find("old junk"), std::string::npos)
+      << "the protocol starts empty, as the deleted file does";
 
   // A path that no file could take: every write lands all the same.
   MemoryHarness nowhere(kEdition4);
@@ -123,7 +126,8 @@ TEST_F(MemoryProfileTest, AProtocolInMemoryLeavesTheChosenPathAlone) {
   nowhere.protocol.writeEvent(tags::NewProc, row);
   nowhere.protocol.FormCloseQuery();
   EXPECT_EQ(nowhere.counters.protocol_mess, 1);
-  EXPECT_NE(nowhere.protocol.memoryProfile()->text().find("[Close]\nprocess_run=0\n"), std::string::npos);
+  EXPECT_NE(nowhere.protocol.memoryProfile()->text().find("[Close]\nprocess_run=0\n"),
+            std::string::npos);
 }
 
 TEST_F(MemoryProfileTest, TheFileStoreIsTheDefaultAndHasNoMemoryProfile) {

@@ -66,7 +66,8 @@ std::string run(const Scenario& s, Form& form) {
   return out.str();
 }
 
-class MemoryProtocolScenario : public TempDirTest, public ::testing::WithParamInterface<const char*> {};
+class MemoryProtocolScenario : public TempDirTest,
+                               public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MemoryProtocolScenario, TheSameTextAsTheFile) {
   const Scenario s = loadScenario(GetParam(), dir.string());
@@ -75,7 +76,8 @@ TEST_P(MemoryProtocolScenario, TheSameTextAsTheFile) {
   ASSERT_FALSE(s.time.empty());
   // A file in the way, which the file protocol deletes and the memory one ignores.
   for (const std::string& line : s.lines)
-    if (line.rfind("protocol ", 0) == 0) writeFile(line.substr(9), "old junk\n[Close]\nprocess_run=99\n");
+    if (line.rfind("protocol ", 0) == 0)
+      writeFile(line.substr(9), "old junk\n[Close]\nprocess_run=99\n");
 
   FixedDateTime fileClock{s.date, s.time};
   Form onFile(*s.edition, fileClock);
@@ -96,8 +98,9 @@ TEST_P(MemoryProtocolScenario, TheSameTextAsTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, MemoryProtocolScenario,
-                         ::testing::Values("road_of_one_process", "closing_summary", "edition1_snapshot_at_choice",
-                                           "priority_steps_logged", "protocol_cancel_and_replace"),
+                         ::testing::Values("road_of_one_process", "closing_summary",
+                                           "edition1_snapshot_at_choice", "priority_steps_logged",
+                                           "protocol_cancel_and_replace"),
                          [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

@@ -38,7 +38,8 @@ ProcessRow& addRow(RowList& list, const std::string& caption, const Strings& sub
 
 // One edition's protocol with its lists, counters and a fixed clock.
 struct Harness {
-  explicit Harness(const Edition& e) : edition(e), protocol(e, counters, ListsView{away, available, run}, clock) {}
+  explicit Harness(const Edition& e)
+      : edition(e), protocol(e, counters, ListsView{away, available, run}, clock) {}
   const Edition& edition;
   EventCounters counters;
   RowList away{"away"};
@@ -67,13 +68,15 @@ TEST(ProtocolLines, TheEventLineOfThePanelsStartValues) {
 TEST(ProtocolLines, TheSnapshotLineOfThePanelsStartValues) {
   RowList list("away");
   const ProcessRow& row = addRow(list, "FF0200", kStartValues);
-  EXPECT_EQ(rowLine(row),
-            "ID:FF0200   name:proces   priority:0   mem:512   device1: ()   device2: ()   device3: ()");
+  EXPECT_EQ(
+      rowLine(row),
+      "ID:FF0200   name:proces   priority:0   mem:512   device1: ()   device2: ()   device3: ()");
 }
 
 TEST(ProtocolLines, AStorageDeviceShowsItsFileName) {
   RowList list("away");
-  const ProcessRow& row = addRow(list, "FA0010", {"p", "5", "16", "DISK0", "a.dat", "PRINT", "", " ", ""});
+  const ProcessRow& row =
+      addRow(list, "FA0010", {"p", "5", "16", "DISK0", "a.dat", "PRINT", "", " ", ""});
   const std::string end = "device1:DISK0(a.dat)   device2:PRINT()   device3: ()";
   const std::string line = rowLine(row);
   ASSERT_GE(line.size(), end.size());
@@ -147,11 +150,11 @@ TEST_F(ProtocolTest, CaptionAndChoiceInEveryEdition) {
 }
 
 TEST_F(ProtocolTest, HeaderKeysOrderAndValuesOfEachEdition) {
-  const Strings eight = {"autor_name",    "autor_team",    "autor_group",  "lab_version",
-                         "lab_type",      "protocol_name", "protocol_date", "protocol_time"};
-  const Strings twelve = {"autor_name",   "autor_team",   "autor_group",   "autor_icq",
-                          "autor_mail",   "autor_oldurl", "autor_tmpurl",  "lab_version",
-                          "lab_type",     "protocol_name", "protocol_date", "protocol_time"};
+  const Strings eight = {"autor_name", "autor_team",    "autor_group",   "lab_version",
+                         "lab_type",   "protocol_name", "protocol_date", "protocol_time"};
+  const Strings twelve = {"autor_name", "autor_team",    "autor_group",   "autor_icq",
+                          "autor_mail", "autor_oldurl",  "autor_tmpurl",  "lab_version",
+                          "lab_type",   "protocol_name", "protocol_date", "protocol_time"};
   struct Row {
     const Edition* edition;
     const Strings* keys;
@@ -199,33 +202,38 @@ TEST_F(ProtocolTest, AWholeFileOfEditionOne) {
   h.protocol.writeEvent(tags::NewProc, addRow(list, "FF", kStartValues));
   h.clock.set("22.12.2005", "10:00:00");
   h.protocol.FormCloseQuery();
-  EXPECT_EQ(readFile(p),
-            "[Orvex]\n"
-            "autor_name=Drimble\n"
-            "autor_team=Brenwick\n"
-            "autor_group=" + std::string(author::group) + "\n"
-            "lab_version=1.0.0.1\n"
-            "lab_type=module.OS\n"
-            "protocol_name=" + p + "\n"
-            "protocol_date=21.12.2005\n"
-            "protocol_time=9:05:07\n"
-            "\n"
-            "[inStart]\n"
-            "run=ID:FB   name:r   priority:4   mem:100   device1: ()   device2: ()   device3: ()\n"
-            "\n"
-            "[Protocol]\n"
-            "mess0=[21.12.2005|9:05:07]NewProc:\\\\           ID:FF   name:proces   priority:0   "
-            "mem:512   device1: ()   device2: ()   device3: ()\n"
-            "\n"
-            "[Close]\n"
-            "process_run=1\n"
-            "process_count=1\n"
-            "process_edit=0\n"
-            "process_del=0\n"
-            "process_end=0\n"
-            "protocol_mess=1\n"
-            "protocol_date=22.12.2005\n"
-            "protocol_time=10:00:00\n");
+  EXPECT_EQ(
+      readFile(p),
+      "[Orvex]\n"
+      "autor_name=Drimble\n"
+      "autor_team=Brenwick\n"
+      "autor_group=" +
+          std::string(author::group) +
+          "\n"
+          "lab_version=1.0.0.1\n"
+          "lab_type=module.OS\n"
+          "protocol_name=" +
+          p +
+          "\n"
+          "protocol_date=21.12.2005\n"
+          "protocol_time=9:05:07\n"
+          "\n"
+          "[inStart]\n"
+          "run=ID:FB   name:r   priority:4   mem:100   device1: ()   device2: ()   device3: ()\n"
+          "\n"
+          "[Protocol]\n"
+          "mess0=[21.12.2005|9:05:07]NewProc:\\\\           ID:FF   name:proces   priority:0   "
+          "mem:512   device1: ()   device2: ()   device3: ()\n"
+          "\n"
+          "[Close]\n"
+          "process_run=1\n"
+          "process_count=1\n"
+          "process_edit=0\n"
+          "process_del=0\n"
+          "process_end=0\n"
+          "protocol_mess=1\n"
+          "protocol_date=22.12.2005\n"
+          "protocol_time=10:00:00\n");
 }
 
 TEST_F(ProtocolTest, AnExistingFileIsDeletedFirst) {
@@ -320,16 +328,15 @@ TEST_F(ProtocolTest, ARefusedHeaderLeavesTheChoiceSet) {
   try {
     h.protocol.SaveDialog1CanClose(p);
     FAIL() << "the header write must be refused";
-  } catch (const ProtocolError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + p);
-  }
+  } catch (const ProtocolError& e) { EXPECT_EQ(std::string(e.what()), "Unable to write to " + p); }
   EXPECT_EQ(h.protocol.Label10Caption(), "...");
   EXPECT_TRUE(h.protocol.isOpen());
   EXPECT_EQ(h.protocol.SaveDialog1FileName(), p);
   EXPECT_FALSE(h.protocol.Label10Click());
   // Every later line is attempted, and refused likewise.
   RowList list("away");
-  EXPECT_THROW(h.protocol.writeEvent(tags::NewProc, addRow(list, "FF", kStartValues)), ProtocolError);
+  EXPECT_THROW(h.protocol.writeEvent(tags::NewProc, addRow(list, "FF", kStartValues)),
+               ProtocolError);
   EXPECT_EQ(h.counters.protocol_mess, 0);
   EXPECT_THROW(h.protocol.FormCloseQuery(), ProtocolError);
   EXPECT_EQ(readFile(path("file")), "x");
@@ -376,7 +383,8 @@ TEST_F(ProtocolTest, SnapshotWithTwoWaitingAndOneRunning) {
 
 TEST_F(ProtocolTest, SnapshotOfAllThreeListsInOrder) {
   Harness h(kEdition1);
-  for (int i = 0; i < 12; ++i) addRow(h.available, "F" + std::string(1, "0123456789AB"[i]), kStartValues);
+  for (int i = 0; i < 12; ++i)
+    addRow(h.available, "F" + std::string(1, "0123456789AB"[i]), kStartValues);
   for (int i = 0; i < 3; ++i) addRow(h.away, "E" + std::to_string(i), kStartValues);
   addRow(h.run, "00", kStartValues);
   const std::string p = path("all.log");
@@ -504,9 +512,9 @@ TEST_F(ProtocolTest, NoEventAfterTheChoiceNoProtocolSectionAndMessZero) {
   h.protocol.FormCloseQuery();
   const auto ini = parseIni(readFile(p));
   ASSERT_EQ(sectionNames(ini), (Strings{"Orvex", "Close"}));
-  EXPECT_EQ(ini[1].keyNames(), (Strings{"process_run", "process_count", "process_edit", "process_del",
-                                        "process_end", "protocol_mess", "protocol_date",
-                                        "protocol_time"}));
+  EXPECT_EQ(ini[1].keyNames(),
+            (Strings{"process_run", "process_count", "process_edit", "process_del", "process_end",
+                     "protocol_mess", "protocol_date", "protocol_time"}));
   EXPECT_EQ(*ini[1].value("process_count"), "2");
   EXPECT_EQ(*ini[1].value("process_run"), "2");
   EXPECT_EQ(*ini[1].value("process_del"), "1");
@@ -562,9 +570,9 @@ TEST_F(ProtocolTest, TheSummaryWrittenTwiceIsRewrittenInPlace) {
   const auto ini = parseIni(second);
   EXPECT_EQ(sectionNames(ini), (Strings{"Orvex", "Protocol", "Close"}));
   const IniSection& close = ini[2];
-  EXPECT_EQ(close.keyNames(), (Strings{"process_run", "process_count", "process_edit", "process_del",
-                                       "process_end", "protocol_mess", "protocol_date",
-                                       "protocol_time"}));
+  EXPECT_EQ(close.keyNames(),
+            (Strings{"process_run", "process_count", "process_edit", "process_del", "process_end",
+                     "protocol_mess", "protocol_date", "protocol_time"}));
   EXPECT_EQ(*close.value("process_count"), "2");
   EXPECT_EQ(*close.value("process_end"), "1");
   EXPECT_EQ(*close.value("protocol_mess"), "2");

@@ -21,6 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 // ---- Number boxes ---------------------------------------------------------
 
 TEST(NumberBoxRegression, ParserAndBoxesAgreeWithTheModel) {
+  // clang-format off
   const std::vector<std::string> inputs = {
       "", " ", "0", "-0", "+0", "007", "+5", "-5", "  12", "12 ", "$1F", "$", "0x", "0X10", "-$10",
       "+0x7F", "$-1", "0x-1", "--1", "- 1", "999", "256", "255", "-999", "32767", "32768", "99999999",
@@ -31,6 +32,7 @@ TEST(NumberBoxRegression, ParserAndBoxesAgreeWithTheModel) {
       "1e3", "\xff", "\xd0\x9f", "\xe2\x82", "\xf0\x9f\x98\x80" "1", "12345678\xd0\x9f",
       std::string("\x01\x02" "5\x08" "3-", 7),  // keystrokes: deletes, caret moves, inserts
   };
+  // clang-format on
   for (const std::string& in : inputs)
     EXPECT_EQ(fuzzcheck::checkNumberText(in), "") << fuzzcheck::describe(in);
 }
@@ -38,6 +40,7 @@ TEST(NumberBoxRegression, ParserAndBoxesAgreeWithTheModel) {
 // ---- Script lines ---------------------------------------------------------
 
 TEST(ScriptLineRegression, ParserAgreesWithTheModel) {
+  // clang-format off
   const std::vector<std::string> inputs = {
       "", "#", "# comment", " ok", "ok", "ok ", "ok x", "OK", "name", "name ", "name  two  spaces",
       "name \xd0\x98\xd0\xbc\xd1\x8f", "name \xff", "priority -5", "io ", "device", "device 1",
@@ -52,6 +55,7 @@ TEST(ScriptLineRegression, ParserAgreesWithTheModel) {
       "\xed\xa0\x80", "\xc0\x80", "\xf4\x90\x80\x80", "name \xe2\x82", std::string("\0", 1),
       "name a\nb", "unknown command",
   };
+  // clang-format on
   for (const std::string& in : inputs)
     EXPECT_EQ(fuzzcheck::checkScriptLine(in), "") << fuzzcheck::describe(in);
 }
@@ -96,22 +100,32 @@ TEST(IniFileRegression, WritesReadBackAndOldLinesSurvive) {
       // Found by the fuzz target: an unfinished last line ending in CR.
       {"unfinished line ending in CR", {0xf8, 0xfe, 0x26, 0x0d, 0xff, 0xff, 0x0a, 0x0e}},
       {"empty file, one write", encode("", {write(2, 0, "x")})},
-      {"events appended to the last section", encode("", {write(0, 4, "h"), write(2, 0, "a"), write(2, 1, "b")})},
-      {"a key again keeps its place", encode("", {write(2, 0, "a"), write(2, 1, "b"), write(2, 0, "c")})},
+      {"events appended to the last section",
+       encode("", {write(0, 4, "h"), write(2, 0, "a"), write(2, 1, "b")})},
+      {"a key again keeps its place",
+       encode("", {write(2, 0, "a"), write(2, 1, "b"), write(2, 0, "c")})},
       {"names match without case", encode("", {write(2, 1, "a"), write(4, 2, "b")})},
-      {"a new key in an earlier section", encode("", {write(0, 4, "1"), write(2, 0, "2"), write(0, 5, "3"), write(0, 0, "4")})},
+      {"a new key in an earlier section",
+       encode("", {write(0, 4, "1"), write(2, 0, "2"), write(0, 5, "3"), write(0, 0, "4")})},
       {"junk, comments and blank lines kept",
-       encode("junk\n; comment\n\n  \n[Protocol]\nk=old\n\xff\xfe\n[b]\nx=1\n", {write(2, 4, "new"), write(2, 0, "m")})},
-      {"keys before any section kept", encode("top=1\nalso\n[a]\nk=2\n", {write(7, 4, "3"), write(0, 0, "4")})},
+       encode("junk\n; comment\n\n  \n[Protocol]\nk=old\n\xff\xfe\n[b]\nx=1\n",
+              {write(2, 4, "new"), write(2, 0, "m")})},
+      {"keys before any section kept",
+       encode("top=1\nalso\n[a]\nk=2\n", {write(7, 4, "3"), write(0, 0, "4")})},
       {"CRLF file", encode("[a]\r\nk=1\r\n", {write(7, 0, "x"), write(0, 4, "y")})},
       {"no line end at the end", encode("[a]\nk=1", {write(7, 0, "x")})},
       {"no line end after a header", encode("[Protocol]", {write(2, 0, "x")})},
-      {"duplicate sections: the first takes the key", encode("[a]\nk=1\n[b]\n[A]\nk=2\n", {write(7, 4, "3"), write(7, 0, "4")})},
+      {"duplicate sections: the first takes the key",
+       encode("[a]\nk=1\n[b]\n[A]\nk=2\n", {write(7, 4, "3"), write(7, 0, "4")})},
       {"duplicate keys: the first takes the value", encode("[a]\nk=1\nk=2\n", {write(7, 4, "3")})},
-      {"blank lines before the next section stay", encode("[a]\nk=1\n\n\n[b]\n", {write(7, 0, "2")})},
-      {"a header with blanks and a tail", encode("  [ a ]  junk\nk=1\n", {write(7, 4, "2"), write(7, 0, "3")})},
-      {"a foreign line between writes", encode("", {write(2, 0, "a"), foreignComment("other program"), write(2, 1, "b")})},
-      {"a reopened writer", encode("[Protocol]\nmess0=a\n", {kReopen, write(2, 1, "b"), kForget, write(2, 0, "c")})},
+      {"blank lines before the next section stay",
+       encode("[a]\nk=1\n\n\n[b]\n", {write(7, 0, "2")})},
+      {"a header with blanks and a tail",
+       encode("  [ a ]  junk\nk=1\n", {write(7, 4, "2"), write(7, 0, "3")})},
+      {"a foreign line between writes",
+       encode("", {write(2, 0, "a"), foreignComment("other program"), write(2, 1, "b")})},
+      {"a reopened writer",
+       encode("[Protocol]\nmess0=a\n", {kReopen, write(2, 1, "b"), kForget, write(2, 0, "c")})},
       {"values with line breaks", encode("", {write(2, 0, "a\nb\rc"), write(2, 1, "=\n[x]")})},
       {"permissions kept", encode("[a]\nk=1\n", {write(7, 4, "2"), write(0, 0, "3")}, 1)},
       {"an integer", Bytes{0, 0xFF, 11, 2, 0, 0x80, 0, 0, 0, 0, 0, 0, 1}},
@@ -119,7 +133,8 @@ TEST(IniFileRegression, WritesReadBackAndOldLinesSurvive) {
   for (const IniInput& c : cases) {
     TempDir dir;
     EXPECT_EQ(fuzzcheck::checkIniBytes(c.bytes.data(), c.bytes.size(), dir.path()), "") << c.what;
-    EXPECT_EQ(fuzzcheck::checkIniTextBytes(c.bytes.data(), c.bytes.size()), "") << c.what << " (text model)";
+    EXPECT_EQ(fuzzcheck::checkIniTextBytes(c.bytes.data(), c.bytes.size()), "")
+        << c.what << " (text model)";
   }
 }
 

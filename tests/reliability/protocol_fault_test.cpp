@@ -81,7 +81,8 @@ bool beginsLike(const std::string& cut, const std::string& start) {
 
 TEST(ProtocolFault, FullDeviceRefusesEveryWriteAndStaysADevice) {
   struct stat before {};
-  if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode)) GTEST_SKIP() << "no /dev/full here";
+  if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
+    GTEST_SKIP() << "no /dev/full here";
   IniFile ini("/dev/full");
   // A new section, a new key in it, a key written again, an integer, and a new
   // writer object that knows nothing of earlier attempts.
@@ -118,7 +119,8 @@ constexpr const char* kTime = "4:05:06";
 
 class WindowWithProtocol {
  public:
-  WindowWithProtocol(const Edition& ed, std::string file) : form(ed, clock), path(std::move(file)) {}
+  WindowWithProtocol(const Edition& ed, std::string file)
+      : form(ed, clock), path(std::move(file)) {}
 
   void choose() { form.SaveDialog1CanClose(path); }
   // Types a new process and clicks "Ok"; throws what the handler throws.
@@ -152,14 +154,14 @@ class WindowWithProtocol {
 };
 
 // Runs `handler` and expects the refusal of the protocol file.
-#define EXPECT_REFUSED(window, handler)                                                   \
-  do {                                                                                    \
-    try {                                                                                 \
-      handler;                                                                            \
-      ADD_FAILURE() << #handler " was not refused";                                       \
-    } catch (const ProtocolError& e) {                                                    \
+#define EXPECT_REFUSED(window, handler)                                                    \
+  do {                                                                                     \
+    try {                                                                                  \
+      handler;                                                                             \
+      ADD_FAILURE() << #handler " was not refused";                                        \
+    } catch (const ProtocolError& e) {                                                     \
       EXPECT_EQ(std::string(e.what()), "Unable to write to " + (window).path) << #handler; \
-    }                                                                                     \
+    }                                                                                      \
   } while (0)
 
 // A fault that comes and goes while the window runs.
@@ -193,7 +195,10 @@ const std::vector<Fault>& faults() {
       {"FolderDisappears", [](const fs::path& d, const fs::path&) { fs::remove_all(d); },
        [](const fs::path& d, const fs::path&) { fs::create_directory(d); }, false},
       {"FileReplacedByFolder",
-       [](const fs::path&, const fs::path& f) { fs::remove(f); fs::create_directory(f); },
+       [](const fs::path&, const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       },
        [](const fs::path&, const fs::path& f) {
          // The writer must have left the folder alone.
          EXPECT_TRUE(fs::is_directory(f)) << "the folder in the file's place was removed";
@@ -201,9 +206,13 @@ const std::vector<Fault>& faults() {
        },
        false},
       {"FolderReplacedByFile",
-       [](const fs::path& d, const fs::path&) { fs::remove_all(d); std::ofstream(d) << "a file\n"; },
        [](const fs::path& d, const fs::path&) {
-         EXPECT_EQ(readText(d.string()), "a file\n") << "the file in the folder's place was changed";
+         fs::remove_all(d);
+         std::ofstream(d) << "a file\n";
+       },
+       [](const fs::path& d, const fs::path&) {
+         EXPECT_EQ(readText(d.string()), "a file\n")
+             << "the file in the folder's place was changed";
          fs::remove(d);
          fs::create_directory(d);
        },
@@ -211,13 +220,17 @@ const std::vector<Fault>& faults() {
       {"DiskFull", [](const fs::path&, const fs::path& f) { FileSizeLimit::set(f); },
        [](const fs::path&, const fs::path&) { FileSizeLimit::lift(); }, true},
       {"FolderReadOnly",
-       [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
-       [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_all); }, true, true},
+       [](const fs::path& d, const fs::path&) {
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_all); }, true,
+       true},
   };
   return kFaults;
 }
 
-class ProtocolFaultUnderWindow : public ::testing::TestWithParam<std::tuple<const Edition*, std::size_t>> {};
+class ProtocolFaultUnderWindow
+    : public ::testing::TestWithParam<std::tuple<const Edition*, std::size_t>> {};
 
 TEST_P(ProtocolFaultUnderWindow, RefusedWritesLeaveTheHandlerAndTheWindowGoesOn) {
   const Edition& ed = *std::get<0>(GetParam());
@@ -316,14 +329,14 @@ TEST_P(ProtocolFaultUnderWindow, RefusedWritesLeaveTheHandlerAndTheWindowGoesOn)
   EXPECT_EQ(*closed.section("Close")->value("process_end"), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ProtocolFaultUnderWindow,
-    ::testing::Combine(::testing::Values(&kEdition1, &kEdition2, &kEdition3, &kEdition4),
-                       ::testing::Range<std::size_t>(0, 5)),
-    [](const auto& p) {
-      return std::string(faults()[std::get<1>(p.param)].name) + "Edition" +
-             std::to_string(std::get<0>(p.param)->number);
-    });
+INSTANTIATE_TEST_SUITE_P(Faults, ProtocolFaultUnderWindow,
+                         ::testing::Combine(::testing::Values(&kEdition1, &kEdition2, &kEdition3,
+                                                              &kEdition4),
+                                            ::testing::Range<std::size_t>(0, 5)),
+                         [](const auto& p) {
+                           return std::string(faults()[std::get<1>(p.param)].name) + "Edition" +
+                                  std::to_string(std::get<0>(p.param)->number);
+                         });
 
 // A file deleted during the run is made again by the next write, which goes
 // to the next key.
@@ -388,25 +401,46 @@ TEST(ProtocolFault, FolderThatIsAFile) {
 #ifdef PROCSIM_SCRIPT_PROGRAM
 
 // A script of random events, each followed by `show`, after the choice of `path`.
-std::string randomScript(std::mt19937_64& rng, const Edition& ed, const std::string& path, int events) {
+std::string randomScript(std::mt19937_64& rng, const Edition& ed, const std::string& path,
+                         int events) {
   std::ostringstream s;
   s << "protocol " << path << "\nshow\n";
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-  static const char* const kEntries[] = {"DISK0", "DISK1", "TAPE0", "TAPE1", "PLTTR", "PRINT", "blank"};
+  static const char* const kEntries[] = {"DISK0", "DISK1", "TAPE0", "TAPE1",
+                                         "PLTTR", "PRINT", "blank"};
   static const char* const kLists[] = {"away", "available", "run"};
   for (int i = 0; i < events; ++i) {
     switch (pick(14)) {
-      case 0: case 1: s << "name " << static_cast<char>('a' + pick(26)) << pick(10) << "\nok\n"; break;
+      case 0:
+      case 1: s << "name " << static_cast<char>('a' + pick(26)) << pick(10) << "\nok\n"; break;
       case 2: s << "priority " << pick(260) << "\n"; break;
       case 3: s << "memory " << pick(40000) << "\n"; break;
-      case 4: s << "device " << 1 + pick(3) << " " << kEntries[pick(7)] << "\nfile 1 f\nfile 2 g\nfile 3 h\n"; break;
-      case 5: s << "select " << kLists[pick(3)] << " " << pick(4) << "\npopup\n"
-                << (pick(2) ? "delete" : pick(2) ? "up" : "down") << "\n"; break;
-      case 6: s << "select " << kLists[pick(3)] << " " << pick(4) << "\npopup\nchange\nname z" << pick(100) << "\nok\n"; break;
+      case 4:
+        s << "device " << 1 + pick(3) << " " << kEntries[pick(7)]
+          << "\nfile 1 f\nfile 2 g\nfile 3 h\n";
+        break;
+      case 5:
+        s << "select " << kLists[pick(3)] << " " << pick(4) << "\npopup\n"
+          << (pick(2)   ? "delete"
+              : pick(2) ? "up"
+                        : "down")
+          << "\n";
+        break;
+      case 6:
+        s << "select " << kLists[pick(3)] << " " << pick(4) << "\npopup\nchange\nname z"
+          << pick(100) << "\nok\n";
+        break;
       case 7: s << "endproc\n"; break;
-      case 8: if (ed.hasClock) s << "runos\n"; break;
-      case 9: case 10: if (ed.hasClock) s << "tick\n"; break;
-      case 11: if (ed.hasInOut) s << "io " << pick(5) << "\n"; break;
+      case 8:
+        if (ed.hasClock) s << "runos\n";
+        break;
+      case 9:
+      case 10:
+        if (ed.hasClock) s << "tick\n";
+        break;
+      case 11:
+        if (ed.hasInOut) s << "io " << pick(5) << "\n";
+        break;
       default: s << "ok\n"; break;
     }
     s << "show\n";
@@ -420,7 +454,8 @@ struct KillOutcome {
 };
 
 // Runs procsim-script on `scriptPath` and kills it with SIGKILL after `delay`.
-KillOutcome runAndKill(const Edition& ed, const std::string& scriptPath, std::chrono::microseconds delay) {
+KillOutcome runAndKill(const Edition& ed, const std::string& scriptPath,
+                       std::chrono::microseconds delay) {
   int pipefd[2];
   if (::pipe(pipefd) != 0) throw std::runtime_error("pipe");
   const pid_t pid = ::fork();
@@ -432,8 +467,8 @@ KillOutcome runAndKill(const Edition& ed, const std::string& scriptPath, std::ch
     ::close(pipefd[0]);
     ::close(pipefd[1]);
     const std::string edition = std::to_string(ed.number);
-    ::execl(PROCSIM_SCRIPT_PROGRAM, PROCSIM_SCRIPT_PROGRAM, "--edition", edition.c_str(), "--date", kDate,
-            "--time", kTime, scriptPath.c_str(), static_cast<char*>(nullptr));
+    ::execl(PROCSIM_SCRIPT_PROGRAM, PROCSIM_SCRIPT_PROGRAM, "--edition", edition.c_str(), "--date",
+            kDate, "--time", kTime, scriptPath.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(pipefd[1]);
@@ -444,7 +479,8 @@ KillOutcome runAndKill(const Edition& ed, const std::string& scriptPath, std::ch
   for (;;) {
     int timeout = -1;
     if (!killed) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         ::kill(pid, SIGKILL);
         killed = true;
@@ -476,7 +512,8 @@ TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
       SCOPED_TRACE("edition " + std::to_string(ed->number) + ", round " + std::to_string(round));
       const std::string path = tmp.file("p" + std::to_string(round) + ".log");
       std::ofstream(scriptPath, std::ios::binary) << randomScript(rng, *ed, path, 40000);
-      const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 250000)(rng));
+      const auto delay =
+          std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 250000)(rng));
       const KillOutcome r = runAndKill(*ed, scriptPath, delay);
       if (WIFEXITED(r.status)) {
         ADD_FAILURE() << "procsim-script ended before the kill, status " << WEXITSTATUS(r.status);
@@ -490,7 +527,8 @@ TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
       long printed = -1;
       static const std::regex kMess("\"protocol_mess\":([0-9]+)");
       std::size_t lineStart = 0;
-      for (std::size_t nl; (nl = r.out.find('\n', lineStart)) != std::string::npos; lineStart = nl + 1) {
+      for (std::size_t nl; (nl = r.out.find('\n', lineStart)) != std::string::npos;
+           lineStart = nl + 1) {
         std::smatch m;
         const std::string line = r.out.substr(lineStart, nl - lineStart);
         ASSERT_EQ(line.rfind("error box:", 0), std::string::npos) << line;
@@ -517,9 +555,11 @@ TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
       // when the kill came: the next event line, or the section that the first
       // one opens. Every line shown is before it.
       if (!file.cut.empty()) {
-        const std::string next =
-            doc.section("Protocol") ? "mess" + std::to_string(lines.size()) + "=" + stamp : "[Protocol]";
-        EXPECT_TRUE(beginsLike(file.cut, next)) << "the file ends in a half line that nobody wrote: " << file.cut;
+        const std::string next = doc.section("Protocol")
+                                     ? "mess" + std::to_string(lines.size()) + "=" + stamp
+                                     : "[Protocol]";
+        EXPECT_TRUE(beginsLike(file.cut, next))
+            << "the file ends in a half line that nobody wrote: " << file.cut;
         ++cutLines;
       }
       std::cout << "edition " << ed->number << ": killed after " << delay.count() / 1000 << " ms, "
@@ -539,8 +579,9 @@ TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
 // most the line that was being written, cut off (see KilledFile).
 TEST(ProtocolFault, KilledWhileAppendingKeepsEveryFinishedLine) {
   const auto value = [](long i) {
-    return std::string("[") + kDate + "|" + kTime + "]" + std::string(tags::NewProc) + "   ID:FF0200   name:p" +
-           std::to_string(i) + "   priority:0   mem:512   device1:DISK0(a.dat)   device2: ()   device3: ()";
+    return std::string("[") + kDate + "|" + kTime + "]" + std::string(tags::NewProc) +
+           "   ID:FF0200   name:p" + std::to_string(i) +
+           "   priority:0   mem:512   device1:DISK0(a.dat)   device2: ()   device3: ()";
   };
   std::mt19937_64 rng(53);
   long kills = 0, finished = 0, cutLines = 0;
@@ -563,11 +604,13 @@ TEST(ProtocolFault, KilledWhileAppendingKeepsEveryFinishedLine) {
       }
     }
     ::close(pipefd[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 15000)(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 15000)(rng)));
     ::kill(pid, SIGKILL);
     std::string acks;
     char buf[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) acks.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;)
+      acks.append(buf, static_cast<std::size_t>(n));
     ::close(pipefd[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -623,18 +666,21 @@ TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
       // append; every third write changes a key written before.
       for (long i = 0;; ++i) {
         const long k = i % 3 == 2 ? i / 2 : i;
-        ini.WriteString(i % 2 ? "First" : "Second", "k" + std::to_string(k), "value of write " + std::to_string(i));
+        ini.WriteString(i % 2 ? "First" : "Second", "k" + std::to_string(k),
+                        "value of write " + std::to_string(i));
         const std::string ack = std::to_string(i) + "\n";
         if (::write(pipefd[1], ack.data(), ack.size()) < 0) ::_exit(1);
       }
     }
     ::close(pipefd[1]);
-    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 80000)(rng));
+    const auto delay =
+        std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 80000)(rng));
     std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
     std::string acks;
     char buf[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) acks.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;)
+      acks.append(buf, static_cast<std::size_t>(n));
     ::close(pipefd[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -659,7 +705,8 @@ TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
       const std::string next = doc.section(section) ? "k" + std::to_string(j % 3 == 2 ? j / 2 : j) +
                                                           "=value of write " + std::to_string(j)
                                                     : "[" + std::string(section) + "]";
-      EXPECT_TRUE(beginsLike(file.cut, next)) << "the file ends in a half line that nobody wrote: " << file.cut;
+      EXPECT_TRUE(beginsLike(file.cut, next))
+          << "the file ends in a half line that nobody wrote: " << file.cut;
       ++cutLines;
     }
     for (long i = 0; i <= last; ++i) {
@@ -677,7 +724,8 @@ TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
       const std::string want = "value of write " + std::to_string(i);
       const bool next = [&] {
         const long j = last + 1;
-        return (j % 3 == 2 ? j / 2 : j) == k && (j % 2) == (i % 2) && *v == "value of write " + std::to_string(j);
+        return (j % 3 == 2 ? j / 2 : j) == k && (j % 2) == (i % 2) &&
+               *v == "value of write " + std::to_string(j);
       }();
       EXPECT_TRUE(*v == want || next) << "k" << k << " reads " << *v << ", expected " << want;
     }

@@ -57,6 +57,7 @@ long envLong(const char* name, long fallback) {
 
 // ---- Texts the user types -------------------------------------------------
 
+// clang-format off
 const std::vector<std::string> kOddNumbers = {
     "", " ", "0", "-0", "+0", "007", "+5", "-5", " 12", "12 ", "1 2", "$1F", "$ff", "0x10", "0X7fff",
     "0x", "$", "-", "+", "--1", "+-1", "12a", "a12", "abc", "255", "256", "254", "1", "999", "-999",
@@ -78,12 +79,14 @@ const std::vector<std::string> kOddFiles = {
     "a.dat", "f", "файл.txt", "x y", "123456789012", "", "b]", "=", "\n", "c\rd", "[x]",
     "дисковый", "\xff", "a=b=c", " ",
 };
+// clang-format on
 
 std::string randomText(std::mt19937_64& rng, std::size_t maxLen) {
   static const std::string alphabet = "0123456789abcdefABCDEFxX$+- \t.=[]";
   std::uniform_int_distribution<std::size_t> len(0, maxLen);
   std::string s(len(rng), ' ');
-  for (char& c : s) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+  for (char& c : s)
+    c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
   return s;
 }
 
@@ -91,7 +94,10 @@ std::string randomText(std::mt19937_64& rng, std::size_t maxLen) {
 std::string randomNumber(std::mt19937_64& rng) {
   std::uniform_int_distribution<int> kind(0, 9);
   switch (kind(rng)) {
-    case 0: case 1: return kOddNumbers[std::uniform_int_distribution<std::size_t>(0, kOddNumbers.size() - 1)(rng)];
+    case 0:
+    case 1:
+      return kOddNumbers[std::uniform_int_distribution<std::size_t>(0,
+                                                                    kOddNumbers.size() - 1)(rng)];
     case 2: return randomText(rng, 10);
     case 3: return std::to_string(std::uniform_int_distribution<int>(-300, 300)(rng));
     case 4: return std::to_string(std::uniform_int_distribution<int>(-40000, 40000)(rng));
@@ -166,20 +172,25 @@ class TraceReplay final : public TraceObserver {
   };
   using Lists = std::array<std::vector<Entry>, 3>;  // away, available, run
 
-  TraceReplay(const Form& form, const Edition& edition) : form_(form), ed_(edition), model_(actual()) {}
+  TraceReplay(const Form& form, const Edition& edition)
+      : form_(form), ed_(edition), model_(actual()) {}
 
   void traced(const TraceEvent& e) override {
     if (!failure_.empty()) return;
     ++events_;
     failure_ = replay(e);
-    if (!failure_.empty()) failure_ = std::string(traceKindName(e.kind)) + " of " + describe(e.process.name) + ": " + failure_;
+    if (!failure_.empty())
+      failure_ =
+          std::string(traceKindName(e.kind)) + " of " + describe(e.process.name) + ": " + failure_;
   }
 
   // After a whole command: nothing moved after its last event, and no
   // rotation was left half done.
   std::string settled() {
-    if (failure_.empty() && yielded_) failure_ = "a yield without the run that completes its rotation";
-    if (failure_.empty() && model_ != actual()) failure_ = "the lists moved without a trace: " + show(actual()) + ", traced " + show(model_);
+    if (failure_.empty() && yielded_)
+      failure_ = "a yield without the run that completes its rotation";
+    if (failure_.empty() && model_ != actual())
+      failure_ = "the lists moved without a trace: " + show(actual()) + ", traced " + show(model_);
     return failure_;
   }
   long events() const { return events_; }
@@ -200,7 +211,8 @@ class TraceReplay final : public TraceObserver {
     std::string out;
     for (std::size_t l = 0; l < 3; ++l) {
       out += l == 0 ? "away [" : l == 1 ? "] available [" : "] run [";
-      for (const Entry& e : lists[l]) out += " " + std::to_string(e.id) + ":" + describe(e.name) + ":" + e.key;
+      for (const Entry& e : lists[l])
+        out += " " + std::to_string(e.id) + ":" + describe(e.name) + ":" + e.key;
     }
     return out + " ]";
   }
@@ -210,7 +222,8 @@ class TraceReplay final : public TraceObserver {
   }
 
   static void order(std::vector<Entry>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
   }
 
   std::optional<Entry> take(int list, std::uint64_t id) {
@@ -238,20 +251,26 @@ class TraceReplay final : public TraceObserver {
     // Every event makes a line with a sentence, whatever the texts.
     const nlohmann::ordered_json line = traceJson(e, 1, ed_);
     if (line["reason"].get<std::string>().empty() || jsonLine(line).empty()) return "no reason";
-    if (e.tick != form_.tickCount()) return "tick " + std::to_string(e.tick) + " while " + std::to_string(form_.tickCount()) + " have run";
+    if (e.tick != form_.tickCount())
+      return "tick " + std::to_string(e.tick) + " while " + std::to_string(form_.tickCount()) +
+             " have run";
     if (yielded_ && e.kind != TraceKind::Run) return "a yield not followed by its run";
     const Entry named{e.process.id, e.process.name, e.process.key};
     switch (e.kind) {
       case TraceKind::New:
-        if (e.process.id != lastId_ + 1) return "arrival number " + std::to_string(e.process.id) + " after " + std::to_string(lastId_);
+        if (e.process.id != lastId_ + 1)
+          return "arrival number " + std::to_string(e.process.id) + " after " +
+                 std::to_string(lastId_);
         lastId_ = e.process.id;
-        if (e.key != e.process.key) return "its key " + e.key + " is not the process's " + e.process.key;
+        if (e.key != e.process.key)
+          return "its key " + e.key + " is not the process's " + e.process.key;
         if (auto err = move(named, e.to); !err.empty()) return err;
         break;
       case TraceKind::Change: {
         auto old = take(listIndex(e.from), e.process.id);
         if (!old) return "not in the " + std::string(e.from) + " list";
-        if (old->name != e.was) return "was " + describe(e.was) + ", but the name was " + describe(old->name);
+        if (old->name != e.was)
+          return "was " + describe(e.was) + ", but the name was " + describe(old->name);
         const Entry changed{e.process.id, e.process.name, e.key};
         if (ed_.changeMovesToAway) {
           if (auto err = move(changed, e.to); !err.empty()) return err;
@@ -267,15 +286,18 @@ class TraceReplay final : public TraceObserver {
       case TraceKind::Priority: {
         const int list = listIndex(e.list);
         if (!take(list, e.process.id)) return "not in the " + std::string(e.list) + " list";
-        if (e.priorityTo != e.priorityFrom + 1 && e.priorityTo != e.priorityFrom - 1) return "a step of more than one";
+        if (e.priorityTo != e.priorityFrom + 1 && e.priorityTo != e.priorityFrom - 1)
+          return "a step of more than one";
         auto& l = model_[static_cast<std::size_t>(list)];
-        l.insert(l.begin() + static_cast<std::ptrdiff_t>(position_), Entry{e.process.id, e.process.name, e.key});
+        l.insert(l.begin() + static_cast<std::ptrdiff_t>(position_),
+                 Entry{e.process.id, e.process.name, e.key});
         order(l);
         break;
       }
       case TraceKind::Delete:
       case TraceKind::End:
-        if (!take(listIndex(e.from), e.process.id)) return "not in the " + std::string(e.from) + " list";
+        if (!take(listIndex(e.from), e.process.id))
+          return "not in the " + std::string(e.from) + " list";
         break;
       case TraceKind::Admit:
       case TraceKind::Evict:
@@ -295,8 +317,7 @@ class TraceReplay final : public TraceObserver {
         break;
       case TraceKind::Clock:
       case TraceKind::Tick:
-      case TraceKind::Map:
-        break;
+      case TraceKind::Map: break;
     }
     Lists now = actual();
     yielded_ = e.kind == TraceKind::Yield;
@@ -324,14 +345,34 @@ class TraceReplay final : public TraceObserver {
 // ---- The events -----------------------------------------------------------
 
 enum class Ev {
-  TypeName, TypePriority, TypeMemory, TypeIo, KeyNumber, Pick, TypeFile, Ok, Select, Exit,
-  Popup, Ydalit, Ismenit, Up, Down, EndProc, RunOs, Tick, Protocol, ProtocolCancel, Close, kCount
+  TypeName,
+  TypePriority,
+  TypeMemory,
+  TypeIo,
+  KeyNumber,
+  Pick,
+  TypeFile,
+  Ok,
+  Select,
+  Exit,
+  Popup,
+  Ydalit,
+  Ismenit,
+  Up,
+  Down,
+  EndProc,
+  RunOs,
+  Tick,
+  Protocol,
+  ProtocolCancel,
+  Close,
+  kCount
 };
 
 constexpr const char* kEvNames[] = {
-    "TypeName", "TypePriority", "TypeMemory", "TypeIo", "KeyNumber", "Pick", "TypeFile", "Ok",
-    "Select", "Exit", "Popup", "Ydalit", "Ismenit", "Up", "Down", "EndProc", "RunOs", "Tick",
-    "Protocol", "ProtocolCancel", "Close"};
+    "TypeName", "TypePriority", "TypeMemory", "TypeIo", "KeyNumber", "Pick",           "TypeFile",
+    "Ok",       "Select",       "Exit",       "Popup",  "Ydalit",    "Ismenit",        "Up",
+    "Down",     "EndProc",      "RunOs",      "Tick",   "Protocol",  "ProtocolCancel", "Close"};
 static_assert(std::size(kEvNames) == static_cast<std::size_t>(Ev::kCount));
 
 // Counts of a run, for the figures.
@@ -426,10 +467,14 @@ class LoadRun {
     // Weights: the commands on rows come often, and the popup flow is likely
     // to follow a selection.
     static constexpr int kWeights[] = {
-        /*TypeName*/ 10, /*TypePriority*/ 6, /*TypeMemory*/ 6, /*TypeIo*/ 6, /*KeyNumber*/ 5,
-        /*Pick*/ 10, /*TypeFile*/ 6, /*Ok*/ 14, /*Select*/ 12, /*Exit*/ 3, /*Popup*/ 10,
-        /*Ydalit*/ 1, /*Ismenit*/ 4, /*Up*/ 4, /*Down*/ 4, /*EndProc*/ 1, /*RunOs*/ 2,
-        /*Tick*/ 8, /*Protocol*/ 2, /*ProtocolCancel*/ 1, /*Close*/ 0};
+        /*TypeName*/ 10, /*TypePriority*/ 6, /*TypeMemory*/ 6,
+        /*TypeIo*/ 6,    /*KeyNumber*/ 5,
+        /*Pick*/ 10,     /*TypeFile*/ 6,     /*Ok*/ 14,
+        /*Select*/ 12,   /*Exit*/ 3,         /*Popup*/ 10,
+        /*Ydalit*/ 1,    /*Ismenit*/ 4,      /*Up*/ 4,
+        /*Down*/ 4,      /*EndProc*/ 1,      /*RunOs*/ 2,
+        /*Tick*/ 8,      /*Protocol*/ 2,     /*ProtocolCancel*/ 1,
+        /*Close*/ 0};
     static_assert(std::size(kWeights) == static_cast<std::size_t>(Ev::kCount));
     if (--sessionLeft_ <= 0) return Ev::Close;
     if (!plan_.empty()) {
@@ -442,7 +487,8 @@ class LoadRun {
     if (e == Ev::TypeName && chance(0.6)) plan_.push_back(Ev::Ok);  // a new process, most likely
     if (e == Ev::Select && chance(0.5)) {
       plan_.push_back(Ev::Popup);
-      static constexpr Ev kCommands[] = {Ev::Ydalit, Ev::Ismenit, Ev::Ismenit, Ev::Up, Ev::Up, Ev::Down, Ev::Down};
+      static constexpr Ev kCommands[] = {Ev::Ydalit, Ev::Ismenit, Ev::Ismenit, Ev::Up,
+                                         Ev::Up,     Ev::Down,    Ev::Down};
       plan_.push_back(kCommands[std::uniform_int_distribution<int>(0, 6)(rng_)]);
       if (plan_.back() == Ev::Ismenit && chance(0.6)) {
         plan_.push_back(Ev::TypePriority);
@@ -458,7 +504,9 @@ class LoadRun {
     return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng_)];
   }
   std::string name() {
-    if (chance(0.7)) return std::string(1, static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(rng_)));
+    if (chance(0.7))
+      return std::string(1,
+                         static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(rng_)));
     return oneOf(kOddNames);
   }
 
@@ -481,7 +529,8 @@ class LoadRun {
   // "   ID:caption   name:...   device3:DEV(file)" of these texts, built here
   // apart from the protocol's own code.
   static std::string linePart(const std::string& caption, const std::array<std::string, 9>& f) {
-    std::string out = "   ID:" + caption + "   name:" + f[0] + "   priority:" + f[1] + "   mem:" + f[2];
+    std::string out =
+        "   ID:" + caption + "   name:" + f[0] + "   priority:" + f[1] + "   mem:" + f[2];
     for (int k = 0; k < 3; ++k)
       out += "   device" + std::to_string(k + 1) + ":" + f[3 + 2 * k] + "(" + f[4 + 2 * k] + ")";
     return out;
@@ -530,7 +579,8 @@ class LoadRun {
       b.upLine = steppedLine(*b.selected, +1);
       b.downLine = steppedLine(*b.selected, -1);
     }
-    if (!f.run.empty()) b.runningLine = linePart(f.run.item(0)->caption(), fieldsOf(*f.run.item(0)));
+    if (!f.run.empty())
+      b.runningLine = linePart(f.run.item(0)->caption(), fieldsOf(*f.run.item(0)));
     if (ev == Ev::Ok) b.panelLine = panelLine();
     if (!f.run.empty()) b.running = f.run.item(0)->subItem(sub::Name);
     if (const ProcessRow* e = f.editedRow.get()) b.edited = e->subItem(sub::Name);
@@ -550,26 +600,32 @@ class LoadRun {
           f.panel.type(Control::Edit1, t);
           break;
         }
-        case Ev::TypePriority: case Ev::TypeMemory: case Ev::TypeIo: {
+        case Ev::TypePriority:
+        case Ev::TypeMemory:
+        case Ev::TypeIo: {
           const Control box = ev == Ev::TypePriority ? Control::Edit2
-                              : ev == Ev::TypeMemory ? Control::Edit3 : Control::Edit8;
+                              : ev == Ev::TypeMemory ? Control::Edit3
+                                                     : Control::Edit8;
           if (box == Control::Edit8 && !ed_.hasInOut) break;
           std::string t = randomNumber(rng_);
-          if (box == Control::Edit8 && chance(0.5)) t = std::to_string(std::uniform_int_distribution<int>(0, 4)(rng_));
+          if (box == Control::Edit8 && chance(0.5))
+            t = std::to_string(std::uniform_int_distribution<int>(0, 4)(rng_));
           what += " " + describe(t);
           f.panel.type(box, t);
           break;
         }
         case Ev::KeyNumber: {  // one keystroke into a number box: insert or delete
           static constexpr Control kBoxes[] = {Control::Edit2, Control::Edit3, Control::Edit8};
-          const Control box = kBoxes[std::uniform_int_distribution<int>(0, ed_.hasInOut ? 2 : 1)(rng_)];
+          const Control box =
+              kBoxes[std::uniform_int_distribution<int>(0, ed_.hasInOut ? 2 : 1)(rng_)];
           std::string t = f.panel.text(box);
           const std::size_t at = std::uniform_int_distribution<std::size_t>(0, t.size())(rng_);
           if (chance(0.3) && !t.empty()) {
             t.erase(std::min(at, t.size() - 1), 1);
           } else {
             static const std::string keys = "0123456789-+$xXaF \n";
-            t.insert(at, 1, keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(rng_)]);
+            t.insert(at, 1,
+                     keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(rng_)]);
           }
           what += " " + describe(t);
           f.panel.type(box, t);
@@ -616,18 +672,23 @@ class LoadRun {
         case Ev::Up: f.Up1Click(); break;
         case Ev::Down: f.Down1Click(); break;
         case Ev::EndProc: f.Label11Click(); break;
-        case Ev::RunOs: if (ed_.hasClock) f.Label9Click(); break;
+        case Ev::RunOs:
+          if (ed_.hasClock) f.Label9Click();
+          break;
         case Ev::Tick:
           if (!f.Timer1Enabled()) break;  // no tick while the clock stands
           f.Timer1Timer();
           ticked_ = true;
           break;
-        case Ev::Protocol: case Ev::ProtocolCancel: {
+        case Ev::Protocol:
+        case Ev::ProtocolCancel: {
           if (!f.Label10Click()) break;  // the dialog no longer opens
           if (ev == Ev::ProtocolCancel) break;
-          const fs::path path = dir_ / ("p" + std::to_string(figures_.sessions) + (chance(0.5) ? ".log" : ""));
+          const fs::path path =
+              dir_ / ("p" + std::to_string(figures_.sessions) + (chance(0.5) ? ".log" : ""));
           if (chance(0.3)) {  // an earlier file of that name, to be replaced
-            std::ofstream(path, std::ios::binary) << "junk line\n[Protocol]\nmess0=old\n[Zzz]\nk=v\n";
+            std::ofstream(path, std::ios::binary)
+                << "junk line\n[Protocol]\nmess0=old\n[Zzz]\nk=v\n";
           }
           what += " " + path.string();
           protocolPath_ = path.string();
@@ -688,7 +749,8 @@ class LoadRun {
         if (i > 0 && !(l->item(i - 1)->caption() <= row.caption()))
           return std::string(l->name()) + " list out of order at " + std::to_string(i) + ": " +
                  l->item(i - 1)->caption() + " before " + row.caption();
-        if (auto e = checkRow(row); !e.empty()) return std::string(l->name()) + " row " + std::to_string(i) + ": " + e;
+        if (auto e = checkRow(row); !e.empty())
+          return std::string(l->name()) + " row " + std::to_string(i) + ": " + e;
         if (!names.insert(row.subItem(sub::Name)).second)
           return "the name " + describe(row.subItem(sub::Name)) + " is used twice";
         if (l == &f.away) continue;
@@ -696,7 +758,8 @@ class LoadRun {
           const int d = DeviceTable::realDeviceOf(row.subItem(sub::device(k)));
           if (d < 0) continue;
           if (ed_.preemptsDevices && held[static_cast<std::size_t>(d)])
-            return std::string(DeviceTable::text(d)) + " is held by two rows of the run and available lists";
+            return std::string(DeviceTable::text(d)) +
+                   " is held by two rows of the run and available lists";
           held[static_cast<std::size_t>(d)] = true;
         }
       }
@@ -705,12 +768,14 @@ class LoadRun {
 
     if (ed_.hasDeviceMap) {
       const std::string& map = f.Label8Caption();
-      if (map.size() != 6 || map.find_first_not_of("01") != std::string::npos) return "device map " + describe(map);
+      if (map.size() != 6 || map.find_first_not_of("01") != std::string::npos)
+        return "device map " + describe(map);
       for (std::size_t d = 0; d < 6; ++d) {
         if (held[d] && map[d] != '1') return "device map " + map + " shows a held device free";
         // Without I/O operations nothing releases a device after the pass, and
         // "EndProc" with a pass leaves no ended row's device in the map.
-        if (!ed_.rotationDoesInOut && ed_.endProc == EndProcForm::PassThenRotation && !held[d] && map[d] == '1')
+        if (!ed_.rotationDoesInOut && ed_.endProc == EndProcForm::PassThenRotation && !held[d] &&
+            map[d] == '1')
           return "device map " + map + " shows a free device busy";
       }
     } else if (!f.Label8Caption().empty() && f.Label8Caption() != kEmptyDeviceMap) {
@@ -723,8 +788,10 @@ class LoadRun {
       return "the first available process outranks the running one";
 
     // References never name a deleted row.
-    for (const auto& [ref, label] : {std::pair{&f.selectedRow, "selectedRow"}, std::pair{&f.editedRow, "editedRow"}})
-      if (const ProcessRow* row = ref->get(); row && !inItsList(row)) return std::string(label) + " names a row out of the lists";
+    for (const auto& [ref, label] :
+         {std::pair{&f.selectedRow, "selectedRow"}, std::pair{&f.editedRow, "editedRow"}})
+      if (const ProcessRow* row = ref->get(); row && !inItsList(row))
+        return std::string(label) + " names a row out of the lists";
     for (RowList* l : lists())
       if (const ProcessRow* row = l->selected(); row && (row->list() != l || !inItsList(row)))
         return std::string(l->name()) + " list's selection names a row out of it";
@@ -738,8 +805,10 @@ class LoadRun {
       return "Label9 reads " + describe(f.Label9Caption()) + " while the clock " +
              (f.Timer1Enabled() ? "runs" : "stands");
     if (!ed_.hasClock && f.Timer1Enabled()) return "a clock runs in an edition without one";
-    if (f.protocol.isOpen() != (f.Label10Caption() == "...")) return "Label10 reads " + f.Label10Caption();
-    if (!f.protocol.isOpen() && f.counters.protocol_mess != 0) return "event lines counted without a file";
+    if (f.protocol.isOpen() != (f.Label10Caption() == "..."))
+      return "Label10 reads " + f.Label10Caption();
+    if (!f.protocol.isOpen() && f.counters.protocol_mess != 0)
+      return "event lines counted without a file";
     return checkProtocolFile(false);
   }
 
@@ -763,14 +832,15 @@ class LoadRun {
           if (l->item(i)->id() == p.id) in = l;
       if (!in) return "process " + std::to_string(p.id) + " lives but is in no list";
       if (in->name() != stateName(p.state))
-        return "process " + std::to_string(p.id) + " is " + std::string(stateName(p.state)) + " but in the " +
-               std::string(in->name()) + " list";
+        return "process " + std::to_string(p.id) + " is " + std::string(stateName(p.state)) +
+               " but in the " + std::string(in->name()) + " list";
       if (p.running + p.ready + p.waiting != form_->tickCount() - p.arrived)
         return "process " + std::to_string(p.id) + " was charged " +
                std::to_string(p.running + p.ready + p.waiting) + " quanta in " +
                std::to_string(form_->tickCount() - p.arrived) + " ticks";
     }
-    if (live != rowCount()) return std::to_string(live) + " live processes for " + std::to_string(rowCount()) + " rows";
+    if (live != rowCount())
+      return std::to_string(live) + " live processes for " + std::to_string(rowCount()) + " rows";
     return "";
   }
 
@@ -782,7 +852,8 @@ class LoadRun {
       const ArrivalTracker::Entry* a = tracker_->find(l.item(i));
       if (!a) return std::string(l.name()) + " list holds a row that never arrived";
       if (a->resorted) continue;
-      for (std::size_t j = i + 1; j < l.count() && l.item(j)->caption() == l.item(i)->caption(); ++j) {
+      for (std::size_t j = i + 1; j < l.count() && l.item(j)->caption() == l.item(i)->caption();
+           ++j) {
         const ArrivalTracker::Entry* b = tracker_->find(l.item(j));
         if (b && !b->resorted && b->seq < a->seq)
           return std::string(l.name()) + " list: rows of the caption " + l.item(i)->caption() +
@@ -845,11 +916,14 @@ class LoadRun {
     }
     if (!panel._notsel()) return "two device boxes hold one device";
     for (int box = 0; box < 3; ++box) {
-      if (panel.fileShown(box) != DeviceTable::isStorage(panel.itemIndex(box))) return "file box shown wrongly";
+      if (panel.fileShown(box) != DeviceTable::isStorage(panel.itemIndex(box)))
+        return "file box shown wrongly";
     }
-    for (Control c : {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4, Control::Edit5, Control::Edit6}) {
+    for (Control c : {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit4,
+                      Control::Edit5, Control::Edit6}) {
       const std::string& t = panel.text(c);
-      if (t.find_first_of(std::string("\n\r\0", 3)) != std::string::npos) return "a box holds a line break";
+      if (t.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+        return "a box holds a line break";
       // The limit binds what is typed; a number box's plain form may be
       // longer than the text typed ("-$999999" is -10066329).
       if (c != Control::Edit2 && c != Control::Edit3 &&
@@ -863,26 +937,37 @@ class LoadRun {
     const EventCounters& now = form_->counters;
     const EventCounters& was = b.counters;
     const auto grew = [](std::int32_t a, std::int32_t bb) { return bb - a; };
-    const int run = grew(was.process_run, now.process_run), count = grew(was.process_count, now.process_count),
-              edit = grew(was.process_edit, now.process_edit), del = grew(was.process_del, now.process_del),
-              end = grew(was.process_end, now.process_end), mess = grew(was.protocol_mess, now.protocol_mess);
+    const int run = grew(was.process_run, now.process_run),
+              count = grew(was.process_count, now.process_count),
+              edit = grew(was.process_edit, now.process_edit),
+              del = grew(was.process_del, now.process_del),
+              end = grew(was.process_end, now.process_end),
+              mess = grew(was.protocol_mess, now.protocol_mess);
     for (int d : {run, count, edit, del, end, mess})
       if (d < 0) return "a counter went down";
     if (run > 3) return "process_run grew by " + std::to_string(run) + " in one event";
     const bool rowsMove = ev == Ev::Ok || ev == Ev::Ydalit || ev == Ev::Up || ev == Ev::Down ||
                           ev == Ev::EndProc || ev == Ev::Tick;
-    if (run > 0 && !rowsMove) return "process_run grew on " + std::string(kEvNames[static_cast<std::size_t>(ev)]);
+    if (run > 0 && !rowsMove)
+      return "process_run grew on " + std::string(kEvNames[static_cast<std::size_t>(ev)]);
     if ((count || edit) && ev != Ev::Ok) return "process_count or process_edit grew without \"Ok\"";
     if (count + edit > 1) return "one \"Ok\" counted twice";
-    if (del != (ev == Ev::Ydalit && b.selected ? 1 : 0)) return "process_del grew by " + std::to_string(del);
-    if (end != (ev == Ev::EndProc && b.runHadRow ? 1 : 0)) return "process_end grew by " + std::to_string(end);
+    if (del != (ev == Ev::Ydalit && b.selected ? 1 : 0))
+      return "process_del grew by " + std::to_string(del);
+    if (end != (ev == Ev::EndProc && b.runHadRow ? 1 : 0))
+      return "process_end grew by " + std::to_string(end);
 
     const std::size_t rows = rowCount();
-    if (count && rows != b.rows + 1) return "\"Ok\" of a new process left " + std::to_string(rows) + " rows";
-    if ((del || end) && rows + 1 != b.rows) return "a deletion left " + std::to_string(rows) + " rows";
-    if (ev == Ev::Ok && !count && !edit && rows != b.rows) return "a refused \"Ok\" changed the lists";
-    if ((ev == Ev::Ok && (count || edit)) || del || ticked_ || (ev == Ev::EndProc && end && ed_.endProc == EndProcForm::PassThenRotation))
-      if (form_->selectedRow || form_->editedRow) return "a row reference outlived a dispatcher pass";
+    if (count && rows != b.rows + 1)
+      return "\"Ok\" of a new process left " + std::to_string(rows) + " rows";
+    if ((del || end) && rows + 1 != b.rows)
+      return "a deletion left " + std::to_string(rows) + " rows";
+    if (ev == Ev::Ok && !count && !edit && rows != b.rows)
+      return "a refused \"Ok\" changed the lists";
+    if ((ev == Ev::Ok && (count || edit)) || del || ticked_ ||
+        (ev == Ev::EndProc && end && ed_.endProc == EndProcForm::PassThenRotation))
+      if (form_->selectedRow || form_->editedRow)
+        return "a row reference outlived a dispatcher pass";
     if (ev == Ev::Ismenit && b.selected && !form_->editedRow.refersTo(b.selected))
       return "\"Ismenit\" did not make the row the edited one";
 
@@ -896,10 +981,23 @@ class LoadRun {
         tag = count ? tags::NewProc : tags::EndEditProc;
         line = &b.panelLine;
         break;
-      case Ev::Ydalit: writes = del; tag = tags::DelProc; line = &b.selectedLine; break;
-      case Ev::EndProc: writes = end; tag = tags::EndProc; line = &b.runningLine; break;
-      case Ev::Ismenit: writes = b.selected; tag = tags::StartEditProc; line = &b.selectedLine; break;
-      case Ev::Up: case Ev::Down: {
+      case Ev::Ydalit:
+        writes = del;
+        tag = tags::DelProc;
+        line = &b.selectedLine;
+        break;
+      case Ev::EndProc:
+        writes = end;
+        tag = tags::EndProc;
+        line = &b.runningLine;
+        break;
+      case Ev::Ismenit:
+        writes = b.selected;
+        tag = tags::StartEditProc;
+        line = &b.selectedLine;
+        break;
+      case Ev::Up:
+      case Ev::Down: {
         const auto p = b.selected ? tryStrToInt(b.selectedPriority) : std::nullopt;
         writes = ed_.priorityStepLogged && p && (ev == Ev::Up ? *p < 255 : *p > 0);
         tag = ev == Ev::Up ? tags::UpPriotitet : tags::DownPriotitet;
@@ -937,10 +1035,11 @@ class LoadRun {
           return "a quantum cost the running process " + describe(b.running) + " no I/O operation";
         // Outside a quantum, a running process sent back to wait for its devices
         // did exactly one operation as it left the processor.
-        if (!ticked_ && l == &form_->away && row.subItem(sub::Name) == b.running && was->second > 0 &&
-            now != was->second - 1)
-          return "the running process " + describe(b.running) + " lost its devices with the I/O count " +
-                 std::to_string(now) + ", before " + std::to_string(was->second);
+        if (!ticked_ && l == &form_->away && row.subItem(sub::Name) == b.running &&
+            was->second > 0 && now != was->second - 1)
+          return "the running process " + describe(b.running) +
+                 " lost its devices with the I/O count " + std::to_string(now) + ", before " +
+                 std::to_string(was->second);
       }
     return "";
   }
@@ -953,8 +1052,8 @@ class LoadRun {
     if (::stat(protocolPath_.c_str(), &st) != 0) return "the protocol file is missing";
     if (!S_ISREG(st.st_mode)) return "the protocol file is no regular file";
     const auto key = std::tuple(st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-    if (key == protocolStat_ && f.counters.protocol_mess == static_cast<std::int32_t>(messValues_.size()) &&
-        !closing)
+    if (key == protocolStat_ &&
+        f.counters.protocol_mess == static_cast<std::int32_t>(messValues_.size()) && !closing)
       return "";
     protocolStat_ = key;
 
@@ -978,14 +1077,18 @@ class LoadRun {
     if (std::set<std::string>(order.begin(), order.end()).size() != order.size())
       return "a section stands twice:" + all;
     for (std::size_t i = 0; i < order.size(); ++i)
-      if (!known.count(order[i]) || (order[i] == "inStart" && i != 1)) return "unexpected sections:" + all;
-    if (order.empty() || order[0] != "Orvex") return "the protocol file does not begin with its header";
+      if (!known.count(order[i]) || (order[i] == "inStart" && i != 1))
+        return "unexpected sections:" + all;
+    if (order.empty() || order[0] != "Orvex")
+      return "the protocol file does not begin with its header";
     const IniSection* header = doc.section("Orvex");
     const std::size_t headerKeys = ed_.fullHeader ? 12 : 8;
-    if (header->keys.size() != headerKeys) return "header has " + std::to_string(header->keys.size()) + " keys";
+    if (header->keys.size() != headerKeys)
+      return "header has " + std::to_string(header->keys.size()) + " keys";
     if (const std::string* v = header->value("protocol_name"); !v || *v != protocolPath_)
       return "protocol_name is not the path";
-    if (const std::string* v = header->value("lab_version"); !v || *v != ed_.labVersion) return "lab_version";
+    if (const std::string* v = header->value("lab_version"); !v || *v != ed_.labVersion)
+      return "lab_version";
 
     const IniSection* events = doc.section("Protocol");
     const std::size_t n = events ? events->keys.size() : 0;
@@ -994,33 +1097,40 @@ class LoadRun {
              std::to_string(f.counters.protocol_mess);
     for (std::size_t i = 0; i < n; ++i) {
       const auto& [k, v] = events->keys[i];
-      if (k != "mess" + std::to_string(i)) return "event key " + describe(k) + " at " + std::to_string(i);
+      if (k != "mess" + std::to_string(i))
+        return "event key " + describe(k) + " at " + std::to_string(i);
       if (i < messValues_.size()) {
         if (v != messValues_[i]) return "event line " + k + " changed";
         continue;
       }
       const std::string prefix = "[" + std::string(kDate) + "|" + std::string(kTime) + "]";
-      if (v.compare(0, prefix.size(), prefix) != 0 || v.compare(prefix.size() + 18, 6, "   ID:") != 0)
+      if (v.compare(0, prefix.size(), prefix) != 0 ||
+          v.compare(prefix.size() + 18, 6, "   ID:") != 0)
         return "event line " + describe(v);
       const std::string_view tag = std::string_view(v).substr(prefix.size(), 18);
       if (i + 1 == n && !expectedTag_.empty() && tag != expectedTag_)
-        return "event line " + k + " has the tag " + describe(tag) + ", expected " + describe(expectedTag_);
-      if (i + 1 == n && !expectedLine_.empty() && std::string_view(v).substr(prefix.size() + 18) != expectedLine_)
-        return "event line " + k + " reads " + describe(v) + ", expected the row " + describe(expectedLine_);
+        return "event line " + k + " has the tag " + describe(tag) + ", expected " +
+               describe(expectedTag_);
+      if (i + 1 == n && !expectedLine_.empty() &&
+          std::string_view(v).substr(prefix.size() + 18) != expectedLine_)
+        return "event line " + k + " reads " + describe(v) + ", expected the row " +
+               describe(expectedLine_);
       messValues_.push_back(v);
     }
     if (const IniSection* close = doc.section("Close")) {
       if (!closeValues_) return "a closing summary before the close";
       const EventCounters& c = *closeValues_;
       const std::vector<std::pair<std::string, std::int32_t>> want = {
-          {"process_run", c.process_run}, {"process_count", c.process_count},
+          {"process_run", c.process_run},   {"process_count", c.process_count},
           {"process_edit", c.process_edit}, {"process_del", c.process_del},
-          {"process_end", c.process_end}, {"protocol_mess", c.protocol_mess}};
-      if (close->keys.size() != 8) return "the closing summary has " + std::to_string(close->keys.size()) + " keys";
+          {"process_end", c.process_end},   {"protocol_mess", c.protocol_mess}};
+      if (close->keys.size() != 8)
+        return "the closing summary has " + std::to_string(close->keys.size()) + " keys";
       for (std::size_t i = 0; i < want.size(); ++i)
-        if (close->keys[i].first != want[i].first || close->keys[i].second != std::to_string(want[i].second))
-          return "closing key " + close->keys[i].first + "=" + close->keys[i].second + ", expected " +
-                 want[i].first + "=" + std::to_string(want[i].second);
+        if (close->keys[i].first != want[i].first ||
+            close->keys[i].second != std::to_string(want[i].second))
+          return "closing key " + close->keys[i].first + "=" + close->keys[i].second +
+                 ", expected " + want[i].first + "=" + std::to_string(want[i].second);
     } else if (closeValues_) {
       return "no closing summary after the close";
     }
@@ -1061,15 +1171,20 @@ TEST_P(RandomLoad, InvariantsHoldAfterEveryEvent) {
   LoadRun run(ed, seed, dir.path());
   const auto start = std::chrono::steady_clock::now();
   const std::string failure = run.run(events);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const Figures& fig = run.figures();
   std::cout << "edition " << ed.number << ": " << fig.events << " events in " << seconds << " s ("
-            << static_cast<long>(fig.events / std::max(seconds, 1e-9)) << " events/s), seed " << seed << ", "
-            << fig.sessions << " program runs, " << fig.protocolFiles << " protocol files, at most "
-            << fig.mostRows << " rows (" << static_cast<double>(fig.rowsSeen) / std::max(fig.events, 1L)
-            << " on average), " << fig.traced << " trace events replayed\n  counted: process_run=" << fig.totals.process_run
-            << " process_count=" << fig.totals.process_count << " process_edit=" << fig.totals.process_edit
-            << " process_del=" << fig.totals.process_del << " process_end=" << fig.totals.process_end
+            << static_cast<long>(fig.events / std::max(seconds, 1e-9)) << " events/s), seed "
+            << seed << ", " << fig.sessions << " program runs, " << fig.protocolFiles
+            << " protocol files, at most " << fig.mostRows << " rows ("
+            << static_cast<double>(fig.rowsSeen) / std::max(fig.events, 1L) << " on average), "
+            << fig.traced
+            << " trace events replayed\n  counted: process_run=" << fig.totals.process_run
+            << " process_count=" << fig.totals.process_count
+            << " process_edit=" << fig.totals.process_edit
+            << " process_del=" << fig.totals.process_del
+            << " process_end=" << fig.totals.process_end
             << " protocol_mess=" << fig.totals.protocol_mess << "\n  events:";
   for (std::size_t k = 0; k < static_cast<std::size_t>(Ev::kCount); ++k)
     std::cout << " " << kEvNames[k] << "=" << fig.perKind[k];

@@ -31,8 +31,12 @@ class FakeDialogs : public Dialogs {
   std::vector<std::size_t> laterAsked;  // `later` of every askLaterSteps
   QStringList texts;                    // answers of askText
 
-  QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
-  QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+  QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
+    return next();
+  }
+  QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+    return next();
+  }
   LaterSteps askLaterSteps(QWidget*, std::size_t later) override {
     laterAsked.push_back(later);
     if (laterAnswers.empty()) return LaterSteps::Cancel;
@@ -77,7 +81,8 @@ inline Json shownState(const LabWindow& window) {
   o["run"] = rowsOf(*state.model(ListName::Run));
   o["available"] = rowsOf(*state.model(ListName::Available));
   o["away"] = rowsOf(*state.model(ListName::Away));
-  o["devices"] = edition.hasDeviceMap ? Json(state.deviceMapLabel()->text().toStdString()) : Json(nullptr);
+  o["devices"] =
+      edition.hasDeviceMap ? Json(state.deviceMapLabel()->text().toStdString()) : Json(nullptr);
   o["clock"] = edition.hasClock ? Json(panel.runOsButton()->text().toStdString()) : Json(nullptr);
   o["protocol"] = state.protocolLabel()->text().toStdString();
   Json counters = Json::object();

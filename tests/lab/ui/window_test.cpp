@@ -4,14 +4,16 @@
 // question about later steps and the error messages.
 
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -22,12 +24,10 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QImage>
-#include <QHelpEvent>
 #include <QTreeWidget>
 #include <QUrl>
 #include <filesystem>
@@ -37,14 +37,14 @@
 #include "lab/engine/export.h"
 #include "lab/engine/session.h"
 #include "lab/engine/stats_table.h"
+#include "lab/engine/timeline_painter.h"
+#include "lab/ui/compare_view.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
 #include "lab/ui/steps_view.h"
 #include "lab/ui/timeline_widget.h"
-#include "lab/ui/compare_view.h"
-#include "lab/engine/timeline_painter.h"
 #include "lab/ui/why_view.h"
 #include "tests/lab/script_tool.h"
 #include "tests/lab/ui/fixture.h"
@@ -93,7 +93,9 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // A scenario script that needs no file: no protocol line, no set-up, no
 // placeholder; with the edition its first line names.
@@ -116,7 +118,8 @@ std::vector<Scenario> fileFreeScenarios() {
     if (usesFiles || at == std::string::npos) continue;
     out.push_back({entry.path().stem().string(), text[at + 10] - '0', text});
   }
-  std::sort(out.begin(), out.end(), [](const Scenario& a, const Scenario& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end(),
+            [](const Scenario& a, const Scenario& b) { return a.name < b.name; });
   return out;
 }
 
@@ -275,8 +278,8 @@ class LabWindowTest : public QObject {
     QTest::mouseClick(panel.endProcButton(), Qt::LeftButton);
 
     QCOMPARE(qlines(window->session().lines()),
-             (QStringList{"name A", "priority 7", "device 1 DISK0", "file 1 a.dat", "io 2", "ok", "runos", "tick",
-                          "endproc"}));
+             (QStringList{"name A", "priority 7", "device 1 DISK0", "file 1 a.dat", "io 2", "ok",
+                          "runos", "tick", "endproc"}));
     QVERIFY(dialogs_->laterAsked.empty());
     QVERIFY(dialogs_->errors.isEmpty());
     QVERIFY(window->isWindowModified());
@@ -294,14 +297,17 @@ class LabWindowTest : public QObject {
     // Three processes: A waits for DISK0 held by... nobody; B and C are
     // admitted; the script leaves the run list's row selected, so the popup
     // on another list first leaves the run list.
-    QTest::newRow("delete in away") << int(ListName::Away) << QStringLiteral("Delete")
-                                    << QStringList{"deselect run", "select away 0", "popup", "delete"};
-    QTest::newRow("change in available") << int(ListName::Available) << QStringLiteral("Change")
-                                         << QStringList{"deselect run", "select available 0", "popup", "change"};
-    QTest::newRow("up on run, already selected") << int(ListName::Run) << QStringLiteral("Priority Up")
-                                                 << QStringList{"popup", "up"};
-    QTest::newRow("down in available") << int(ListName::Available) << QStringLiteral("Priority Down")
-                                       << QStringList{"deselect run", "select available 0", "popup", "down"};
+    QTest::newRow("delete in away")
+        << int(ListName::Away) << QStringLiteral("Delete")
+        << QStringList{"deselect run", "select away 0", "popup", "delete"};
+    QTest::newRow("change in available")
+        << int(ListName::Available) << QStringLiteral("Change")
+        << QStringList{"deselect run", "select available 0", "popup", "change"};
+    QTest::newRow("up on run, already selected")
+        << int(ListName::Run) << QStringLiteral("Priority Up") << QStringList{"popup", "up"};
+    QTest::newRow("down in available")
+        << int(ListName::Available) << QStringLiteral("Priority Down")
+        << QStringList{"deselect run", "select available 0", "popup", "down"};
   }
 
   void rowCommandsAppendSelectPopupAndCommand() {
@@ -311,7 +317,8 @@ class LabWindowTest : public QObject {
     TempDir dir;
     // B runs, C is available, D waits for the printer that C holds.
     const std::string script =
-        "name B\npriority 9\nok\nname C\npriority 5\ndevice 1 PRINT\nok\nname D\ndevice 1 PRINT\nok\n"
+        "name B\npriority 9\nok\nname C\npriority 5\ndevice 1 PRINT\nok\nname D\ndevice 1 "
+        "PRINT\nok\n"
         "select run 0\n";
     writeFile(dir.file("s.script"), script);
     auto window = makeWindow(procsim::kEdition3);
@@ -325,7 +332,9 @@ class LabWindowTest : public QObject {
     clickRowMenu(*window, static_cast<ListName>(list), 0, entry);
 
     const auto& lines = window->session().lines();
-    QCOMPARE(qlines(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end())), expected);
+    QCOMPARE(
+        qlines(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end())),
+        expected);
     QVERIFY(dialogs_->errors.isEmpty());
     for (std::size_t n = 1; n <= window->session().stepCount(); ++n)
       QCOMPARE(window->session().step(n).status, StepStatus::Done);
@@ -357,7 +366,8 @@ class LabWindowTest : public QObject {
     const QStringList start{"name A", "ok", "name B", "ok", "runos", "tick"};
     QTest::newRow("discard") << LaterSteps::Discard << QStringList{"name A", "ok", "endproc"} << 3;
     QTest::newRow("keep") << LaterSteps::Keep
-                          << QStringList{"name A", "ok", "endproc", "name B", "ok", "runos", "tick"} << 3;
+                          << QStringList{"name A", "ok", "endproc", "name B", "ok", "runos", "tick"}
+                          << 3;
     QTest::newRow("cancel") << LaterSteps::Cancel << start << 2;
   }
 
@@ -462,9 +472,9 @@ class LabWindowTest : public QObject {
   // ---- The edition ---------------------------------------------------------------
 
   void editionSwitchRunsTheSessionAgain() {
-    const std::vector<std::string> lines = {"name A", "priority 2", "device 1 DISK0", "file 1 a",
-                                            "ok",     "name B",     "priority 7",     "device 1 DISK0",
-                                            "file 1 b", "ok",       "runos",          "tick"};
+    const std::vector<std::string> lines = {
+        "name A",     "priority 2",     "device 1 DISK0", "file 1 a", "ok",    "name B",
+        "priority 7", "device 1 DISK0", "file 1 b",       "ok",       "runos", "tick"};
     TempDir dir;
     writeFile(dir.file("s.script"), procsim::lab::test::joined(lines));
     auto window = makeWindow(procsim::kEdition2);
@@ -484,7 +494,10 @@ class LabWindowTest : public QObject {
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(window->session().edition().number, 4);
     expectStates(*window, procsim::lab::test::referenceStates(4, lines));
-    QCOMPARE(window->stateView()->model(ListName::Away)->headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(),
+    QCOMPARE(window->stateView()
+                 ->model(ListName::Away)
+                 ->headerData(10, Qt::Horizontal, Qt::DisplayRole)
+                 .toString(),
              QStringLiteral("In\\Out"));
     QVERIFY(window->panelView()->ioEdit()->isVisibleTo(window->panelView()));
 
@@ -627,16 +640,18 @@ class LabWindowTest : public QObject {
     const QString atEnd = window->protocolView()->toPlainText();
     QVERIFY(atEnd.contains(QStringLiteral("A")));
     // The view follows the position, back and forth.
-    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Left, Qt::Key_Left,
-                        Qt::Key_Right}) {
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Left,
+                        Qt::Key_Left, Qt::Key_Right}) {
       QTest::keyClick(window->stepsView(), key);
-      QCOMPARE(window->protocolView()->toPlainText(), QString::fromStdString(window->session().protocolText()));
+      QCOMPARE(window->protocolView()->toPlainText(),
+               QString::fromStdString(window->session().protocolText()));
     }
     QVERIFY(window->protocolView()->toPlainText() != atEnd);
     dialogs_->files.push_back(QString::fromStdString(dir.file("saved.log")));
     window->saveProtocolAction()->trigger();
     QVERIFY(dialogs_->errors.isEmpty());
-    QCOMPARE(QString::fromStdString(readFile(dir.file("saved.log"))), window->protocolView()->toPlainText());
+    QCOMPARE(QString::fromStdString(readFile(dir.file("saved.log"))),
+             window->protocolView()->toPlainText());
     QVERIFY(!fs::exists(name));
   }
 
@@ -693,8 +708,8 @@ class LabWindowTest : public QObject {
   // highlights its process everywhere.
   void whyShowsTheReasonsAndChoosingHighlights() {
     auto window = makeWindow(procsim::kEdition3);
-    window->act({"name A", "priority 3", "device 1 DISK0", "file 1 a", "ok", "runos", "tick", "name C", "priority 9",
-                 "device 1 DISK0", "file 1 c", "ok"});
+    window->act({"name A", "priority 3", "device 1 DISK0", "file 1 a", "ok", "runos", "tick",
+                 "name C", "priority 9", "device 1 DISK0", "file 1 c", "ok"});
     const procsim::lab::Step* step = window->session().currentStep();
     QVERIFY(step);
     if (step->events.empty()) QSKIP("the session records no trace events yet");
@@ -703,8 +718,10 @@ class LabWindowTest : public QObject {
     std::uint64_t cId = 0;
     for (int i = 0; i < why->topLevelItemCount(); ++i) {
       const procsim::TraceEvent& e = step->events[static_cast<std::size_t>(i)];
-      const QString reason = QString::fromStdString(procsim::reason(e, window->session().edition()));
-      QVERIFY2(why->topLevelItem(i)->text(1).contains(reason), qPrintable(why->topLevelItem(i)->text(1)));
+      const QString reason =
+          QString::fromStdString(procsim::reason(e, window->session().edition()));
+      QVERIFY2(why->topLevelItem(i)->text(1).contains(reason),
+               qPrintable(why->topLevelItem(i)->text(1)));
       if (e.process.name == "C") cId = e.process.id;
     }
     QVERIFY(cId != 0);
@@ -735,7 +752,8 @@ class LabWindowTest : public QObject {
       for (int r = 0; r < m->rowCount(); ++r)
         if (m->row(r).cells.value(1) == QStringLiteral("A")) {
           QTableView* view = window->stateView()->listView(list);
-          QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(m->index(r, 1)).center());
+          QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                            view->visualRect(m->index(r, 1)).center());
           QCOMPARE(window->highlighted(), m->row(r).id);
           QVERIFY(m->row(r).id != 0 && m->row(r).id != cId);
         }
@@ -794,25 +812,29 @@ class LabWindowTest : public QObject {
 
   void statisticsSortByAnyColumn() {
     auto window = makeWindow(procsim::kEdition2);
-    window->act({"name A", "priority 1", "ok", "name B", "priority 9", "ok", "name C", "priority 5", "ok",
-                 "runos", "tick", "tick", "endproc", "tick"});
-    if (window->session().statistics().processes.empty()) QSKIP("the logic reports no trace events yet");
+    window->act({"name A", "priority 1", "ok", "name B", "priority 9", "ok", "name C", "priority 5",
+                 "ok", "runos", "tick", "tick", "endproc", "tick"});
+    if (window->session().statistics().processes.empty())
+      QSKIP("the logic reports no trace events yet");
     // The table follows the session once its tab is in front.
     window->dock(QStringLiteral("statsDock"))->raise();
     QApplication::processEvents();
     QTableView* table = window->statsView()->table();
     const auto column = [&](int c) {
       QStringList out;
-      for (int r = 0; r < table->model()->rowCount(); ++r) out << table->model()->index(r, c).data().toString();
+      for (int r = 0; r < table->model()->rowCount(); ++r)
+        out << table->model()->index(r, c).data().toString();
       return out;
     };
     QCOMPARE(column(1), (QStringList{"A", "B", "C"}));
     // A click on the "running" heading sorts by it, as numbers; another turns it round.
     const int running = 5;
-    QCOMPARE(table->model()->headerData(running, Qt::Horizontal).toString(), QStringLiteral("running"));
+    QCOMPARE(table->model()->headerData(running, Qt::Horizontal).toString(),
+             QStringLiteral("running"));
     QHeaderView* header = table->horizontalHeader();
-    const QPoint heading(header->sectionViewportPosition(running) + header->sectionSize(running) / 2,
-                         header->height() / 2);
+    const QPoint heading(
+        header->sectionViewportPosition(running) + header->sectionSize(running) / 2,
+        header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
     const QStringList up = column(running);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
@@ -823,13 +845,15 @@ class LabWindowTest : public QObject {
     // One process has ended: the averages are over it.
     const procsim::lab::StatsTable stats = window->session().statistics();
     QCOMPARE(stats.averages.ended, std::uint64_t{1});
-    QVERIFY(window->statsView()->averages()->text().contains(QString::number(*stats.averages.turnaround, 'f', 2)));
+    QVERIFY(window->statsView()->averages()->text().contains(
+        QString::number(*stats.averages.turnaround, 'f', 2)));
   }
 
   void compareShowsTheFirstDifferenceAndGoesThere() {
     // Edition 3 lets C take DISK0 from A; edition 2 leaves C waiting.
-    const std::vector<std::string> lines = {"name A", "priority 3", "device 1 DISK0", "file 1 a", "ok",
-                                            "name C", "priority 9", "device 1 DISK0", "file 1 c", "ok", "name D"};
+    const std::vector<std::string> lines = {
+        "name A",     "priority 3",     "device 1 DISK0", "file 1 a", "ok",    "name C",
+        "priority 9", "device 1 DISK0", "file 1 c",       "ok",       "name D"};
     auto window = makeWindow(procsim::kEdition2);
     QStringList act;
     for (const std::string& l : lines) act << QString::fromStdString(l);
@@ -846,7 +870,8 @@ class LabWindowTest : public QObject {
     QVERIFY(!compare->goButton()->isEnabled());
     QTest::keyClick(box, Qt::Key_Down);  // edition 3
     QCOMPARE(compare->otherEdition(), 3);
-    QVERIFY2(compare->sentence()->text().contains(QStringLiteral("line 10")), qPrintable(compare->sentence()->text()));
+    QVERIFY2(compare->sentence()->text().contains(QStringLiteral("line 10")),
+             qPrintable(compare->sentence()->text()));
     QVERIFY(compare->goButton()->isEnabled());
     QTest::mouseClick(compare->goButton(), Qt::LeftButton);
     QCOMPARE(window->session().current(), std::size_t{10});
@@ -884,12 +909,15 @@ class LabWindowTest : public QObject {
     for (QWidget* w : window->findChildren<QWidget*>()) {
       if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window.get())) continue;
       // The inner parts of a control are named by the control.
-      if (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget())) continue;
+      if (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()))
+        continue;
       if (qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
       // Named by the program, or by its own text (a button's caption).
       QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-      if (w->accessibleName().trimmed().isEmpty() && (!iface || iface->text(QAccessible::Name).trimmed().isEmpty()))
-        unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+      if (w->accessibleName().trimmed().isEmpty() &&
+          (!iface || iface->text(QAccessible::Name).trimmed().isEmpty()))
+        unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(),
+                                                 QString::fromLatin1(w->metaObject()->className()));
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
   }
