@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 procsim_install_deps
 
+echo "==== format check"
+bash scripts/format.sh --check
+
 jobs=$(nproc)
 for preset in default sanitize; do
   echo "==== $preset build"
