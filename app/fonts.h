@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's fonts: Wine's metric-compatible Tahoma and MS Sans Serif where
 // installed, DejaVu Sans (which has Cyrillic) otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window of each edition as data: every control with its kind, parent,
 // bounds, caption, colours and font, the list columns, the window's caption,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the three process lists as a report view. The logic's selection of
 // the list is the truth: a click, a right click, the keyboard or a resting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // procsim2: edition 2 of the simulator.
 #include "app/program.h"
 

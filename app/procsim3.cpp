@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // procsim3: edition 3 of the simulator.
 #include "app/program.h"
 

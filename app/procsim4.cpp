@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // procsim4: edition 4 of the simulator.
 #include "app/program.h"
 

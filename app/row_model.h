@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Qt table model over one of the logic's row lists. It forwards the list's
 // precise insert, remove, move and change notifications (never a reset), so

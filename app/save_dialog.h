@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SaveDialog1: Qt's own save dialog with the protocol's title and filters,
 // made so that listing a folder never opens a file in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's own small widgets: the rectangle shape, the label of a
 // label-button, the flat group box and the pick-only device box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window Form1: a thin Qt view of the logic object. It is built from
 // the edition's layout table, turns mouse, keyboard and timer events into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One dispatcher pass (_reproc) and one quantum tick (Timer1Timer) over many
 // processes in mixed states: one running, about half available, the rest
 // waiting in the away list for devices that processes of a higher rank hold.

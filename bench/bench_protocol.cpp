@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing N event lines into one protocol file, against the floor of a writer
 // that keeps nothing back: the same lines written to a file with one write(2)
 // per line. Goal: at most 2 times the floor, and linear in N.

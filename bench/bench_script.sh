@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Throughput of procsim-script: a script of mixed user events (no "show") over
 # about 1,000 live processes, with the clock running and a protocol file open.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of procsim4 to its first shown frame, against the toolkit's
 # floors: a minimal Qt Widgets program showing one empty window, and one
 # showing a line of text (which pays the toolkit's one-time text set-up, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package of the four programs and procsim-script (cpack --preset deb).
 set(CPACK_PACKAGE_NAME "procsim")
 set(CPACK_PACKAGE_VENDOR "procsim developers")

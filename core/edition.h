@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of one edition of the simulator as a single value. Each program is
 // built with one of the four constants below; behaviour asks for a named feature

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a handler hands its event line on: a tag and the row it describes.
 // The protocol implements it; a refused write throws, which leaves the handler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seven event tags of the protocol: the word, a colon, two backslashes and
 // blanks up to 18 characters.

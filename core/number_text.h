@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number texts: the strict integer conversions every part of the simulator uses.
 // Every field of a process is a text; whoever needs a number parses it again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One process as a list row: a caption (its RowKey) and sub-item texts.
 // A row has an identity; references to it are RowRefs, which read as none once

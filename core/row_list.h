@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the three process lists: rows kept sorted by caption, compared byte by
 // byte, stably. A list sorts itself exactly when a row's caption is set to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulation core of one window: the three lists, the row references, the
 // event counters, the device map and the run state, with the dispatcher pass,

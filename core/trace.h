@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the logic reports to a trace observer: every change it makes, at the
 // moment it makes it, with the values that decided it. A view (procsim-script

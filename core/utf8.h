@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Well-formed UTF-8, the encoding of every text in the model: no overlong
 // forms, no surrogates, nothing above U+10FFFF.

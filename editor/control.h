@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's controls whose state the logic holds, named as the window names
 // them. A view registers a ControlObserver with the Form and hears which

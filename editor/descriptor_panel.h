@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The descriptor panel as data: the texts of the edit boxes, the index of each
 // device box and whether each file-name box is shown, with the change rules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error box: what the window shows, and procsim-script prints, when an
 // exception leaves a handler. The handler stops where it threw, as a toolkit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's logic object (the window class of the programs): the three
 // lists, the descriptor panel, the counters, the row references, the run state,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole state of a window's logic object as values: what a workbench keeps
 // at a step so that it can go back there without running the steps before it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks behind the profile fuzz targets and their regression tests: an
 // existing text of any content, then a sequence of writes (and of changes that

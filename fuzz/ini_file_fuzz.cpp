@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the profile writer. The input is an existing file's content
 // followed by writes, foreign changes and reopenings (see decodeIniCase).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small INI reader, written apart from the profile writer, for checking what
 // the writer leaves in a file. It reads as a profile reader does: lines end at

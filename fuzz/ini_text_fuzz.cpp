@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the pure text model of a profile. The input is a text followed
 // by writes and foreign lines (see decodeIniCase); no file is touched, so this
 // target runs far more cases per second than the file writer's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check behind the number-box fuzz target and its regression tests: the
 // strict integer parser against an independent model of its rules, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the strict integer parser and the descriptor panel's number
 // boxes. The input is the text, typed, written and keyed into every box.
 

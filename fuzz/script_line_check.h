@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check behind the script-line fuzz target and its regression tests: the
 // procsim-script line parser against a model of the script syntax written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the procsim-script line parser. The input is one line.
 
 #include <cstdint>

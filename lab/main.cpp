@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // procsim-lab: the workbench. With an export option it writes the files and
 // exits without a window (also where no display exists); otherwise it opens
 // its window.

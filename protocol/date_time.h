@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The date and time texts of the protocol. The default follows the user's
 // regional settings (LC_TIME): the short date, and the time with hours, minutes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Before an append the writer checks that the file is still the one it left:
 // - thoroughly, by path (stat(2): the same file at that path, of the same size,
 //   with no change time or modification time after our own last write), when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The regular file that the profile writer holds open after its own last
 // write, and the check before an append that it is still the file the writer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the profile writer meets its properties.
 //
 // - A write that only adds lines at the end of the file (a new key in the

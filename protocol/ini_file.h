@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The profile writer: writes one key of an INI file at a time, with the
 // semantics of the Windows profile-string writer. Its six properties:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a profile (INI) file, as pure functions of the text: its lines,
 // its sections and keys, and the text with one key set. Nothing here touches a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A profile kept in memory: the protocol of a workbench session, which must
 // touch no file while it runs. Its text is byte for byte the file that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of names, held as 64-bit hashes of their lower-case form: what the
 // profile writers keep of the keys of the section that ends a text, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file operations that the profile writer is built from, on POSIX
 // descriptors and paths, apart from any file format. None of them throws;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key store of a protocol: a profile (INI text) written one key at a time.
 // The programs write it to the chosen file (IniFile); the workbench, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The protocol of one run: the file choice, the header, the snapshot, one event
 // line per command on a process, and the closing summary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a script line by line from a file descriptor. A line ends at LF; a CR
 // just before the LF is dropped. It returns each line as soon as its LF has

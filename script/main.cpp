@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // procsim-script: runs the logic of one edition's window from a script of user
 // events and prints what the window would show.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Carries out script commands on the window's logic object, each through its
 // verb's row of the table in verbs.h, and prints what the window would show:

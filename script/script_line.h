@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One line of a procsim-script script, parsed into the event it stands for.
 // The parser knows the syntax only, from the shapes of the verbs' table;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script loop: reads lines, parses each, hands it to the driver, reports
 // refused lines, and yields the exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every verb of procsim-script in one table: its word, the shape of its
 // arguments, its usage text, when the window cannot receive it, and what it

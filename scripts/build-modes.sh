@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every target, and runs every test, the two ways a user or a packager
 # builds outside the presets: a plain Release build (-O3), and a build with
 # Debian's hardening flags from dpkg-buildflags, as a package build passes

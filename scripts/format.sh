@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats the tracked C++ files with clang-format and the project's .clang-format.
 #
 #   scripts/format.sh           rewrites every file whose layout differs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, preset "fuzz") and runs each for the
 # given number of seconds (default 60), all at once, each with its own
 # corpus under build/fuzz/corpus/. Prints the executions of every target.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders procsim-lab's icon into lab/desktop/icons and its screenshots into
 # docs/screenshots/procsim-lab*.png, on Qt's offscreen platform with the
 # Fusion style, so that the pictures do not depend on the desktop.

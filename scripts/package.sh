@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (cpack --preset deb, from the default build) and
 # checks it as a distribution would: lintian must report no error and no
 # warning.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the programs and starts one edition: bash scripts/run.sh [procsim1|procsim2|procsim3|procsim4]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders each edition's window, with processes in all three lists, into
 # docs/screenshots/procsim1.png to procsim4.png, on Qt's offscreen platform
 # with the Fusion style, so that the pictures do not depend on the desktop.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long run of the random-load test: EVENTS events per edition (default
 # 1,000,000), the four editions at once, every invariant checked after every
 # event. Prints the events, time and rate of each edition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why each traced change happened, as one plain English sentence for a
 // student: the rule that decided it and the values it compared. Every

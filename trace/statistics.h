@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics of every process, kept from the trace as its events arrive:
 // the quanta each process spent in each list, how often it was dispatched,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trace and the statistics as JSON, the one form that procsim-script
 // prints and the workbench reads and exports: a trace line per event, and the

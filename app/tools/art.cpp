@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the committed art: `procsim_art icons DIR` writes the programs'
 // icons as DIR/<size>x<size>/procsimN.png; `procsim_art picture FILE` the
 // window's picture; `procsim_art screenshots DIR`

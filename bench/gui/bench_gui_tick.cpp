@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One quantum tick of a running system with 1,000 processes in the lists,
 // handled and repainted: the timer's event, the logic's tick, the models'
 // signals to the three views, and a synchronous repaint of the whole window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ends the event loop right after a window's first paint: what a start-up
 // measurement waits for. Only the measuring programs use it.

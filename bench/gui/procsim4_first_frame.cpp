@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // procsim4 as it starts, up to its first shown frame: the same entry, with
 // one addition, the quit after the first paint. The program itself reads no
 // command line and no environment, so the measurement needs this twin.

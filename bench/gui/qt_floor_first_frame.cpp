@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor: a minimal Qt Widgets program that shows one empty
 // window of procsim4's size and ends after its first paint.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For comparison only: the floor with one line of text, which is what the
 // toolkit's one-time text set-up (the font database) costs on top of it.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbench's two goals of one frame (16 ms):
 //
 //   build/default/bench/lab/bench_lab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbench's window at one frame (16 ms) a step:
 //
 //   QT_QPA_PLATFORM=offscreen build/default/bench/lab/bench_lab_window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two runs of the same script under two editions, side by side: the first
 // step where they part, and how.

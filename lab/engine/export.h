@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a session's timeline and statistics to files. Each function returns
 // none on success and otherwise a message that names the file and the reason;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a whole file for the workbench (scripts, protocols, exports) so that
 // a failed write leaves the old file as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A workbench session: a script in the language of procsim-script, run through
 // the same parser and driver on the window's logic object of one edition, with

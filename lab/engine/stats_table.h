@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics of a session at one position, as the `stats` line prints
 // them: one row per process ever admitted, in order of arrival, and the

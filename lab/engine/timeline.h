@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history of a session as lanes over columns, built from the trace events
 // alone: a lane per process with its state in each column and marks where

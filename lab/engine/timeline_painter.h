@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a Timeline with QPainter: one painter for the window's timeline widget
 // and for the SVG and PNG exports, so that both show the same picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Compare: the same script under a second edition, side by side with the
 // session at the same step, and the first step where the two part, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the workbench asks the user through a modal box: a file to open
 // or to write, whether to discard the steps after the current one, and an

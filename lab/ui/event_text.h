@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a trace event says, in words for the window: a short summary ("B
 // admitted to the available list") and the reason, the sentence that names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workbench window: a session (a script) as a list of steps, the state of
 // the logic at the current step, why it is so, the timeline, the statistics,

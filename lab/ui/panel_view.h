@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The descriptor panel and the window's commands, for acting on the session.
 // It shows the panel as the logic holds it at the current step; what the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of the logic at the current step: the three lists with the
 // edition's columns, the device map with each device's holder, the clock,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics at the current step, as the `stats` line gives them: a
 // sortable table of every process admitted so far, and the averages over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The session as a list of steps: the start, then one row per script line
 // that is a command, with its line number. Refused lines and lines that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The timeline of the session: lanes of the processor, the devices and every
 // process over the quanta (or, without a clock, the commands), drawn by the

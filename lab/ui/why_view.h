@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why: what the current step did, in order, each change with its reason;
 // above them the comment lines that lead up to the step, the refusal of a

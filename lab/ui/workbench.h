@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program with its window: the application object, its names and icon,
 // the window with the script of the command line, the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at work: hover colours, a descriptor typed and admitted with
 // real keys and a real click, the lists' selection (clicks, resting pointer,
 // keyboard, focus loss) surviving moves and ticks, the popup commands, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program's entry as procsim1 to procsim4 do, chooses a protocol file,
 // admits a process and asks the window to close. Passes when the event loop
 // ends by itself and the entry returns exit code 0, with the closing summary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One window of an edition over its own logic object, as the programs build
 // it, with the seams of the save dialog and the error box answered by the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of each edition against its layout: every control at its place
 // with its size, caption, colours and font; the list columns; the window's
 // caption, size, border and title; the start state; the about text.

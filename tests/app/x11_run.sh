@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a program on a private X server (Xvfb), under a window manager
 # (openbox) where one is installed, as a user's desktop would show it.
 #

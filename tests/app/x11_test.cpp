@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One edition's windows on a real X server (tests/app/x11_run.sh starts a
 // private one, with a window manager where one is installed), read back with
 // xprop as a window manager and a task bar read them: the titles exactly as

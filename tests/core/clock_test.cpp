@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rotation _rerun, the quantum tick, "RunOs"/"StopOs" and "EndProc".
 
 #include <gtest/gtest.h>

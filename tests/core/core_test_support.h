@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers shared by the core tests: make a row the way "Ok" would, read a
 // list as names, and fakes of the event-line writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher pass _reproc across the four editions.
 
 #include <gtest/gtest.h>

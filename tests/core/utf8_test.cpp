@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Well-formed UTF-8, as the parser checks a script line and the panel counts
 // characters.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one error-box policy of both front ends: which exceptions leave a
 // handler as a box, and the box's text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's logic object driven as the window drives it: typed texts, picks,
 // clicks on "Ok", the popup commands and the protocol.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # procsim-lab without a window: the files it writes, its exit status and its
 # messages, where no display exists.
 #

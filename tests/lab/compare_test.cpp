@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two editions side by side: the first step where they part, in words.
 
 #include "lab/engine/compare.h"

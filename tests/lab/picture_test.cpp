@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timeline's pictures: what the painter draws where, what a point hits,
 // and the SVG and PNG exports.
 

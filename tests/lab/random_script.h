@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long scripts made up at random (with a fixed seed), for the tests and the
 // benchmarks of the workbench.

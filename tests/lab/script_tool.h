@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built procsim-script, run on a script as a user would run it: the
 // reference that the workbench's session is held against.

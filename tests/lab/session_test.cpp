@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session against procsim-script: at every position, reached forward,
 // backward or by a jump, the window shows what procsim-script shows after
 // the same lines; and what acting records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics as CSV: the columns of `stats` in order, an empty cell for
 // none, names quoted only where a spreadsheet would misread them.
 

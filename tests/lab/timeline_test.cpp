@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timeline from trace events: states per column, marks, device holders
 // and the processor, on both axes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date and time texts: the user's LC_TIME formats, without a time zone.
 
 #include "protocol/date_time.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile writer: its six properties, appends without
 // rewrites, files of any content, files changed by others, links, devices and
 // refused writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure text model of a profile: how a text reads as lines, and the text
 // with one key set, without any file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol kept in memory: the same text as the file writer makes, copies
 // that hold the protocol as it stood, and a protocol with this store that
 // touches no file.

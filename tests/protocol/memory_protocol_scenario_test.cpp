@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenario scripts run twice through the script driver, once on a window whose
 // protocol is the chosen file and once on one that keeps it in memory: the
 // protocol texts are byte for byte the same, and so is everything printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol: row and event lines, the header of each
 // edition, the snapshot, event lines and their counter, the closing summary and
 // the file choice.

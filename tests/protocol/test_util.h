@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the protocol tests: a temporary folder per test, whole-file reads
 // and writes, an independent INI reader, and limits that simulate a full disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of the fuzz targets run on fixed inputs: every input a fuzz run
 // found failing, and hand-made ones that reach each rule. A failure found by
 // `scripts/fuzz.sh` is added to the tables here with its bytes.

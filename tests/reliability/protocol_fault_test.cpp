@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the protocol file under a running window: a full disk, a folder
 // that disappears, the file deleted or replaced by a folder, a folder that is
 // a file; and procsim-script killed with SIGKILL while it writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random load on the window's logic object: seeded random sequences of every
 // user event, for each edition, with the model's invariants checked after
 // every single event.

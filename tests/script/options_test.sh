@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Options of procsim-script: unusable ones end with status 2, a message on
 # standard error, and nothing run (a "show" waiting on standard input prints
 # nothing).

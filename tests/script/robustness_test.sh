@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # procsim-script under input that no teacher writes: very long lines, random
 # bytes, random events; and driven line by line through a pipe.
 #

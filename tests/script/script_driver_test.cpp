@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver carries a line out as the window does: an exception that leaves
 // the handler prints the window's error box, and the script goes on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons name the rule that decided and the values it compared: the
 // priorities, the memories where the priorities are equal, and the order of
 // arrival where both are equal; in edition 1, memory never decides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics follow the trace alone: each tick charges a live process by
 // the list it is in as the tick starts, and the averages are over the ended
 // processes only.

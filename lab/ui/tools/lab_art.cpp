@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the workbench's committed art: `procsim_lab_art icons DIR` writes
 // its icon as DIR/<size>x<size>/procsim-lab.png; `procsim_lab_art screenshots
 // DIR` opens the window on a sample lesson and writes DIR/procsim-lab.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the workbench's GUI tests share: dialogs that answer from a script of
 // answers and record what was asked, and the state that the window shows,

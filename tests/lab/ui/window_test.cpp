@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbench's window on the offscreen platform: real widgets, real clicks
 // and keys. Stepping shows what procsim-script shows at that line; acting
 // appends the lines that stand for it; the keys, the edition switch, the
