@@ -9,6 +9,10 @@
 // tick changes the state a little (the running process spends one
 // input/output operation in edition 4 and, once its count reaches 0, a waiter
 // takes its device), which is the work a running system does.
+//
+// BM_PassTraced and BM_TickTraced do the same with a trace observer that
+// counts the events: the cost of building every event, against the untraced
+// figures of the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,7 @@
 #include "core/edition.h"
 #include "core/process_row.h"
 #include "core/simulation.h"
+#include "core/trace.h"
 
 namespace procsim {
 namespace {
@@ -114,27 +119,62 @@ void setCounters(benchmark::State& state, const Simulation& sim) {
   state.counters["available"] = static_cast<double>(sim.available.count());
 }
 
-void BM_Pass(benchmark::State& state) {
+// Counts what it hears, so that no event can be optimised away.
+class CountingObserver final : public TraceObserver {
+ public:
+  void traced(const TraceEvent& event) override {
+    ++events;
+    busy += event.busy.size();
+  }
+  std::uint64_t events = 0;
+  std::uint64_t busy = 0;
+};
+
+void runPasses(benchmark::State& state, TraceObserver* observer) {
   const Edition& edition = *editionByNumber(static_cast<int>(state.range(0)));
   Simulation sim(edition);
   build(sim, state.range(1));
+  sim.setTraceObserver(observer);
   for (auto _ : state) {
     sim._reproc();
     benchmark::ClobberMemory();
   }
+  sim.setTraceObserver(nullptr);
   setCounters(state, sim);
 }
 
-void BM_Tick(benchmark::State& state) {
+void runTicks(benchmark::State& state, TraceObserver* observer) {
   const Edition& edition = *editionByNumber(static_cast<int>(state.range(0)));
   Simulation sim(edition);
   build(sim, state.range(1));
   sim.Label9Click();  // "RunOs"
+  sim.setTraceObserver(observer);
   for (auto _ : state) {
     sim.Timer1Timer();
     benchmark::ClobberMemory();
   }
+  sim.setTraceObserver(nullptr);
   setCounters(state, sim);
+}
+
+void setEventCounter(benchmark::State& state, const CountingObserver& counted) {
+  state.counters["events"] =
+      benchmark::Counter(static_cast<double>(counted.events), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Pass(benchmark::State& state) { runPasses(state, nullptr); }
+void BM_Tick(benchmark::State& state) { runTicks(state, nullptr); }
+
+void BM_PassTraced(benchmark::State& state) {
+  CountingObserver counted;
+  runPasses(state, &counted);
+  setEventCounter(state, counted);
+}
+
+void BM_TickTraced(benchmark::State& state) {
+  CountingObserver counted;
+  runTicks(state, &counted);
+  setEventCounter(state, counted);
 }
 
 BENCHMARK(BM_Pass)
@@ -142,6 +182,14 @@ BENCHMARK(BM_Pass)
     ->ArgsProduct({{4, 3, 2, 1}, {100, 1000, 10000, 100000}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tick)
+    ->ArgNames({"edition", "processes"})
+    ->ArgsProduct({{4, 3, 2}, {100, 1000, 10000, 100000}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PassTraced)
+    ->ArgNames({"edition", "processes"})
+    ->ArgsProduct({{4, 3, 2, 1}, {100, 1000, 10000, 100000}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickTraced)
     ->ArgNames({"edition", "processes"})
     ->ArgsProduct({{4, 3, 2}, {100, 1000, 10000, 100000}})
     ->Unit(benchmark::kMicrosecond);

@@ -134,7 +134,7 @@ inline void Simulation::gatherHolders(PassState& pass) {
 // Step 5.3, the verdict: true when the waiting process W outranks the holder X
 // of every device in `contested` (the busy devices it wants), CompareItem(X, W).
 inline bool Simulation::outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
-                                            RowSummary wants, unsigned contested) const {
+                                            const RowSummary& wants, unsigned contested) const {
   if (wants.numbers && (contested & ~pass.rankKnown) == 0) {
     // All ranks known: compare them all at once, one bit per device.
     const std::int64_t waitingRank = rank(wants);
@@ -153,6 +153,7 @@ inline bool Simulation::outranksEveryHolder(const PassState& pass, const Process
 // to the away list and releases all it holds, also what the taker does not
 // want; a holder met again at a later device has already left. Leaving the
 // processor costs one input/output operation where the edition counts them.
+template <bool Reporting>
 inline void Simulation::evictHolders(PassState& pass, const ProcessRow& taker, unsigned wanted) {
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((wanted & pass.busy) >> d & 1u)) continue;
@@ -163,7 +164,7 @@ inline void Simulation::evictHolders(PassState& pass, const ProcessRow& taker, u
     CopyItem(back, *holder);
     RowList& from = *holder->list();
     from.remove(*holder);
-    if (tracing()) {
+    if constexpr (Reporting) {
       TraceEvent evict = traceEvent(TraceKind::Evict, back);
       evict.from = from.name();
       evict.to = away.name();
@@ -178,13 +179,14 @@ inline void Simulation::evictHolders(PassState& pass, const ProcessRow& taker, u
 // Step 5.5: the waiting process moves to the available list (a new row V there
 // takes a copy of it, and its sorted place) and holds what it wants.
 // `taken`: the devices it took from the holders it evicted.
-inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary wants,
+template <bool Reporting>
+inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSummary& wants,
                               unsigned taken) {
   ProcessRow& admitted = available.add();
   pass.hold(admitted, wants);
   CopyItem(admitted, waiting);
   away.remove(waiting);
-  if (tracing()) {
+  if constexpr (Reporting) {
     TraceEvent admit = traceEvent(TraceKind::Admit, admitted);
     admit.from = away.name();
     admit.to = available.name();
@@ -195,8 +197,9 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, RowSummary w
 }
 
 // The waiting process stays: each busy device it wants with its holder, and
-// in the editions that take devices whether it outranks that holder.
-void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting, RowSummary wants,
+// in the editions that take devices whether it outranks that holder. It takes
+// a copy of the pass's state, so that the pass's own can stay in registers.
+void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
                            unsigned contested) const {
   TraceEvent wait = traceEvent(TraceKind::Wait, waiting);
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
@@ -218,20 +221,17 @@ void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting, Row
   report(wait);
 }
 
-// The pass: forget the references, gather the holders, examine every waiting
-// process W in turn (admit it when nothing it wants is busy; in the editions
-// that take devices, evict the holders and admit it when it outranks every
-// holder; else leave it), show the map, and give the processor to the best.
-void Simulation::_reproc() {
-  forgetReferences(CancelCause::Pass);
-
+// Steps 2 to 5: gathers the holders, then examines every row that is in the
+// away list now once, in order, and returns the busy devices. The count is
+// taken once; `admitted` makes up for the rows that have left the list ahead
+// of the next one. A holder that goes back to the away list lands behind its
+// taker and may be examined in its turn. `Reporting`: whether events are
+// traced; without, the stage is built with no trace in it. The pass's state
+// is local here, so that it can stay in registers.
+template <bool Reporting>
+unsigned Simulation::admitWaiting() {
   PassState pass;
   gatherHolders(pass);
-
-  // Admission stage: every row that is in the away list now is examined once,
-  // in order. The count is taken once; `admitted` makes up for the rows that
-  // have left the list ahead of the next one. A holder that goes back to the
-  // away list lands behind its taker and may be examined in its turn.
   const std::size_t waitingCount = away.count();
   std::size_t admitted = 0;
   for (std::size_t step = 0; step < waitingCount; ++step) {
@@ -241,16 +241,25 @@ void Simulation::_reproc() {
     const unsigned contested = wants.devices & pass.busy;
     if (contested != 0) {
       if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
-        if (tracing()) traceWait(pass, *waiting, wants, contested);
+        if constexpr (Reporting) traceWait(pass, *waiting, wants, contested);
         continue;
       }
-      evictHolders(pass, *waiting, wants.devices);
+      evictHolders<Reporting>(pass, *waiting, wants.devices);
     }
-    admit(pass, *waiting, wants, contested);
+    admit<Reporting>(pass, *waiting, wants, contested);
     ++admitted;
   }
+  return pass.busy;
+}
 
-  if (edition_.hasDeviceMap) showDeviceMap(pass.busy);
+// The pass: forget the references, gather the holders, examine every waiting
+// process W in turn (admit it when nothing it wants is busy; in the editions
+// that take devices, evict the holders and admit it when it outranks every
+// holder; else leave it), show the map, and give the processor to the best.
+void Simulation::_reproc() {
+  forgetReferences(CancelCause::Pass);
+  const unsigned busy = tracing() ? admitWaiting<true>() : admitWaiting<false>();
+  if (edition_.hasDeviceMap) showDeviceMap(busy);
 
   if (!available.empty() && run.empty()) _rerun(RotationCause::Idle);
   if (!available.empty() && !run.empty() && outranksRunning(*run.item(0), *available.item(0)))

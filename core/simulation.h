@@ -147,11 +147,15 @@ class Simulation {
   // The steps of the dispatcher pass, over the devices' holders of one pass.
   struct PassState;
   void gatherHolders(PassState& pass);
-  bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting, RowSummary wants,
-                           unsigned contested) const;
+  bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
+                           const RowSummary& wants, unsigned contested) const;
+  template <bool Reporting>
+  unsigned admitWaiting();
+  template <bool Reporting>
   void evictHolders(PassState& pass, const ProcessRow& taker, unsigned wanted);
-  void admit(PassState& pass, ProcessRow& waiting, RowSummary wants, unsigned taken);
-  void traceWait(const PassState& pass, const ProcessRow& waiting, RowSummary wants,
+  template <bool Reporting>
+  void admit(PassState& pass, ProcessRow& waiting, const RowSummary& wants, unsigned taken);
+  void traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
                  unsigned contested) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;

@@ -266,8 +266,9 @@ std::string reason(const TraceEvent& e, const Edition& edition) {
     case TraceKind::New: return newReason(e);
     case TraceKind::Edit:
       return "The change of " + name + " (in " + listName(e.list) +
-             ") begins: \"Ok\" will give it the panel's values, unless a dispatcher pass or a tick "
-             "comes first.";
+             ") begins: \"Ok\" will give it the panel's values, unless " +
+             (edition.hasClock ? "a dispatcher pass or a tick comes" : "a dispatcher pass comes") +
+             " first.";
     case TraceKind::Change: return changeReason(e, edition);
     case TraceKind::Cancel: return cancelReason(e);
     case TraceKind::Delete:
