@@ -53,6 +53,7 @@ CompareView::CompareView(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setAccessibleName(column == 0 ? tr("State of the session")
                                           : tr("State under the other edition"));
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(view);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

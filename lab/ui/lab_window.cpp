@@ -289,6 +289,9 @@ void LabWindow::buildDocks() {
       dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
   auto* panelScroll = new QScrollArea;
   panelScroll->setAccessibleName(tr("Descriptor panel and commands"));
+  // A click beside the boxes must not take the focus, or the arrows would
+  // scroll the panel instead of stepping the session.
+  panelScroll->setFocusPolicy(Qt::NoFocus);
   panelScroll->setWidget(panel_);
   panelScroll->setWidgetResizable(true);
   panelScroll->setFrameShape(QFrame::NoFrame);
@@ -798,7 +801,7 @@ void LabWindow::showEvent(QShowEvent* event) {
     firstLayout_ = false;
     // Once the window has its size: the docks share it from there.
     QTimer::singleShot(0, this, [this] {
-      resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {300, 420},
+      resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {270, 370},
                   Qt::Horizontal);
       resizeDocks({dock(QStringLiteral("timelineDock"))}, {height() * 3 / 10}, Qt::Vertical);
       resizeDocks({dock(QStringLiteral("actDock"))}, {panel_->sizeHint().height() + 8},

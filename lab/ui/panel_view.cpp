@@ -105,6 +105,9 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
   auto* buttons = new QGridLayout;
   const auto button = [&](const QString& name, const QString& accessible, int row, int col) {
     auto* b = new QPushButton(this);
+    // A click leaves the focus where it was (the steps, say), so that Space
+    // and the arrows go on driving the session; Tab still reaches the button.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setObjectName(name);
     b->setAccessibleName(accessible);
     buttons->addWidget(b, row, col);

@@ -37,7 +37,7 @@ class StepsView : public QTableView {
   explicit StepsView(QWidget* parent = nullptr);
 
   StepsModel& stepsModel() { return model_; }
-  QSize sizeHint() const override { return {300, 400}; }
+  QSize sizeHint() const override { return {270, 400}; }
   // Makes `position` the current row without emitting positionChosen.
   void showPosition(std::size_t position);
 

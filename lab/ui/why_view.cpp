@@ -73,8 +73,13 @@ void WhyView::showStep(const Session& session) {
   tree_->clear();
   const Step* step = session.currentStep();
   if (!step) {
-    heading_->setText(
-        tr("The start: the window as it opens. Step forward to see what each line does."));
+    heading_->setText(session.stepCount() == 0 ? tr("An empty session. Open a script (File > Open, "
+                                                    "or drop one on the window), or act: "
+                                                    "type a descriptor in the panel and click Ok; "
+                                                    "every action becomes a line of the script.")
+                                               : tr("The start: the window as it opens. Step "
+                                                    "forward (Right) to see what each line does "
+                                                    "and why."));
     return;
   }
   heading_->setText(tr("Step %1 of %2, line %3: %4")

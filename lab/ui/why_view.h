@@ -22,7 +22,7 @@ class WhyView : public QWidget {
   explicit WhyView(QWidget* parent = nullptr);
 
   void showStep(const Session& session);
-  QSize sizeHint() const override { return {440, 400}; }
+  QSize sizeHint() const override { return {370, 400}; }
   QTreeWidget* tree() const { return tree_; }
   QLabel* heading() const { return heading_; }
 

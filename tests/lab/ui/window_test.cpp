@@ -436,6 +436,21 @@ class LabWindowTest : public QObject {
     QCOMPARE(at(), std::size_t{0});
     QTest::keyClick(window->whyView()->tree(), Qt::Key_End);
     QCOMPARE(at(), std::size_t{6});
+    // A click beside the panel's boxes or on a command leaves the keys to the session.
+    QTest::mouseClick(
+        window->stepsView()->viewport(), Qt::LeftButton, {},
+        window->stepsView()->visualRect(window->stepsView()->model()->index(6, 1)).center());
+    QTest::mouseClick(window->panelView(), Qt::LeftButton, {},
+                      QPoint(2, window->panelView()->height() - 2));
+    QTest::mouseClick(window->panelView()->tickButton(), Qt::LeftButton);
+    QCOMPARE(at(), std::size_t{7});
+    QVERIFY2(QApplication::focusWidget() == window->stepsView(),
+             QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                         : "none");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(at(), std::size_t{6});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(at(), std::size_t{7});
     // In a text box the arrows move the cursor and step nothing.
     QLineEdit* name = window->panelView()->nameEdit();
     name->setFocus();
@@ -443,7 +458,7 @@ class LabWindowTest : public QObject {
     QTest::keyClick(name, Qt::Key_Left);
     QCOMPARE(name->cursorPosition(), 0);
     QTest::keyClick(name, Qt::Key_Home);
-    QCOMPARE(at(), std::size_t{6});
+    QCOMPARE(at(), std::size_t{7});
     // Space plays from the start and pauses.
     QTest::keyClick(steps, Qt::Key_Home);
     QTest::keyClick(steps, Qt::Key_Space);
