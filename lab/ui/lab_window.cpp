@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -520,13 +521,19 @@ void LabWindow::newAsked() {
   updateTitle();
 }
 
+// A file beside the script, named after it.
+QString LabWindow::suggestedPath(const QString& fallback, const QString& suffix) const {
+  if (path_.isEmpty()) return fallback + suffix;
+  const QFileInfo script(path_);
+  return script.dir().filePath(script.completeBaseName() + suffix);
+}
+
 void LabWindow::exportTimelineAsked(const QString& kind) {
-  const QString base =
-      path_.isEmpty() ? QStringLiteral("timeline") : QFileInfo(path_).completeBaseName();
   const bool svg = kind == QLatin1String("svg");
   const QString path = dialogs_->saveFile(
       this, svg ? tr("Export the timeline as SVG") : tr("Export the timeline as PNG"),
-      base + (svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
+      suggestedPath(QStringLiteral("timeline"),
+                    svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
       svg ? tr("SVG pictures (*.svg)") : tr("PNG pictures (*.png)"));
   if (path.isEmpty()) return;
   const auto error = svg ? exportTimelineSvg(*session_, fileName(path))
@@ -538,10 +545,10 @@ void LabWindow::exportTimelineAsked(const QString& kind) {
 }
 
 void LabWindow::exportStatsAsked() {
-  const QString base =
-      path_.isEmpty() ? QStringLiteral("statistics") : QFileInfo(path_).completeBaseName();
-  const QString path = dialogs_->saveFile(this, tr("Export the statistics as CSV"),
-                                          base + QStringLiteral(".csv"), tr("CSV tables (*.csv)"));
+  const QString path =
+      dialogs_->saveFile(this, tr("Export the statistics as CSV"),
+                         suggestedPath(QStringLiteral("statistics"), QStringLiteral(".csv")),
+                         tr("CSV tables (*.csv)"));
   if (path.isEmpty()) return;
   if (const auto error = exportStatsCsv(*session_, fileName(path)))
     dialogs_->showError(this, tr("The statistics were not exported.\n%1").arg(qstr(*error)));
@@ -551,7 +558,8 @@ void LabWindow::exportStatsAsked() {
 
 void LabWindow::saveProtocolAsked() {
   const QString path =
-      dialogs_->saveFile(this, tr("Save the protocol as it stands"), QStringLiteral("protocol.log"),
+      dialogs_->saveFile(this, tr("Save the protocol as it stands"),
+                         suggestedPath(QStringLiteral("protocol"), QStringLiteral(".log")),
                          tr("Log files (*.log);;All files (*)"));
   if (path.isEmpty()) return;
   if (const auto error = session_->saveProtocol(fileName(path)))

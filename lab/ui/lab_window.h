@@ -128,6 +128,7 @@ class LabWindow : public QMainWindow {
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
   void updateTitle();
+  QString suggestedPath(const QString& fallback, const QString& suffix) const;
 
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dialogs> dialogs_;

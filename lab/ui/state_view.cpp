@@ -47,7 +47,8 @@ QColor listTint(const Edition& edition, ListName list) {
   return QColor(mix(spec->fill.red), mix(spec->fill.green), mix(spec->fill.blue));
 }
 
-const QColor kHighlight(0x90, 0xca, 0xf9);
+const QColor kHighlight(0x90, 0xca, 0xf9);      // the process the user chose, as in the timeline
+const QColor kListSelection(0xb0, 0xbe, 0xc5);  // the list's own selection in the logic
 const QColor kBusy(0xff, 0xcc, 0x80);
 const QColor kFree(0xf0, 0xf0, 0xf0);
 
@@ -80,7 +81,8 @@ void RowsModel::setRows(std::vector<Row> rows) {
     Row& old = rows_[static_cast<std::size_t>(i)];
     Row& now = rows[static_cast<std::size_t>(i)];
     const bool cells = old.cells != now.cells || old.id != now.id ||
-                       old.selectedRow != now.selectedRow || old.editedRow != now.editedRow;
+                       old.selectedRow != now.selectedRow || old.editedRow != now.editedRow ||
+                       old.listSelected != now.listSelected;
     const bool marks = old.listSelected != now.listSelected || old.selectedRow != now.selectedRow ||
                        old.editedRow != now.editedRow;
     old = std::move(now);
@@ -117,6 +119,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
       return index.column() < r.cells.size() ? r.cells[index.column()] : QString();
     case Qt::BackgroundRole:
       if (highlighted_ != 0 && r.id == highlighted_) return kHighlight;
+      if (r.listSelected) return kListSelection;
       return {};
     case Qt::FontRole:
       if (r.selectedRow || r.editedRow) {
@@ -235,7 +238,9 @@ StateView::StateView(bool interactive, QWidget* parent)
     view->setAccessibleName(tr("The %1 list").arg(listTitle(list)));
     title->setBuddy(view);
     view->setModel(model);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The rows show the logic's selection (●, shaded); a click only chooses
+    // a process to follow, and selecting in the logic is a script line.
+    view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
@@ -314,14 +319,6 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
     titles_[i]->setText(tr("<b>%1</b> list: %n row(s)", nullptr, static_cast<int>(rows.count()))
                             .arg(listTitle(list)));
     models_[i]->setRows(std::move(out));
-    // The view's selection mirrors the list's own.
-    QTableView* view = views_[i];
-    const ProcessRow* sel = rows.selected();
-    const auto at = sel ? rows.indexOf(*sel) : std::nullopt;
-    if (at)
-      view->selectRow(static_cast<int>(*at));
-    else
-      view->clearSelection();
   }
 
   // Who holds each device: the rows that a dispatcher pass counts as holders,
@@ -402,7 +399,9 @@ void StateView::popupAt(ListName list, const QPoint& pos) {
     menu.addSeparator();
   }
   QAction* deselect = menu.addAction(tr("Deselect the %1 list").arg(listTitle(list)));
-  deselect->setEnabled(views_[slot(list)]->selectionModel()->hasSelection());
+  const auto& rows = models_[slot(list)]->rows();
+  deselect->setEnabled(std::any_of(rows.begin(), rows.end(),
+                                   [](const RowsModel::Row& r) { return r.listSelected; }));
   connect(deselect, &QAction::triggered, this, [this, list] { emit deselectList(list); });
   menu.exec(view->viewport()->mapToGlobal(pos));
 }
