@@ -302,9 +302,15 @@ void LabWindow::buildDocks() {
   why_ = new WhyView;
   dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
 
-  timeline_ = new TimelineView;
-  QDockWidget* timelineDock =
-      dockOf(tr("Timeline"), QStringLiteral("timelineDock"), timeline_, Qt::BottomDockWidgetArea);
+  auto* timelinePane = new QWidget;
+  auto* timelineLayout = new QVBoxLayout(timelinePane);
+  timelineLayout->setContentsMargins(0, 0, 0, 0);
+  timelineLayout->setSpacing(0);
+  timelineLayout->addWidget(new TimelineLegend(timelinePane));
+  timeline_ = new TimelineView(timelinePane);
+  timelineLayout->addWidget(timeline_, 1);
+  QDockWidget* timelineDock = dockOf(tr("Timeline"), QStringLiteral("timelineDock"), timelinePane,
+                                     Qt::BottomDockWidgetArea);
   stats_ = new StatsView;
   QDockWidget* statsDock =
       dockOf(tr("Statistics"), QStringLiteral("statsDock"), stats_, Qt::BottomDockWidgetArea);

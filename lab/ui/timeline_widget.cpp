@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
@@ -136,6 +137,101 @@ bool TimelineCanvas::event(QEvent* event) {
     return true;
   }
   return QWidget::event(event);
+}
+
+namespace {
+
+enum class LegendMark { Swatch, Arrive, End, Delete, Evict, Takeover, Io, Change };
+
+struct LegendEntry {
+  LegendMark mark;
+  const char* text;
+  QColor TimelineStyle::*colour;  // Swatch only
+};
+
+const LegendEntry kLegend[] = {
+    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "running"), &TimelineStyle::running},
+    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "ready"), &TimelineStyle::ready},
+    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "waiting"), &TimelineStyle::waiting},
+    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "processor idle"),
+     &TimelineStyle::idle},
+    {LegendMark::Arrive, QT_TRANSLATE_NOOP("TimelineLegend", "arrives"), nullptr},
+    {LegendMark::Change, QT_TRANSLATE_NOOP("TimelineLegend", "changed"), nullptr},
+    {LegendMark::Io, QT_TRANSLATE_NOOP("TimelineLegend", "input/output"), nullptr},
+    {LegendMark::Takeover, QT_TRANSLATE_NOOP("TimelineLegend", "takes devices"), nullptr},
+    {LegendMark::Evict, QT_TRANSLATE_NOOP("TimelineLegend", "evicted"), nullptr},
+    {LegendMark::End, QT_TRANSLATE_NOOP("TimelineLegend", "ends"), nullptr},
+    {LegendMark::Delete, QT_TRANSLATE_NOOP("TimelineLegend", "deleted"), nullptr},
+};
+
+}  // namespace
+
+TimelineLegend::TimelineLegend(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("timelineLegend"));
+  QStringList words;
+  for (const LegendEntry& e : kLegend) words << tr(e.text);
+  setAccessibleName(tr("Legend: %1").arg(words.join(QStringLiteral(", "))));
+}
+
+QSize TimelineLegend::sizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  int width = 8;
+  for (const LegendEntry& e : kLegend)
+    width += fm.height() + 4 + fm.horizontalAdvance(tr(e.text)) + 14;
+  return {width, fm.height() + 8};
+}
+
+void TimelineLegend::paintEvent(QPaintEvent*) {
+  const TimelineStyle st;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QFontMetrics fm = fontMetrics();
+  const double h = fm.height();
+  const double s = std::min(6.0, h / 3) * 1.4;
+  const double top = 4;
+  double x = 8;
+  for (const LegendEntry& e : kLegend) {
+    const QRectF box(x, top, h, h);
+    const QPointF mid = box.center();
+    p.setPen(Qt::NoPen);
+    switch (e.mark) {
+      case LegendMark::Swatch:
+        p.fillRect(box.adjusted(0, 2, 0, -2), st.*(e.colour));
+        p.setPen(QColor(0xbd, 0xbd, 0xbd));
+        p.drawRect(box.adjusted(0, 2, 0, -2));
+        break;
+      case LegendMark::Arrive: p.fillRect(QRectF(mid.x() - 1, top, 2, h), st.text); break;
+      case LegendMark::End:
+      case LegendMark::Delete:
+        p.fillRect(QRectF(mid.x() - s / 2, mid.y() - s / 2, s, s),
+                   e.mark == LegendMark::End ? st.text : st.marker);
+        break;
+      case LegendMark::Evict:
+        p.setBrush(st.marker);
+        p.drawPolygon(QPolygonF({QPointF(mid.x() - s / 2, mid.y() - s / 2),
+                                 QPointF(mid.x() + s / 2, mid.y() - s / 2),
+                                 QPointF(mid.x(), mid.y() + s / 2)}));
+        break;
+      case LegendMark::Takeover:
+        p.setBrush(st.highlight);
+        p.drawPolygon(QPolygonF({QPointF(mid.x() - s / 2, mid.y() + s / 2),
+                                 QPointF(mid.x() + s / 2, mid.y() + s / 2),
+                                 QPointF(mid.x(), mid.y() - s / 2)}));
+        break;
+      case LegendMark::Io: p.fillRect(QRectF(mid.x() - 2, mid.y() - 2, 4, 4), st.text); break;
+      case LegendMark::Change:
+        p.setBrush(st.highlight);
+        p.drawPolygon(
+            QPolygonF({QPointF(mid.x(), mid.y() - s / 2), QPointF(mid.x() + s / 2, mid.y()),
+                       QPointF(mid.x(), mid.y() + s / 2), QPointF(mid.x() - s / 2, mid.y())}));
+        break;
+    }
+    x += h + 4;
+    p.setPen(palette().color(QPalette::WindowText));
+    const QString text = tr(e.text);
+    p.drawText(QPointF(x, top + fm.ascent()), text);
+    x += fm.horizontalAdvance(text) + 14;
+  }
 }
 
 TimelineView::TimelineView(QWidget* parent) : QScrollArea(parent), canvas_(new TimelineCanvas) {

@@ -68,6 +68,19 @@ class TimelineCanvas : public QWidget {
   double requestedWidth_ = kAuto;
 };
 
+// What the colours and marks of the timeline mean, drawn as the painter
+// draws them.
+class TimelineLegend : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TimelineLegend(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
 class TimelineView : public QScrollArea {
   Q_OBJECT
  public:

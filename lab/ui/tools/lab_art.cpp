@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <cstdio>
 #include <fstream>
 
@@ -20,6 +21,7 @@
 #include "lab/ui/lab_window.h"
 #include "lab/ui/steps_view.h"
 #include "lab/ui/timeline_widget.h"
+#include "lab/ui/why_view.h"
 #include "lab/ui/workbench.h"
 
 namespace {
@@ -79,6 +81,9 @@ int screenshots(const QString& dir) {
     if (c && text == "ok") takeover = n;
   }
   window.seekTo(takeover);
+  // C chosen in the reasons: drawn out in the lists and the timeline.
+  QTreeWidget* why = window.whyView()->tree();
+  if (why->topLevelItemCount() > 0) why->setCurrentItem(why->topLevelItem(0));
   window.stepsView()->setFocus();
   if (!save(window, dir + QStringLiteral("/procsim-lab.png"))) return 1;
 

@@ -609,13 +609,9 @@ class LabWindowTest : public QObject {
 
   void exportsNameTheFileThatCannotBeWritten() {
     QFETCH(QString, action);
-    if (action == QLatin1String("saveProtocol") && !Session::protocolLinesRun())
-      QSKIP("protocol lines do not run in sessions yet");
     TempDir dir;
     auto window = makeWindow(procsim::kEdition3);
-    QStringList lines{"name A", "ok", "runos", "tick"};
-    if (Session::protocolLinesRun()) lines.prepend(QStringLiteral("protocol lesson.log"));
-    window->act(lines);
+    window->act({"protocol lesson.log", "name A", "ok", "runos", "tick"});
     QVERIFY(dialogs_->errors.isEmpty());
     const QString path = QString::fromStdString(dir.file("missing/out.file"));
     dialogs_->files.push_back(path);
@@ -644,7 +640,6 @@ class LabWindowTest : public QObject {
   }
 
   void protocolIsKeptInMemoryAndSavedOnRequest() {
-    if (!Session::protocolLinesRun()) QSKIP("protocol lines do not run in sessions yet");
     TempDir dir;
     auto window = makeWindow(procsim::kEdition3);
     const std::string name = dir.file("never-written.log");
@@ -727,8 +722,7 @@ class LabWindowTest : public QObject {
     window->act({"name A", "priority 3", "device 1 DISK0", "file 1 a", "ok", "runos", "tick",
                  "name C", "priority 9", "device 1 DISK0", "file 1 c", "ok"});
     const procsim::lab::Step* step = window->session().currentStep();
-    QVERIFY(step);
-    if (step->events.empty()) QSKIP("the session records no trace events yet");
+    QVERIFY(step && !step->events.empty());
     QTreeWidget* why = window->whyView()->tree();
     QCOMPARE(why->topLevelItemCount(), static_cast<int>(step->events.size()));
     std::uint64_t cId = 0;
@@ -830,8 +824,6 @@ class LabWindowTest : public QObject {
     auto window = makeWindow(procsim::kEdition2);
     window->act({"name A", "priority 1", "ok", "name B", "priority 9", "ok", "name C", "priority 5",
                  "ok", "runos", "tick", "tick", "endproc", "tick"});
-    if (window->session().statistics().processes.empty())
-      QSKIP("the logic reports no trace events yet");
     // The table follows the session once its tab is in front.
     window->dock(QStringLiteral("statsDock"))->raise();
     QApplication::processEvents();
