@@ -80,16 +80,20 @@ void fitColumns(QFileDialog& dialog) {
 
 }  // namespace
 
+void makeListingSafe(QFileDialog& dialog) {
+  // Before anything is listed: the provider is asked for every entry shown.
+  auto* icons = new NameOnlyIconProvider;
+  dialog.setIconProvider(icons);
+  QObject::connect(&dialog, &QObject::destroyed, [icons] { delete icons; });
+  fitColumns(dialog);
+}
+
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
   auto dialog =
       std::make_unique<QFileDialog>(parent, QStringLiteral("Input file for save protocol..."));
   // Qt's own dialog rather than the desktop's: it lists hidden files when
   // asked to and adds nothing to the desktop's recent documents.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-  // Before anything is listed: the provider is asked for every entry shown.
-  auto* icons = new NameOnlyIconProvider;
-  dialog->setIconProvider(icons);
-  QObject::connect(dialog.get(), &QObject::destroyed, [icons] { delete icons; });
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   QStringList filters;
@@ -105,7 +109,7 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
   // refused write shows the error box; there is no include-notify callback
   // outside Windows; the dialog can be resized (size grip below).
   dialog->setSizeGripEnabled(true);
-  fitColumns(*dialog);
+  makeListingSafe(*dialog);
   // On Windows "*.*" means every file; here it would leave out names without
   // a full stop, which the protocol may well have. Show every file for it.
   const QString all = filters.last();

@@ -10,4 +10,9 @@ namespace procsim::app {
 
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent);
 
+// What a file dialog of Qt's own needs here: it lists a folder without
+// opening any file in it (icons and types from the names alone), and opens
+// with its size and date columns whole. Call before it is shown.
+void makeListingSafe(QFileDialog& dialog);
+
 }  // namespace procsim::app

@@ -7,25 +7,45 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/save_dialog.h"
+
 namespace procsim::lab::ui {
 
 namespace {
 
 // Qt's own dialog, not the desktop's: the same on every desktop, and one that
-// never hangs the window reading a FIFO's content to guess its type.
+// can be kept from reading a FIFO's content to guess its type, which would
+// hang the window.
 QFileDialog::Options dialogOptions() { return QFileDialog::DontUseNativeDialog; }
+
+}  // namespace
+
+namespace {
+
+QString runFileDialog(QWidget* parent, const QString& title, const QString& start,
+                      const QString& filter, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, title, start, filter);
+  dialog.setOptions(dialogOptions());
+  dialog.setAcceptMode(mode);
+  // Opening needs a file that exists; saving confirms the replacement of one.
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.resize(760, 480);
+  app::makeListingSafe(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
 
 }  // namespace
 
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& dir,
                             const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, title, dir, filter, nullptr, dialogOptions());
+  return runFileDialog(parent, title, dir, filter, QFileDialog::AcceptOpen);
 }
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggested,
                             const QString& filter) {
-  // The replacement of an existing file is confirmed by the dialog.
-  return QFileDialog::getSaveFileName(parent, title, suggested, filter, nullptr, dialogOptions());
+  return runFileDialog(parent, title, suggested, filter, QFileDialog::AcceptSave);
 }
 
 LaterSteps QtDialogs::askLaterSteps(QWidget* parent, std::size_t later) {

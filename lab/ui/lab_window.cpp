@@ -81,6 +81,18 @@ QString verbWord(script::Verb verb) {
 
 }  // namespace
 
+int scriptEdition(const std::vector<std::string>& lines) {
+  if (lines.empty() || lines.front().rfind("#!", 0) != 0) return 0;
+  const std::string& first = lines.front();
+  const auto at = first.find("--edition");
+  if (at == std::string::npos) return 0;
+  std::size_t i = at + 9;
+  if (i < first.size() && (first[i] == ' ' || first[i] == '=')) ++i;
+  if (i >= first.size() || first[i] < '1' || first[i] > '4') return 0;
+  if (i + 1 < first.size() && first[i + 1] != ' ') return 0;
+  return first[i] - '0';
+}
+
 LabWindow::LabWindow(const Edition& edition, QWidget* parent)
     : QMainWindow(parent),
       session_(std::make_unique<Session>(edition)),
@@ -480,16 +492,22 @@ bool LabWindow::openScript(const QString& path) {
   setWindowModified(false);
   QSettings().setValue(QStringLiteral("lastDir"), QFileInfo(path).path());
   addRecent(path);
-  structureChanged();
+  // A lesson written for one edition says so in its first line, as the
+  // scenario scripts do ("#! --edition 3"); unless the command line chose one.
+  const int asked = followScriptEdition_ ? scriptEdition(session_->lines()) : 0;
+  if (asked != 0 && asked != session_->edition().number)
+    setEdition(asked);
+  else
+    structureChanged();
   updateTitle();
   std::size_t refused = 0;
   for (std::size_t n = 1; n <= session_->stepCount(); ++n)
     if (session_->step(n).status == StepStatus::Refused) ++refused;
-  statusBar()->showMessage(refused ? tr("Opened %1: %n line(s) refused (marked in red)", nullptr,
-                                        static_cast<int>(refused))
-                                         .arg(QFileInfo(path).fileName())
-                                   : tr("Opened %1").arg(QFileInfo(path).fileName()),
-                           5000);
+  QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
+  if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
+  if (refused)
+    message += tr(": %n line(s) refused (marked in red)", nullptr, static_cast<int>(refused));
+  statusBar()->showMessage(message, 8000);
   return true;
 }
 

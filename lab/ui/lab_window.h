@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/edition.h"
 #include "lab/ui/dialogs.h"
@@ -39,6 +41,9 @@ class StepsView;
 class TimelineView;
 class WhyView;
 
+// The edition that a script's first line asks for ("#! --edition 3"), or 0.
+int scriptEdition(const std::vector<std::string>& lines);
+
 class LabWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -63,6 +68,9 @@ class LabWindow : public QMainWindow {
   bool playing() const { return play_.isActive(); }
   void setSpeed(int quantaPerSecond);
   QString scriptPath() const { return path_; }
+  // Whether opening a script takes the edition its first line asks for
+  // (off when the command line chose the edition).
+  void setFollowScriptEdition(bool follow) { followScriptEdition_ = follow; }
 
   // The parts, for tests and for the pictures.
   StepsView* stepsView() const { return steps_; }
@@ -137,7 +145,8 @@ class LabWindow : public QMainWindow {
   // The user chose to keep the later steps: acting again before moving
   // does not ask again.
   bool keepLater_ = false;
-  bool firstLayout_ = false;  // no saved layout: the docks get their first sizes when shown
+  bool firstLayout_ = false;
+  bool followScriptEdition_ = true;  // no saved layout: the docks get their first sizes when shown
   std::uint64_t highlighted_ = 0;
   QString shownProtocol_;     // what protocolText_ holds
   bool statsActive_ = false;  // the statistics' tab is in front

@@ -28,6 +28,7 @@ int runWorkbench(int argc, char** argv, const LabOptions& options) {
   if (!edition) edition = editionByNumber(QSettings().value(QStringLiteral("edition"), 4).toInt());
   if (!edition) edition = &kEdition4;
   LabWindow window(*edition);
+  window.setFollowScriptEdition(options.edition == nullptr);
   window.show();
   // A script that cannot be read is told in a box, over the open window.
   if (options.script)

@@ -530,6 +530,32 @@ class LabWindowTest : public QObject {
     QVERIFY(!window->isWindowModified());
   }
 
+  void aScriptsFirstLineChoosesItsEdition_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<int>("edition");
+    QTest::newRow("asks for 2") << QStringLiteral("#! --edition 2") << true << 2;
+    QTest::newRow("with more options")
+        << QStringLiteral("#! --edition 3 --date 1.1.2000") << true << 3;
+    QTest::newRow("the command line chose") << QStringLiteral("#! --edition 2") << false << 4;
+    QTest::newRow("a plain comment") << QStringLiteral("# --edition 2") << true << 4;
+    QTest::newRow("no such edition") << QStringLiteral("#! --edition 7") << true << 4;
+  }
+
+  void aScriptsFirstLineChoosesItsEdition() {
+    QFETCH(QString, first);
+    QFETCH(bool, follow);
+    QFETCH(int, edition);
+    TempDir dir;
+    writeFile(dir.file("s.script"), first.toStdString() + "\nname A\nok\n");
+    auto window = makeWindow(procsim::kEdition4);
+    window->setFollowScriptEdition(follow);
+    QVERIFY(window->openScript(QString::fromStdString(dir.file("s.script"))));
+    QCOMPARE(window->session().edition().number, edition);
+    QCOMPARE(window->editionBox()->currentData().toInt(), edition);
+    QCOMPARE(window->session().stepCount(), std::size_t{2});
+  }
+
   // ---- Errors --------------------------------------------------------------------
 
   void openingAnUnreadableScriptLosesNothing_data() {
