@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/ui/why_view.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "lab/engine/session.h"
 #include "lab/ui/event_text.h"
@@ -17,23 +21,82 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 
-// Rows as high as their wrapped text at the column's present width.
+// Rows as high as their wrapped text at the column's present width, the text
+// laid out once: a tick with many waiting processes has hundreds of rows,
+// each measured and painted at every step, and the user steps back and forth
+// over the same steps, so the layouts are kept by text (for one width and font).
 class WrappingDelegate : public QStyledItemDelegate {
  public:
   explicit WrappingDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const int margin =
-        tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1;
-    const int width = std::max(40, tree_->columnWidth(index.column()) - 2 * margin - 4);
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect r =
-        option.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-    return {width, r.height() + 6};
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QRect text = textRect(opt, index);
+    const QTextLayout& layout = laidOut(opt.text, text.width(), opt.font);
+    return {text.width(), static_cast<int>(layout.boundingRect().height()) + 6};
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    const QRect area = textRect(opt, index);
+    opt.text.clear();
+    QStyle* style = tree_->style();
+    // The background, the selection and the focus as the style draws them.
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, tree_);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->save();
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    laidOut(text, area.width(), opt.font).draw(painter, QPointF(area.left(), area.top() + 3));
+    painter->restore();
   }
 
  private:
+  static constexpr qsizetype kKept = 5000;
+  static constexpr qsizetype kWidths = 4;
+
+  QRect textRect(const QStyleOptionViewItem& opt, const QModelIndex& index) const {
+    const int margin =
+        tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1;
+    const int width = std::max(40, tree_->columnWidth(index.column()) - 2 * margin - 4);
+    return {opt.rect.left() + margin + 2, opt.rect.top(), width, opt.rect.height()};
+  }
+
+  const QTextLayout& laidOut(const QString& text, int width, const QFont& font) const {
+    if (font != font_) {
+      layouts_.clear();
+      font_ = font;
+    }
+    // Each column has its width: one set of layouts for each (a column being
+    // dragged wider passes through many; those are not kept).
+    if (!layouts_.contains(width) && layouts_.size() >= kWidths) layouts_.clear();
+    auto& byText = layouts_[width];
+    auto it = byText.constFind(text);
+    if (it != byText.constEnd()) return **it;
+    if (byText.size() > kKept) byText.clear();
+    auto layout = std::make_shared<QTextLayout>(
+        QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(wrap);
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout->endLayout();
+    return **byText.insert(text, std::move(layout));
+  }
+
   QTreeWidget* tree_;
+  // By width, then by text.
+  mutable QHash<int, QHash<QString, std::shared_ptr<QTextLayout>>> layouts_;
+  mutable QFont font_;
 };
 
 }  // namespace
