@@ -286,7 +286,10 @@ void StateView::setEdition(const Edition& edition) {
     for (const app::ColumnSpec& spec : layout.columns) {
       // A column of width 0 is one that the edition's window hides.
       view->setColumnHidden(c, spec.width == 0);
-      if (spec.width > 0) view->setColumnWidth(c, spec.width);
+      // The edition's width, or the heading's where that is wider (edition
+      // 1's "устройство" in 60 pixels): here the heading must be read.
+      if (spec.width > 0)
+        view->setColumnWidth(c, std::max(spec.width, view->horizontalHeader()->sectionSizeHint(c)));
       ++c;
     }
   }
