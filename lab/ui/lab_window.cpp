@@ -500,14 +500,20 @@ bool LabWindow::openScript(const QString& path) {
   else
     structureChanged();
   updateTitle();
+  // Refused lines are part of a lesson (a line of another edition, say): they
+  // are told here and marked in the steps, not put in the user's way.
   std::size_t refused = 0;
+  const Step* first = nullptr;
   for (std::size_t n = 1; n <= session_->stepCount(); ++n)
-    if (session_->step(n).status == StepStatus::Refused) ++refused;
+    if (session_->step(n).status == StepStatus::Refused && refused++ == 0)
+      first = &session_->step(n);
   QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
   if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
-  if (refused)
-    message += tr(": %n line(s) refused (marked in red)", nullptr, static_cast<int>(refused));
-  statusBar()->showMessage(message, 8000);
+  if (first)
+    message +=
+        tr(": %n line(s) refused, marked in red; the first, %1", nullptr, static_cast<int>(refused))
+            .arg(qstr(first->message));
+  statusBar()->showMessage(message, 15000);
   return true;
 }
 

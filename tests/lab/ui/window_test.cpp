@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -604,8 +605,10 @@ class LabWindowTest : public QObject {
     writeFile(dir.file("s.script"), "name A\n# a note\nio 3\nok\n");
     auto window = makeWindow(procsim::kEdition3);
     QVERIFY(window->openScript(QString::fromStdString(dir.file("s.script"))));
-    // Opening tells of it, and the step is marked with the reason.
+    // Opening tells of it in the status bar, and the step is marked with the reason.
     QVERIFY(dialogs_->errors.isEmpty());
+    QVERIFY2(window->statusBar()->currentMessage().contains(QStringLiteral("line 3:")),
+             qPrintable(window->statusBar()->currentMessage()));
     const QModelIndex refused = window->stepsView()->model()->index(2, 1);
     QVERIFY(refused.data(Qt::ToolTipRole).toString().contains(QStringLiteral("line 3:")));
     QTest::mouseClick(window->stepsView()->viewport(), Qt::LeftButton, {},
