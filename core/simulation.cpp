@@ -232,6 +232,7 @@ template <bool Reporting>
 unsigned Simulation::admitWaiting() {
   PassState pass;
   gatherHolders(pass);
+  [[maybe_unused]] const bool reportWaits = Reporting && trace_->wants(TraceKind::Wait);
   const std::size_t waitingCount = away.count();
   std::size_t admitted = 0;
   for (std::size_t step = 0; step < waitingCount; ++step) {
@@ -241,7 +242,8 @@ unsigned Simulation::admitWaiting() {
     const unsigned contested = wants.devices & pass.busy;
     if (contested != 0) {
       if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
-        if constexpr (Reporting) traceWait(pass, *waiting, wants, contested);
+        if constexpr (Reporting)
+          if (reportWaits) traceWait(pass, *waiting, wants, contested);
         continue;
       }
       evictHolders<Reporting>(pass, *waiting, wants.devices);
@@ -400,6 +402,7 @@ void Simulation::forgetReferences(CancelCause cause) {
 }
 
 void Simulation::report(TraceEvent& event) const {
+  if (!trace_->wants(event.kind)) return;
   event.tick = ticks_;
   trace_->traced(event);
 }

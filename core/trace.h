@@ -110,6 +110,10 @@ class TraceObserver {
  public:
   virtual ~TraceObserver() = default;
   virtual void traced(const TraceEvent& event) = 0;
+  // Whether it hears events of `kind`; it is handed no others. The logic
+  // builds no wait event that nobody hears: a pass makes one for every
+  // process that stays waiting.
+  virtual bool wants(TraceKind /*kind*/) const { return true; }
 };
 
 // Hands every event on to several observers, in the order they were added.
@@ -120,7 +124,13 @@ class TraceFanOut final : public TraceObserver {
   }
   void remove(TraceObserver* observer) { std::erase(observers_, observer); }
   void traced(const TraceEvent& event) override {
-    for (TraceObserver* o : observers_) o->traced(event);
+    for (TraceObserver* o : observers_)
+      if (o->wants(event.kind)) o->traced(event);
+  }
+  bool wants(TraceKind kind) const override {
+    for (const TraceObserver* o : observers_)
+      if (o->wants(kind)) return true;
+    return false;
   }
 
  private:

@@ -55,6 +55,29 @@ void Statistics::move(Entry& entry, ProcessState state) {
   entry.since = tick_;
 }
 
+bool Statistics::wants(TraceKind kind) const {
+  switch (kind) {
+    case TraceKind::New:
+    case TraceKind::Change:
+    case TraceKind::Delete:
+    case TraceKind::End:
+    case TraceKind::Admit:
+    case TraceKind::Evict:
+    case TraceKind::Yield:
+    case TraceKind::Run:
+    case TraceKind::Io:
+    case TraceKind::Tick: return true;
+    case TraceKind::Edit:
+    case TraceKind::Cancel:
+    case TraceKind::Priority:
+    case TraceKind::Clock:
+    case TraceKind::Wait:
+    case TraceKind::Release:
+    case TraceKind::Map: return false;
+  }
+  return true;
+}
+
 void Statistics::traced(const TraceEvent& e) {
   tick_ = e.tick;
   if (e.kind == TraceKind::New) {

@@ -52,6 +52,8 @@ struct StatisticsAverages {
 class Statistics final : public TraceObserver {
  public:
   void traced(const TraceEvent& event) override;
+  // The arrivals, moves, ends, input/output operations and ticks.
+  bool wants(TraceKind kind) const override;
 
   std::uint64_t tick() const { return tick_; }
   // Every process ever admitted, in order of arrival, as of now.
