@@ -74,7 +74,8 @@ const Rule kRules[] = {
 std::string otherEditionSentence(const Edition& other, const Edition& asked) {
   std::string rules;
   for (const Rule& r : kRules)
-    if (!r.same(other, asked) && *r.text(other) != '\0') rules += (rules.empty() ? "" : "; ") + std::string(r.text(other));
+    if (!r.same(other, asked) && *r.text(other) != '\0')
+      rules += (rules.empty() ? "" : "; ") + std::string(r.text(other));
   if (rules.empty()) return "";
   return "This is what edition " + std::to_string(other.number) + " does: there " + rules + ".";
 }

@@ -59,14 +59,17 @@ std::string feedback(const Question& q) {
 }  // namespace
 
 std::string giftText(const ExerciseSet& set) {
-  std::string out = "$CATEGORY: " + giftEscaped("procsim/" + std::string(topicName(set.topic)) +
-                                                " (" + editionsText(set) + ")") +
-                    "\n";
+  std::string out =
+      "$CATEGORY: " +
+      giftEscaped("procsim/" + std::string(topicName(set.topic)) + " (" + editionsText(set) + ")") +
+      "\n";
   for (const Exercise& ex : set.exercises)
     for (const Question& q : ex.questions) {
       std::string answer;
       switch (q.kind) {
-        case Kind::Map: answer = "{=" + text(q.answer.get<std::string>()) + feedback(q) + "}"; break;
+        case Kind::Map:
+          answer = "{=" + text(q.answer.get<std::string>()) + feedback(q) + "}";
+          break;
         case Kind::Stat:
           if (!q.answer["value"].is_null())
             answer = "{#" + q.answer["value"].dump() + feedback(q) + "}";

@@ -134,18 +134,21 @@ std::string clozeBody(const Question& q) {
         a["run"].is_null() ? std::vector<std::string>{} : std::vector{a["run"].get<std::string>()};
     html += "<p>Run: " + blank({run}, {}) + "</p>";
     html += "<p>Available, in order: " + blank({namesOf(a["available"])}, {}) + "</p>";
-    html += "<p>Away, in any order: " + blank(orders(namesOf(a["away"])), shares(namesOf(a["away"]))) + "</p>";
+    html +=
+        "<p>Away, in any order: " + blank(orders(namesOf(a["away"])), shares(namesOf(a["away"]))) +
+        "</p>";
   } else {
     for (const auto& [name, devices] : a.items())
-      html += "<p>" + xmlEscaped(name) + ": " + blank(orders(namesOf(devices)), shares(namesOf(devices))) + "</p>";
+      html += "<p>" + xmlEscaped(name) + ": " +
+              blank(orders(namesOf(devices)), shares(namesOf(devices))) + "</p>";
   }
   return html;
 }
 
 std::string question(const ExerciseSet& set, const Exercise& ex, const Question& q) {
   const std::string name = "  <name><text>" + xmlEscaped(ex.id + " " + q.id) + "</text></name>\n";
-  const std::string feedback =
-      "  <generalfeedback format=\"html\"><text>" + cdata(whyHtml(q)) + "</text></generalfeedback>\n";
+  const std::string feedback = "  <generalfeedback format=\"html\"><text>" + cdata(whyHtml(q)) +
+                               "</text></generalfeedback>\n";
   const std::string text = scriptHtml(set, ex, q);
   const auto head = [&](const char* type, const std::string& body) {
     return std::string("<question type=\"") + type + "\">\n" + name +
@@ -160,10 +163,10 @@ std::string question(const ExerciseSet& set, const Exercise& ex, const Question&
     case Kind::Lists:
     case Kind::Waits: return head("cloze", text + clozeBody(q)) + "</question>\n";
     case Kind::Map:
-      return head("shortanswer", text) + "  <usecase>1</usecase>\n  <answer fraction=\"100\"><text>" +
+      return head("shortanswer", text) +
+             "  <usecase>1</usecase>\n  <answer fraction=\"100\"><text>" +
              xmlEscaped(q.answer.get<std::string>()) + "</text></answer>\n</question>\n";
-    case Kind::Stat:
-      return q.answer["value"].is_null() ? "" : numerical(q.answer["value"]);
+    case Kind::Stat: return q.answer["value"].is_null() ? "" : numerical(q.answer["value"]);
     case Kind::Divergence: return numerical(q.answer["line"]);
     case Kind::Reason: {
       std::string out = head("multichoice", text) +

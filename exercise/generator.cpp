@@ -37,6 +37,10 @@ std::string cutAfter(const std::string& script, std::uint64_t lines) {
   return at == std::string::npos ? script : script.substr(0, at);
 }
 
+std::vector<std::unique_ptr<Replay>> replaysOf(const std::vector<int>& editions,
+                                               const std::string& script);
+Replays view(const std::vector<std::unique_ptr<Replay>>& rs);
+
 Exercise makeExercise(const MakeOptions& o, std::uint64_t number) {
   const TopicSpec& spec = topicSpec(o.topic);
   const auto edition = [&](std::size_t i) {
@@ -46,21 +50,10 @@ Exercise makeExercise(const MakeOptions& o, std::uint64_t number) {
       Rng::forValues({o.seed, static_cast<std::uint64_t>(o.topic), number, edition(0), edition(1)});
   const Edition& writer = writerEdition(o.editions);
 
-  const auto replaysOf = [&](const std::string& script) {
-    std::vector<std::unique_ptr<Replay>> rs;
-    for (int e : o.editions) rs.push_back(std::make_unique<Replay>(*editionByNumber(e), script));
-    return rs;
-  };
-  const auto view = [](const std::vector<std::unique_ptr<Replay>>& rs) {
-    Replays v;
-    for (const auto& r : rs) v.push_back(r.get());
-    return v;
-  };
-
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     const auto script = drawScript(spec.recipe, writer, rng);
     if (!script) continue;
-    const auto drawn = replaysOf(*script);
+    const auto drawn = replaysOf(o.editions, *script);
     std::vector<std::uint64_t> eligible;
     for (std::uint64_t line = 1; line <= drawn.front()->lineCount(); ++line)
       if (isEventLine(drawn.front()->text(line)) && conditionHolds(o.topic, view(drawn), line))
@@ -71,7 +64,7 @@ Exercise makeExercise(const MakeOptions& o, std::uint64_t number) {
     const std::uint64_t lines =
         std::min<std::uint64_t>(drawn.front()->lineCount(), line + rng.below(3));
     const std::string cut = cutAfter(*script, lines);
-    const auto rs = replaysOf(cut);
+    const auto rs = replaysOf(o.editions, cut);
     auto questions = topicQuestions(o.topic, view(rs), line, rng);
     if (!questions) continue;
     Exercise ex;
@@ -86,7 +79,45 @@ Exercise makeExercise(const MakeOptions& o, std::uint64_t number) {
                            "' met its condition");
 }
 
+std::vector<std::unique_ptr<Replay>> replaysOf(const std::vector<int>& editions,
+                                               const std::string& script) {
+  std::vector<std::unique_ptr<Replay>> rs;
+  for (int e : editions) rs.push_back(std::make_unique<Replay>(*editionByNumber(e), script));
+  return rs;
+}
+
+Replays view(const std::vector<std::unique_ptr<Replay>>& rs) {
+  Replays v;
+  for (const auto& r : rs) v.push_back(r.get());
+  return v;
+}
+
 }  // namespace
+
+std::optional<ExerciseSet> askAbout(const MakeOptions& o, const std::string& script) {
+  Rng rng = Rng::forValues({o.seed, static_cast<std::uint64_t>(o.topic), 0});
+  const auto rs = replaysOf(o.editions, script);
+  for (std::uint64_t line = rs.front()->lineCount(); line >= 1; --line) {
+    const std::string& text = rs.front()->text(line);
+    if (text.empty() || text[0] == '#' || rs.front()->refused(line)) continue;
+    if (!conditionHolds(o.topic, view(rs), line)) continue;
+    auto questions = topicQuestions(o.topic, view(rs), line, rng);
+    if (!questions) continue;
+    ExerciseSet set;
+    set.program = programText();
+    set.editions = o.editions;
+    set.topic = o.topic;
+    set.seed = o.seed;
+    Exercise ex;
+    ex.id = std::string(topicName(o.topic)) + "-script";
+    ex.script = script;
+    ex.lines = rs.front()->lineCount();
+    ex.questions = std::move(*questions);
+    set.exercises.push_back(std::move(ex));
+    return set;
+  }
+  return std::nullopt;
+}
 
 std::string programText() { return PROCSIM_EXERCISE_PROGRAM; }
 

@@ -5,7 +5,9 @@
 // questions can be asked, and asks them there.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "exercise/exercise.h"
@@ -23,5 +25,10 @@ struct MakeOptions {
 std::string programText();
 
 ExerciseSet makeSet(const MakeOptions& options);
+
+// One exercise on a given script (a lesson's, with its own names): the
+// topic's questions after the last line where its condition holds, drawn
+// with the seed; nothing when the condition never holds.
+std::optional<ExerciseSet> askAbout(const MakeOptions& options, const std::string& script);
 
 }  // namespace procsim::exercise

@@ -96,8 +96,8 @@ std::vector<std::string> misplaced(const Lists& given, const Lists& key) {
   return out;
 }
 
-std::vector<std::string> explainLists(const ExerciseSet& set, const Exercise& ex,
-                                      const Question& q, const Json& answer) {
+std::vector<std::string> explainLists(const ExerciseSet& set, const Exercise& ex, const Question& q,
+                                      const Json& answer) {
   const Edition& edition = *editionByNumber(editionOf(set, q));
   const Replay r(edition, ex.script);
   const Lists given = listsOf(answer);
@@ -113,8 +113,8 @@ std::vector<std::string> explainLists(const ExerciseSet& set, const Exercise& ex
   return out;
 }
 
-std::vector<std::string> explainWaits(const ExerciseSet& set, const Exercise& ex,
-                                      const Question& q, const Json& answer) {
+std::vector<std::string> explainWaits(const ExerciseSet& set, const Exercise& ex, const Question& q,
+                                      const Json& answer) {
   const Replay r(*editionByNumber(editionOf(set, q)), ex.script);
   std::vector<std::string> out;
   std::vector<std::string> names;
@@ -178,14 +178,15 @@ Grade gradeQuestion(const ExerciseSet& set, const Exercise& ex, const Question& 
     case Kind::Waits: g.score = waitsCredit(a, q.answer); break;
     case Kind::Map: g.score = a == q.answer ? 1 : 0; break;
     case Kind::Stat: {
-      const bool sameSubject = !a.is_object() || (a.value("process", q.answer["process"]) ==
-                                                      q.answer["process"] &&
-                                                  a.value("member", q.answer["member"]) ==
-                                                      q.answer["member"]);
+      const bool sameSubject =
+          !a.is_object() || (a.value("process", q.answer["process"]) == q.answer["process"] &&
+                             a.value("member", q.answer["member"]) == q.answer["member"]);
       g.score = sameSubject && sameNumber(statOf(a), q.answer["value"]) ? 1 : 0;
       break;
     }
-    case Kind::Reason: g.score = a.get<long long>() == q.answer["right"].get<long long>() ? 1 : 0; break;
+    case Kind::Reason:
+      g.score = a.get<long long>() == q.answer["right"].get<long long>() ? 1 : 0;
+      break;
     case Kind::Divergence: {
       const Json line = a.is_object() ? a["line"] : a;
       g.score = line.get<long long>() == q.answer["line"].get<long long>() ? 1 : 0;
@@ -198,6 +199,10 @@ Grade gradeQuestion(const ExerciseSet& set, const Exercise& ex, const Question& 
   switch (q.kind) {
     case Kind::Lists: g.explanation = explainLists(set, ex, q, a); break;
     case Kind::Waits: g.explanation = explainWaits(set, ex, q, a); break;
+    case Kind::Stat:
+      g.explanation = {statSentence(q.answer, q.afterLine)};
+      g.explanation.insert(g.explanation.end(), q.why.begin(), q.why.end());
+      break;
     default: g.explanation = q.why; break;
   }
   return g;

@@ -32,6 +32,7 @@ constexpr std::uint64_t kMaxCount = 10000;
 const char* const kHelp =
     "Usage: procsim-exercise make --edition N --topic TOPIC [--seed S] [--count K]\n"
     "                             [--format FORMAT] [--out FILE]\n"
+    "       procsim-exercise make --edition N --script FILE [--topic TOPIC] [--seed S] ...\n"
     "       procsim-exercise key EXERCISES.json [--format FORMAT]\n"
     "       procsim-exercise grade EXERCISES.json ANSWERS.json\n"
     "\n"
@@ -48,6 +49,8 @@ const char* const kHelp =
     "  --format F      json (make's default: the master file), moodle (Moodle XML),\n"
     "                  gift, markdown (key's default: the worksheet and its answers)\n"
     "  --out FILE      write to FILE instead of standard output\n"
+    "  --script FILE   ask about this script (a lesson's) instead of drawn ones;\n"
+    "                  the topic defaults to mixed\n"
     "  --help          print this help and exit\n"
     "\n"
     "grade prints one JSON line per question and a last line with the totals.\n"
@@ -176,7 +179,8 @@ std::string formatted(const ExerciseSet& set, const std::string& format, bool ke
 int write(const std::string& text, const std::optional<std::string>& out) {
   if (!out) {
     std::cout << text << std::flush;
-    return std::cout ? kDone : (std::cerr << "procsim-exercise: standard output: write error\n", kUnusable);
+    return std::cout ? kDone
+                     : (std::cerr << "procsim-exercise: standard output: write error\n", kUnusable);
   }
   std::ofstream f(*out, std::ios::binary | std::ios::trunc);
   if (f) f << text;
@@ -189,15 +193,17 @@ int write(const std::string& text, const std::optional<std::string>& out) {
 }
 
 int make(int argc, char** argv) {
-  const Parsed p = parse(argc, argv, {"--edition", "--topic", "--seed", "--count", "--format", "--out"});
+  const Parsed p = parse(
+      argc, argv, {"--edition", "--topic", "--seed", "--count", "--format", "--out", "--script"});
   if (!p.problem.empty()) return usage(p.problem);
   if (!p.words.empty()) return usage("make takes no file: '" + p.words.front() + "'");
   const auto get = [&](const char* name) -> std::optional<std::string> {
     const auto it = p.options.find(name);
     return it == p.options.end() ? std::nullopt : std::optional(it->second);
   };
-  if (!get("--topic")) return usage("missing option '--topic TOPIC'");
-  const auto topic = topicNamed(*get("--topic"));
+  const auto script = get("--script");
+  if (!get("--topic") && !script) return usage("missing option '--topic TOPIC'");
+  const auto topic = topicNamed(get("--topic").value_or("mixed"));
   if (!topic) return usage("unknown topic '" + *get("--topic") + "'");
   if (!get("--edition")) return usage("missing option '--edition N'");
   MakeOptions o;
@@ -206,7 +212,8 @@ int make(int argc, char** argv) {
   while (true) {
     const auto comma = editions.find(',');
     const auto e = number(editions.substr(0, comma));
-    if (!e || *e < 1 || *e > 4) return usage("bad edition '" + *get("--edition") + "': 1, 2, 3 or 4");
+    if (!e || *e < 1 || *e > 4)
+      return usage("bad edition '" + *get("--edition") + "': 1, 2, 3 or 4");
     o.editions.push_back(static_cast<int>(*e));
     if (comma == std::string_view::npos) break;
     editions.remove_prefix(comma + 1);
@@ -225,7 +232,16 @@ int make(int argc, char** argv) {
   }
   const std::string format = get("--format").value_or("json");
   if (!knownFormat(format)) return usage("unknown format '" + format + "'");
-  return write(formatted(makeSet(o), format, false), get("--out"));
+  if (!script) return write(formatted(makeSet(o), format, false), get("--out"));
+  if (get("--count")) return usage("--count and --script exclude each other");
+  std::string problem;
+  const auto text = readFile(*script, problem);
+  if (!text) return badFile(*script, problem);
+  const auto set = askAbout(o, *text);
+  if (!set)
+    return badFile(*script, "no line of it meets the condition of topic '" +
+                                std::string(topicName(o.topic)) + "'");
+  return write(formatted(*set, format, false), get("--out"));
 }
 
 int key(int argc, char** argv) {

@@ -41,7 +41,8 @@ std::string statText(const std::string& member, const std::string& name) {
   if (member == "waiting") return "how many quanta has " + name + " spent in the away list";
   if (member == "dispatched") return "how many times has " + name + " been put on the processor";
   if (member == "evictions")
-    return "how many times has " + name + " been sent back to the away list by a process that took its devices";
+    return "how many times has " + name +
+           " been sent back to the away list by a process that took its devices";
   if (member == "io") return "how many input/output operations has " + name + " done";
   return "what is the turnaround of " + name + " (ticks from its arrival to its end)";
 }
@@ -70,6 +71,27 @@ const std::vector<std::string>& statMembers() {
   static const std::vector<std::string> members{"running",   "ready", "waiting",   "dispatched",
                                                 "evictions", "io",    "turnaround"};
   return members;
+}
+
+std::string statSentence(const Json& a, std::uint64_t line) {
+  const std::string name = a["process"].get<std::string>();
+  const std::string member = a["member"].get<std::string>();
+  const std::string lead = after(line) + ", ";
+  if (a["value"].is_null()) return lead + name + " has not ended, so it has no turnaround yet.";
+  const auto v = a["value"].get<std::uint64_t>();
+  const std::string n = std::to_string(v);
+  const std::string times = v == 1 ? "once" : v == 2 ? "twice" : n + " times";
+  const std::string quanta = n + (v == 1 ? " quantum" : " quanta");
+  if (member == "running") return lead + name + " has spent " + quanta + " on the processor.";
+  if (member == "ready") return lead + name + " has spent " + quanta + " in the available list.";
+  if (member == "waiting") return lead + name + " has spent " + quanta + " in the away list.";
+  if (member == "dispatched") return lead + name + " has been put on the processor " + times + ".";
+  if (member == "evictions")
+    return lead + name + " has been sent back to the away list " + times +
+           " by a process that took its devices.";
+  if (member == "io")
+    return lead + name + " has done " + n + " input/output operation" + (v == 1 ? "" : "s") + ".";
+  return lead + "the turnaround of " + name + " is " + n + (v == 1 ? " tick." : " ticks.");
 }
 
 Json statValue(const ProcessStatistics& s, const std::string& member) {

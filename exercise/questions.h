@@ -47,6 +47,9 @@ std::optional<Question> divergenceQuestion(const Replay& a, const Replay& b);
 
 // A statistic's value after the line: a number, or null (turnaround while it lives).
 Json statValue(const ProcessStatistics& s, const std::string& member);
+// What a stat answer says, as a sentence: "After line 12, B has been put on
+// the processor twice."
+std::string statSentence(const Json& answer, std::uint64_t line);
 // The statistics members a question may ask.
 const std::vector<std::string>& statMembers();
 

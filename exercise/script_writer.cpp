@@ -59,8 +59,9 @@ bool ScriptWriter::admit(const Descriptor& d) {
     if (panel.fileShown(box) && panel.text(kFileBoxes[box]).empty()) {
       std::string file;
       for (char c : d.name) file += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      ok = line("file " + std::to_string(box + 1) + " " + file + std::to_string(box + 1) + ".dat") &&
-           ok;
+      ok =
+          line("file " + std::to_string(box + 1) + " " + file + std::to_string(box + 1) + ".dat") &&
+          ok;
     }
   const auto before = form_->counters.process_count;
   ok = line("ok") && ok;

@@ -25,7 +25,7 @@ struct Descriptor {
   std::string name;
   int priority = 0;
   int memory = 512;
-  int io = 0;                          // edition 4
+  int io = 0;                           // edition 4
   std::array<int, 3> devices{6, 6, 6};  // DeviceTable indexes; 6 is the blank entry
 };
 

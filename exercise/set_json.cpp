@@ -28,8 +28,7 @@ std::string keyProblem(Kind kind, const Json& a) {
           isNames(a["away"]))
         return "";
       return "a lists answer needs run (a name or null), available and away (arrays of names)";
-    case Kind::Map:
-      return a.is_string() ? "" : "a map answer is a text";
+    case Kind::Map: return a.is_string() ? "" : "a map answer is a text";
     case Kind::Waits:
       if (a.is_object() &&
           std::all_of(a.begin(), a.end(), [](const Json& v) { return isNames(v); }))
@@ -106,16 +105,15 @@ std::variant<ExerciseSet, std::string> setFromJson(const Json& j) {
   if (!j.contains("program") || !j["program"].is_string())
     return std::string("program is missing or not a text");
   set.program = j["program"].get<std::string>();
-  if (!j.contains("topic") || !j["topic"].is_string() ||
-      !topicNamed(j["topic"].get<std::string>()))
+  if (!j.contains("topic") || !j["topic"].is_string() || !topicNamed(j["topic"].get<std::string>()))
     return std::string("topic is missing or unknown");
   set.topic = *topicNamed(j["topic"].get<std::string>());
   const Json edition = j.value("edition", Json());
   if (edition.is_number_integer()) {
     set.editions = {edition.get<int>()};
-  } else if (edition.is_array() &&
-             std::all_of(edition.begin(), edition.end(),
-                         [](const Json& e) { return e.is_number_integer(); })) {
+  } else if (edition.is_array() && std::all_of(edition.begin(), edition.end(), [](const Json& e) {
+               return e.is_number_integer();
+             })) {
     for (const Json& e : edition) set.editions.push_back(e.get<int>());
   } else {
     return std::string("edition is missing, or neither a number nor an array of numbers");
@@ -154,8 +152,7 @@ std::variant<ExerciseSet, std::string> setFromJson(const Json& j) {
       q.id = o["id"].get<std::string>();
       const std::string at = where + "question " + q.id + ": ";
       if (!questionIds.insert(q.id).second) return at + "its id is given twice";
-      if (!o.contains("kind") || !o["kind"].is_string() ||
-          !kindNamed(o["kind"].get<std::string>()))
+      if (!o.contains("kind") || !o["kind"].is_string() || !kindNamed(o["kind"].get<std::string>()))
         return at + "kind is missing or unknown";
       q.kind = *kindNamed(o["kind"].get<std::string>());
       if (!o.contains("after_line") || !isCount(o["after_line"]) ||

@@ -53,12 +53,12 @@ int crowdedTicks(const Replay& r, std::uint64_t line) {
   return n;
 }
 
-// The process whose last eviction on or before the line is the latest, if it lives.
+// The process evicted last on or before the line.
 std::string lastEvicted(const Replay& r, std::uint64_t line) {
   std::string name;
   for (const TraceRecord& t : r.trace())
     if (t.line <= line && t.kind == TraceKind::Evict) name = t.process;
-  return placeOf(r.after(line), name).empty() ? std::string() : name;
+  return name;
 }
 
 // A process of the away list that finds a wanted device held.
@@ -110,11 +110,9 @@ std::string editionsProblem(Topic topic, const std::vector<int>& editions) {
                                       std::to_string(spec.maxEdition);
   if (spec.twoEditions && (editions.size() != 2 || editions[0] == editions[1]))
     return "topic '" + name + "' needs two different editions, as in --edition 2,3";
-  if (!spec.twoEditions && editions.size() != 1)
-    return "topic '" + name + "' needs one edition";
+  if (!spec.twoEditions && editions.size() != 1) return "topic '" + name + "' needs one edition";
   for (int e : editions)
-    if (e < spec.minEdition || e > spec.maxEdition)
-      return "topic '" + name + "' is for " + range;
+    if (e < spec.minEdition || e > spec.maxEdition) return "topic '" + name + "' is for " + range;
   return "";
 }
 
@@ -151,7 +149,7 @@ std::optional<std::vector<Question>> topicQuestions(Topic topic, const Replays& 
       const std::string evicted = lastEvicted(r, line);
       ok = add(qs, listsQuestion(r, line, false)) &&
            add(qs, statQuestion(r, line, rng, {evicted, "evictions"})) &&
-           add(qs, reasonQuestion(r, line, rng, evicted));
+           add(qs, reasonQuestion(r, line, rng, placeOf(s, evicted).empty() ? "" : evicted));
       break;
     }
     case Topic::Rotation: {

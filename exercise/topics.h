@@ -23,12 +23,13 @@ struct Recipe {
   int devicePercent;         // how often a descriptor names any device
   int maxDevices;            // at most this many a descriptor
   int minPriority, maxPriority;
-  bool firstHoldsDisk;   // the first descriptor has a low priority and DISK0; later ones often want it
-  int clockPercent;      // how often the clock is started (where the edition has one)
-  int maxTicksBetween;   // ticks after each admission once the clock runs
+  bool firstHoldsDisk;  // the first descriptor has a low priority and DISK0; later ones often want
+                        // it
+  int clockPercent;     // how often the clock is started (where the edition has one)
+  int maxTicksBetween;  // ticks after each admission once the clock runs
   int minFinalTicks, maxFinalTicks;
-  int endProcPercent;    // how often "EndProc" follows an admission
-  int minIo, maxIo;      // input/output count (edition 4)
+  int endProcPercent;  // how often "EndProc" follows an admission
+  int minIo, maxIo;    // input/output count (edition 4)
 };
 
 struct TopicSpec {
