@@ -121,7 +121,10 @@ bool conditionHolds(Topic topic, const Replays& rs, std::uint64_t line) {
   const Snapshot& s = r.after(line);
   switch (topic) {
     case Topic::Admission: return someoneWaitsForAHeldDevice(s) && someoneAdmitted(s);
-    case Topic::Takeover: return hasRecord(r, line, TraceKind::Evict);
+    // The process last evicted is still in the lists, so that the questions
+    // can ask where it stands and why.
+    case Topic::Takeover:
+      return hasRecord(r, line, TraceKind::Evict) && !placeOf(s, lastEvicted(r, line)).empty();
     case Topic::Rotation: return crowdedTicks(r, line) >= 2;
     case Topic::Io:
       return hasRecord(r, line, TraceKind::Io) && hasRecord(r, line, TraceKind::Release);
@@ -149,7 +152,7 @@ std::optional<std::vector<Question>> topicQuestions(Topic topic, const Replays& 
       const std::string evicted = lastEvicted(r, line);
       ok = add(qs, listsQuestion(r, line, false)) &&
            add(qs, statQuestion(r, line, rng, {evicted, "evictions"})) &&
-           add(qs, reasonQuestion(r, line, rng, placeOf(s, evicted).empty() ? "" : evicted));
+           add(qs, reasonQuestion(r, line, rng, evicted));
       break;
     }
     case Topic::Rotation: {

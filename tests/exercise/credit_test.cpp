@@ -77,7 +77,8 @@ TEST(Credit, WaitsPerProcessAveraged) {
       {R"({"B": ["DISK0", "PRINT"], "C": [], "A": []})", 2.0 / 3},
       {R"({})", 0.5},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(waitsCredit(Json::parse(c.given), key), c.score) << c.given;
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(waitsCredit(Json::parse(c.given), key), c.score) << c.given;
   EXPECT_DOUBLE_EQ(waitsCredit(Json::object(), Json::object()), 1);
 }
 

@@ -228,9 +228,7 @@ TEST_P(GeneratedSets, AnswersAreWhatProcsimScriptPrintsAndGradeSoundly) {
             EXPECT_EQ(choices[q.answer["right"].get<std::size_t>()], own.back());
             for (std::size_t i = 0; i < 4; ++i) {
               EXPECT_TRUE(allReasons(p, choices[i].get<std::string>()));
-              if (i != q.answer["right"].get<std::size_t>()) {
-                EXPECT_NE(choices[i], own.back());
-              }
+              if (i != q.answer["right"].get<std::size_t>()) { EXPECT_NE(choices[i], own.back()); }
             }
             break;
           }
@@ -262,18 +260,19 @@ TEST_P(GeneratedSets, AnswersAreWhatProcsimScriptPrintsAndGradeSoundly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTopicAndEdition, GeneratedSets,
-    ::testing::Values(Case{Topic::Admission, {1}}, Case{Topic::Admission, {2}},
-                      Case{Topic::Admission, {3}}, Case{Topic::Admission, {4}},
-                      Case{Topic::Takeover, {3}}, Case{Topic::Takeover, {4}},
-                      Case{Topic::Rotation, {2}}, Case{Topic::Rotation, {3}},
-                      Case{Topic::Rotation, {4}}, Case{Topic::Io, {4}},
-                      Case{Topic::Compare, {1, 2}}, Case{Topic::Compare, {2, 3}},
-                      Case{Topic::Compare, {3, 4}}, Case{Topic::Compare, {4, 1}},
-                      Case{Topic::Mixed, {1}}, Case{Topic::Mixed, {2}}, Case{Topic::Mixed, {3}},
-                      Case{Topic::Mixed, {4}}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(EveryTopicAndEdition, GeneratedSets,
+                         ::testing::Values(Case{Topic::Admission, {1}}, Case{Topic::Admission, {2}},
+                                           Case{Topic::Admission, {3}}, Case{Topic::Admission, {4}},
+                                           Case{Topic::Takeover, {3}}, Case{Topic::Takeover, {4}},
+                                           Case{Topic::Rotation, {2}}, Case{Topic::Rotation, {3}},
+                                           Case{Topic::Rotation, {4}}, Case{Topic::Io, {4}},
+                                           Case{Topic::Compare, {1, 2}},
+                                           Case{Topic::Compare, {2, 3}},
+                                           Case{Topic::Compare, {3, 4}},
+                                           Case{Topic::Compare, {4, 1}}, Case{Topic::Mixed, {1}},
+                                           Case{Topic::Mixed, {2}}, Case{Topic::Mixed, {3}},
+                                           Case{Topic::Mixed, {4}}),
+                         caseName);
 
 TEST(GeneratedSets, SameOptionsSameBytesAndTheJsonReadsBack) {
   for (Topic t : {Topic::Takeover, Topic::Mixed}) {

@@ -26,8 +26,8 @@ Printed runProcsimScript(int edition, const std::string& script) {
   std::string probed = "show\nstats\n";
   for (const std::string& l : lines) probed += l + "\nshow\nstats\n";
   static int serial = 0;
-  const std::string path =
-      ::testing::TempDir() + "/oracle-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".script";
+  const std::string path = ::testing::TempDir() + "/oracle-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(++serial) + ".script";
   std::ofstream(path) << probed;
   const std::string command = std::string(PROCSIM_SCRIPT_PROGRAM) + " --edition " +
                               std::to_string(edition) + " --trace " + path;
