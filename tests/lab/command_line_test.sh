@@ -101,6 +101,20 @@ check 1 "procsim-lab: cannot write /dev/full: No space left on device" \
   --edition 2 --export-stats /dev/full "$dir/good.script"
 [ -c /dev/full ] || fail "/dev/full is no longer a device"
 
+# Through a symbolic link: the link stays and its target gets the file; a FIFO
+# that nobody reads is refused at once and stays a FIFO.
+printf 'old' >"$dir/target.csv"
+ln -s target.csv "$dir/link.csv"
+ln -s "$dir/later.svg" "$dir/dangling.svg"
+check 0 "" --edition 3 --export-stats "$dir/link.csv" --export-timeline "$dir/dangling.svg" "$dir/good.script"
+[ -L "$dir/link.csv" ] && [ "$(cat "$dir/target.csv")" = "$expected_csv" ] || fail "the link to target.csv was not written through"
+[ -L "$dir/dangling.svg" ] && grep -q '<svg' "$dir/later.svg" || fail "the link to later.svg was not written through"
+mkfifo "$dir/fifo.csv" "$dir/fifo.svg"
+check 1 "procsim-lab: cannot write $dir/fifo.svg: No such device or address
+procsim-lab: cannot write $dir/fifo.csv: No such device or address" \
+  --edition 3 --export-timeline "$dir/fifo.svg" --export-stats "$dir/fifo.csv" "$dir/good.script"
+[ -p "$dir/fifo.csv" ] && [ -p "$dir/fifo.svg" ] || fail "a FIFO was replaced"
+
 # A protocol line writes no file.
 (cd "$dir" && lab --edition 2 --export-stats "$dir/p.csv" "$dir/protocol.script" 2>/dev/null)
 [ -e "$dir/protocol.log" ] && fail "the script's protocol line wrote a file"
