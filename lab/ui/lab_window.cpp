@@ -48,6 +48,7 @@
 #include "lab/ui/text.h"
 #include "lab/ui/timeline_widget.h"
 #include "lab/ui/why_view.h"
+#include "script/options.h"
 
 namespace procsim::lab::ui {
 
@@ -80,18 +81,6 @@ script::Command deselectOf(script::ListName list) {
 }
 
 }  // namespace
-
-int scriptEdition(const std::vector<std::string>& lines) {
-  if (lines.empty() || lines.front().rfind("#!", 0) != 0) return 0;
-  const std::string& first = lines.front();
-  const auto at = first.find("--edition");
-  if (at == std::string::npos) return 0;
-  std::size_t i = at + 9;
-  if (i < first.size() && (first[i] == ' ' || first[i] == '=')) ++i;
-  if (i >= first.size() || first[i] < '1' || first[i] > '4') return 0;
-  if (i + 1 < first.size() && first[i + 1] != ' ') return 0;
-  return first[i] - '0';
-}
 
 LabWindow::LabWindow(const Edition& edition, QWidget* parent)
     : QMainWindow(parent),
@@ -497,7 +486,10 @@ bool LabWindow::openScript(const QString& path) {
   addRecent(path);
   // A lesson written for one edition says so in its first line, as the
   // scenario scripts do ("#! --edition 3"); unless the command line chose one.
-  const int asked = followScriptEdition_ ? scriptEdition(session_->lines()) : 0;
+  script::EditionLine line;
+  if (followScriptEdition_ && !session_->lines().empty())
+    line = script::editionOf(session_->lines().front());
+  const int asked = line.edition ? line.edition->number : 0;
   if (asked != 0 && asked != session_->edition().number)
     setEdition(asked);
   else
@@ -512,6 +504,7 @@ bool LabWindow::openScript(const QString& path) {
       first = &session_->step(n);
   QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
   if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
+  if (!line.problem.empty()) message += tr(" (%1)").arg(qstr(line.problem));
   if (first)
     message +=
         tr(": %n line(s) refused, marked in red; the first, %1", nullptr, static_cast<int>(refused))

@@ -41,9 +41,6 @@ class StepsView;
 class TimelineView;
 class WhyView;
 
-// The edition that a script's first line asks for ("#! --edition 3"), or 0.
-int scriptEdition(const std::vector<std::string>& lines);
-
 class LabWindow : public QMainWindow {
   Q_OBJECT
  public:

@@ -56,7 +56,15 @@ printf 'name A\nok\nfrobnicate\nok now\n' >"$dir/refused.script"
 
 # Unusable options: status 2, nothing written.
 out=$dir/t.svg
-check 2 "$(usage "missing option '--edition N'")" --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "procsim-lab: missing option '--edition N': the script's first line names no edition
+$try" --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "$(usage "option '--edition' needs a value")" --edition --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "$(usage "the timeline and the statistics cannot both be written to '$dir/t.svg'")" \
+  --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/t.svg" "$dir/good.script"
+check 2 "$(usage "the timeline and the statistics cannot both be written to '$dir/./t.svg'")" \
+  --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/./t.svg" "$dir/good.script"
+{ echo '#! --edition 9'; cat "$dir/good.script"; } >"$dir/nine.script"
+check 2 "procsim-lab: line 1: bad edition '9': it must be 1, 2, 3 or 4" --export-stats "$dir/s.csv" "$dir/nine.script"
 check 2 "$(usage "bad edition '5': it must be 1, 2, 3 or 4")" --edition 5 --export-stats "$dir/s.csv" "$dir/good.script"
 check 2 "$(usage "bad edition '': it must be 1, 2, 3 or 4")" --edition= --export-stats "$dir/s.csv" "$dir/good.script"
 check 2 "$(usage "unknown option '--export'")" --edition 3 --export "$out" "$dir/good.script"
@@ -85,6 +93,13 @@ expected_csv='id,process,state,arrived,left,running,ready,waiting,dispatched,yie
 [ "$(cat "$dir/s.csv")" = "$expected_csv" ] || fail "s.csv: $(cat "$dir/s.csv")"
 check 0 "" --edition=4 --export-timeline "$dir/t.PNG" "$dir/good.script"
 [ "$(head -c 8 "$dir/t.PNG" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "t.PNG is no PNG"
+
+# The script's first line names the edition; the option wins over it.
+{ echo '#! --edition 3 --trace'; cat "$dir/good.script"; } >"$dir/lesson.script"
+check 0 "" --export-stats "$dir/first.csv" "$dir/lesson.script"
+[ "$(cat "$dir/first.csv")" = "$expected_csv" ] || fail "the first line's edition 3 was not taken: $(cat "$dir/first.csv")"
+check 0 "" --edition 2 --export-stats "$dir/one.csv" "$dir/lesson.script"
+[ "$(cat "$dir/one.csv")" != "$expected_csv" ] || fail "--edition 2 did not win over the first line"
 
 # A refused line: status 1, the line named, the files written all the same.
 rm -f "$dir/s.csv"
