@@ -34,8 +34,8 @@ std::string written(std::string_view text) {
 // A text of up to 40 pieces, each a character of one of the classes below.
 std::string randomText(std::mt19937& rng, bool withBadBytes) {
   static const std::vector<std::string> kPieces = {
-      "a",  "Z",  "0",   " ",    "~",    "\"",       "\\",       "/",       "\x7f",
-      "ж",  "Ё",  "Щ",   "я",    "€",    "\xe2\x80\xa8", "日",   "😀",      "\xf4\x8f\xbf\xbf",
+      "a", "Z", "0", " ", "~", "\"",           "\\", "/", "\x7f",
+      "ж", "Ё", "Щ", "я", "€", "\xe2\x80\xa8", "日", "😀", "\xf4\x8f\xbf\xbf",
   };
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   std::string text;
