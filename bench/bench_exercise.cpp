@@ -15,8 +15,9 @@ namespace {
 using namespace procsim::exercise;
 
 const MakeOptions kSets[] = {
-    {Topic::Admission, {3}, 1, 100}, {Topic::Takeover, {3}, 1, 100}, {Topic::Rotation, {3}, 1, 100},
-    {Topic::Io, {4}, 1, 100},        {Topic::Compare, {2, 3}, 1, 100}, {Topic::Mixed, {4}, 1, 100},
+    {Topic::Admission, {3}, 1, 100},  {Topic::Takeover, {3}, 1, 100},
+    {Topic::Rotation, {3}, 1, 100},   {Topic::Io, {4}, 1, 100},
+    {Topic::Compare, {2, 3}, 1, 100}, {Topic::Mixed, {4}, 1, 100},
 };
 
 void BM_Make100(benchmark::State& state) {

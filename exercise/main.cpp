@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,45 +20,58 @@
 #include "exercise/grader.h"
 #include "exercise/set_json.h"
 #include "exercise/topics.h"
+#include "script/options.h"
 
 namespace {
 
 using namespace procsim::exercise;
+using procsim::script::GivenOptions;
+using procsim::script::optionLines;
+using procsim::script::OptionSpec;
+using procsim::script::readOptions;
 
 enum Exit { kDone = 0, kBadFile = 1, kUnusable = 2 };
 
 // A set larger than this is no class's worksheet, and would only take long.
 constexpr std::uint64_t kMaxCount = 10000;
 
-const char* const kHelp =
-    "Usage: procsim-exercise make --edition N --topic TOPIC [--seed S] [--count K]\n"
-    "                             [--format FORMAT] [--out FILE]\n"
-    "       procsim-exercise make --edition N --script FILE [--topic TOPIC] [--seed S] ...\n"
-    "       procsim-exercise key EXERCISES.json [--format FORMAT]\n"
-    "       procsim-exercise grade EXERCISES.json ANSWERS.json\n"
-    "\n"
-    "Makes exercises on process dispatching from a seed, each a short script of\n"
-    "procsim-script with questions about the lists, the device map, the statistics\n"
-    "and the reasons of the trace; prints their key; grades answers with partial\n"
-    "credit, explaining each mistake with the rule that decided it.\n"
-    "\n"
-    "  --edition N     the edition: 1 to 4; two for compare, as in 2,3\n"
-    "  --topic TOPIC   admission (editions 1-4), takeover (3, 4), rotation (2-4),\n"
-    "                  io (4), compare (two editions), mixed (1-4)\n"
-    "  --seed S        the seed (default 1): the same seed makes the same set\n"
-    "  --count K       how many exercises (default 1, at most 10000)\n"
-    "  --format F      json (make's default: the master file), moodle (Moodle XML),\n"
-    "                  gift, markdown (key's default: the worksheet and its answers)\n"
-    "  --out FILE      write to FILE instead of standard output\n"
-    "  --script FILE   ask about this script (a lesson's) instead of drawn ones;\n"
-    "                  the topic defaults to mixed\n"
-    "  --help          print this help and exit\n"
-    "\n"
-    "grade prints one JSON line per question and a last line with the totals.\n"
-    "ANSWERS.json: {\"EXERCISE ID\": {\"QUESTION ID\": ANSWER, ...}, ...}.\n"
-    "\n"
-    "Exit status: 0 done, 1 an exercise or answer file that does not fit (nothing\n"
-    "graded), 2 unusable options. See procsim-exercise(1).\n";
+// The options of make; key takes --format and --out of them.
+constexpr OptionSpec kMakeOptions[] = {
+    {"--edition", "N", "the edition: 1 to 4; two for compare, as in 2,3"},
+    {"--topic", "TOPIC",
+     "admission (editions 1-4), takeover (3, 4), rotation (2-4),\nio (4), compare (two "
+     "editions), mixed (1-4)"},
+    {"--seed", "S", "the seed (default 1): the same seed makes the same set"},
+    {"--count", "K", "how many exercises (default 1, at most 10000)"},
+    {"--format", "FORMAT",
+     "json (make's default: the master file), moodle (Moodle XML),\ngift, markdown (key's "
+     "default: the worksheet with its answers)"},
+    {"--out", "FILE", "write to FILE instead of standard output"},
+    {"--script", "FILE",
+     "ask about this script (a lesson's) instead of drawn ones;\nthe topic defaults to mixed"},
+};
+constexpr OptionSpec kKeyOptions[] = {kMakeOptions[4], kMakeOptions[5]};
+
+std::string helpText() {
+  return "Usage: procsim-exercise make --edition N --topic TOPIC [--seed S] [--count K]\n"
+         "                             [--format FORMAT] [--out FILE]\n"
+         "       procsim-exercise make --edition N --script FILE [--topic TOPIC] ...\n"
+         "       procsim-exercise key EXERCISES.json [--format FORMAT] [--out FILE]\n"
+         "       procsim-exercise grade EXERCISES.json ANSWERS.json\n"
+         "\n"
+         "Makes exercises on process dispatching from a seed, each a short script of\n"
+         "procsim-script with questions about the lists, the device map, the statistics\n"
+         "and the reasons of the trace; prints their key; grades answers with partial\n"
+         "credit, explaining each mistake with the rule that decided it.\n"
+         "\n" +
+         optionLines(kMakeOptions, 18) +
+         "\n"
+         "grade prints one JSON line per question and a last line with the totals.\n"
+         "ANSWERS.json: {\"EXERCISE ID\": {\"QUESTION ID\": ANSWER, ...}, ...}.\n"
+         "\n"
+         "Exit status: 0 done, 1 an exercise or answer file that does not fit (nothing\n"
+         "graded), 2 unusable options. See procsim-exercise(1).\n";
+}
 
 int usage(const std::string& message) {
   std::cerr << "procsim-exercise: " << message << "\nTry 'procsim-exercise --help'.\n";
@@ -76,52 +90,10 @@ std::optional<std::uint64_t> number(std::string_view s) {
   return v;
 }
 
-// The options after the command: --name VALUE or --name=VALUE, and the
-// other words in order.
-struct Parsed {
-  std::map<std::string, std::string> options;
-  std::vector<std::string> words;
-  std::string problem;
-};
-
-Parsed parse(int argc, char** argv, const std::vector<std::string_view>& known) {
-  Parsed p;
-  bool ended = false;
-  for (int i = 2; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!ended && arg == "--") {
-      ended = true;
-      continue;
-    }
-    if (ended || arg.size() < 2 || arg.substr(0, 2) != "--") {
-      p.words.emplace_back(arg);
-      continue;
-    }
-    std::string name(arg), value;
-    bool inlineValue = false;
-    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-      name = std::string(arg.substr(0, eq));
-      value = std::string(arg.substr(eq + 1));
-      inlineValue = true;
-    }
-    if (std::find(known.begin(), known.end(), name) == known.end()) {
-      p.problem = "unknown option '" + std::string(arg) + "'";
-      return p;
-    }
-    if (!inlineValue) {
-      if (i + 1 >= argc) {
-        p.problem = "option '" + name + "' needs a value";
-        return p;
-      }
-      value = argv[++i];
-    }
-    if (p.options.count(name)) {
-      p.problem = "option '" + name + "' given twice";
-      return p;
-    }
-    p.options[name] = value;
-  }
-  return p;
+// The options after the command word, read by the programs' one reader.
+std::optional<GivenOptions> parse(int argc, char** argv, std::span<const OptionSpec> table,
+                                  std::string& error) {
+  return readOptions(table, std::vector<std::string>(argv + 2, argv + argc), error);
 }
 
 std::optional<std::string> readFile(const std::string& path, std::string& problem) {
@@ -193,14 +165,12 @@ int write(const std::string& text, const std::optional<std::string>& out) {
 }
 
 int make(int argc, char** argv) {
-  const Parsed p = parse(
-      argc, argv, {"--edition", "--topic", "--seed", "--count", "--format", "--out", "--script"});
-  if (!p.problem.empty()) return usage(p.problem);
-  if (!p.words.empty()) return usage("make takes no file: '" + p.words.front() + "'");
-  const auto get = [&](const char* name) -> std::optional<std::string> {
-    const auto it = p.options.find(name);
-    return it == p.options.end() ? std::nullopt : std::optional(it->second);
-  };
+  std::string error;
+  const auto p = parse(argc, argv, kMakeOptions, error);
+  if (!p) return usage(error);
+  if (p->script)
+    return usage("make takes no file: '" + *p->script + "' (a script comes with --script)");
+  const auto get = [&](const char* name) { return p->value(name); };
   const auto script = get("--script");
   if (!get("--topic") && !script) return usage("missing option '--topic TOPIC'");
   const auto topic = topicNamed(get("--topic").value_or("mixed"));
@@ -245,32 +215,37 @@ int make(int argc, char** argv) {
 }
 
 int key(int argc, char** argv) {
-  const Parsed p = parse(argc, argv, {"--format", "--out"});
-  if (!p.problem.empty()) return usage(p.problem);
-  if (p.words.size() != 1) return usage("key needs one exercise file");
-  const auto f = p.options.find("--format");
-  const std::string format = f == p.options.end() ? "markdown" : f->second;
+  std::string error;
+  const auto p = parse(argc, argv, kKeyOptions, error);
+  if (!p) return usage(error);
+  if (!p->script) return usage("key needs an exercise file");
+  const std::string format = p->value("--format").value_or("markdown");
   if (!knownFormat(format)) return usage("unknown format '" + format + "'");
   int status = kDone;
-  const auto set = readSet(p.words[0], status);
+  const auto set = readSet(*p->script, status);
   if (!set) return status;
-  const auto out = p.options.find("--out");
-  return write(formatted(*set, format, true),
-               out == p.options.end() ? std::nullopt : std::optional(out->second));
+  return write(formatted(*set, format, true), p->value("--out"));
 }
 
 int grade(int argc, char** argv) {
-  const Parsed p = parse(argc, argv, {});
-  if (!p.problem.empty()) return usage(p.problem);
-  if (p.words.size() != 2) return usage("grade needs an exercise file and an answer file");
+  // Two files and no option: each word is read alone, so that an option is
+  // refused as the reader refuses it.
+  std::vector<std::string> files;
+  for (int i = 2; i < argc; ++i) {
+    std::string error;
+    const auto p = readOptions({}, {argv[i]}, error);
+    if (!p) return usage(error);
+    if (p->script) files.push_back(*p->script);
+  }
+  if (files.size() != 2) return usage("grade needs an exercise file and an answer file");
   int status = kDone;
-  const auto set = readSet(p.words[0], status);
+  const auto set = readSet(files[0], status);
   if (!set) return status;
   std::string problem;
-  const auto answers = readJson(p.words[1], problem);
-  if (!answers) return badFile(p.words[1], problem);
+  const auto answers = readJson(files[1], problem);
+  if (!answers) return badFile(files[1], problem);
   if (const std::string fit = answersProblem(*set, *answers); !fit.empty())
-    return badFile(p.words[1], fit);
+    return badFile(files[1], fit);
   const auto grades = gradeSet(*set, *answers);
   std::string out;
   for (const Grade& g : grades) out += gradeJson(g).dump() + "\n";
@@ -285,7 +260,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--") break;
     if (std::string_view(argv[i]) == "--help") {
-      std::cout << kHelp << std::flush;
+      std::cout << helpText() << std::flush;
       return kDone;
     }
   }
