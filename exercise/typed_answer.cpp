@@ -40,8 +40,7 @@ std::optional<long long> numberOf(const std::string& text) {
 }  // namespace
 
 std::optional<Json> typedLists(const TypedLists& typed) {
-  if (trimmed(typed.run).empty() && trimmed(typed.available).empty() &&
-      trimmed(typed.away).empty())
+  if (trimmed(typed.run).empty() && trimmed(typed.available).empty() && trimmed(typed.away).empty())
     return std::nullopt;
   Json a = Json::object();
   const Json run = namesOf(typed.run);

@@ -88,8 +88,8 @@ bool ExerciseView::openSet(const QString& path, QString& error) {
     return false;
   }
   const QByteArray bytes = file.readAll();
-  const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
-                                false);
+  const Json json =
+      Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
   if (json.is_discarded()) {
     error = tr("%1: not JSON").arg(name);
     return false;
@@ -100,8 +100,8 @@ bool ExerciseView::openSet(const QString& path, QString& error) {
     return false;
   }
   set_ = std::make_unique<exercise::ExerciseSet>(std::get<exercise::ExerciseSet>(std::move(read)));
-  heading_->setText(tr("%1: %n exercise(s)", nullptr, static_cast<int>(set_->exercises.size()))
-                        .arg(name));
+  heading_->setText(
+      tr("%1: %n exercise(s)", nullptr, static_cast<int>(set_->exercises.size())).arg(name));
   exercises_->clear();
   for (const Exercise& ex : set_->exercises) exercises_->addItem(qstr(ex.id));
   exercises_->setEnabled(!set_->exercises.empty());
@@ -189,14 +189,13 @@ void ExerciseView::check() {
     const Grade& g = grades[i];
     out += tr("%1: %2 of 1%3\n")
                .arg(qstr(g.question), scoreText(g.score),
-                    !g.answered ? tr(" (not answered)") : g.right ? tr(", right") : QString());
+                    !g.answered ? tr(" (not answered)")
+                    : g.right   ? tr(", right")
+                                : QString());
     for (const std::string& s : g.explanation) out += QStringLiteral("  ") + qstr(s) + '\n';
   }
   const exercise::Totals t = exercise::totalsOf(grades);
-  out += tr("Total: %1 of %2, %3 answered.\n")
-             .arg(scoreText(t.total))
-             .arg(t.max)
-             .arg(t.answered);
+  out += tr("Total: %1 of %2, %3 answered.\n").arg(scoreText(t.total)).arg(t.max).arg(t.answered);
   outcome_->setPlainText(out);
   if (line > 0) emit lineWanted(line);
 }

@@ -104,7 +104,8 @@ class ExerciseViewTest : public QObject {
     typeKey(view, ex);
     QTest::mouseClick(view.checkButton(), Qt::LeftButton);
     const QString n = QString::number(ex.questions.size());
-    QVERIFY2(view.outcome()->toPlainText().contains(QStringLiteral("Total: %1 of %1, %1 answered.").arg(n)),
+    QVERIFY2(view.outcome()->toPlainText().contains(
+                 QStringLiteral("Total: %1 of %1, %1 answered.").arg(n)),
              qPrintable(view.outcome()->toPlainText()));
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.at(0).at(0).toULongLong(), ex.questions[0].afterLine);
