@@ -147,8 +147,8 @@ class Simulation {
   // The steps of the dispatcher pass, over the devices' holders of one pass.
   struct PassState;
   void gatherHolders(PassState& pass);
-  bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
-                           const RowSummary& wants, unsigned contested) const;
+  bool outranksEveryHolder(PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
+                           unsigned contested) const;
   template <bool Reporting>
   unsigned admitWaiting();
   template <bool Reporting>
