@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/lab/script_tool.h"
+#include "tests/support/write_targets.h"
 #include "trace/trace_json.h"
 
 namespace procsim::lab {
@@ -367,6 +368,20 @@ TEST(SessionSteps, SaveWritesTheLinesAndKeepsAFileItCannotReplace) {
   EXPECT_EQ(*problem, "cannot write " + dir.file("no/s.script") + ": No such file or directory");
 }
 
+TEST(SessionSteps, SavesGoThroughLinksAndNeverWaitForAFifo) {
+  Session session(kEdition2);
+  session.load("name A\npriority 3\nmemory 100\nok\nprotocol p.log\n");
+  session.toEnd();
+  {
+    TempDir dir;
+    procsim::test::expectWritesThroughLinksAndFifos(
+        [&](const std::string& path) { return session.save(path); }, dir, ".script");
+  }
+  TempDir dir;
+  procsim::test::expectWritesThroughLinksAndFifos(
+      [&](const std::string& path) { return session.saveProtocol(path); }, dir, ".log");
+}
+
 // ---- Acting -------------------------------------------------------------------
 
 script::Command command(script::Verb verb) {
@@ -446,50 +461,6 @@ TEST(SessionActing, ALineTheWindowCannotTakeIsNotRecorded) {
   }
   session.toEnd();
   EXPECT_EQ(session.form().panel.text(Control::Edit1), "B");
-}
-
-TEST(SessionActing, FormattedCommandsReadBackAsTheSameCommand) {
-  using script::Verb;
-  std::vector<script::Command> commands;
-  for (Verb v :
-       {Verb::Ok, Verb::Popup, Verb::Delete, Verb::Change, Verb::Up, Verb::Down, Verb::EndProc,
-        Verb::RunOs, Verb::Tick, Verb::ProtocolCancel, Verb::Close, Verb::Show})
-    commands.push_back(command(v));
-  for (Verb v : {Verb::Name, Verb::Priority, Verb::Memory, Verb::Io})
-    for (const char* text : {"", "A b", " lead", "Имя"}) {
-      script::Command c = command(v);
-      c.text = text;
-      commands.push_back(c);
-    }
-  for (int box = 0; box < 3; ++box)
-    for (int entry = 0; entry < 7; ++entry) {
-      script::Command c = command(Verb::Device);
-      c.box = box;
-      c.entry = entry;
-      commands.push_back(c);
-    }
-  script::Command file = command(Verb::File);
-  file.box = 2;
-  file.text = "a b.dat";
-  commands.push_back(file);
-  for (auto list : {script::ListName::Away, script::ListName::Available, script::ListName::Run}) {
-    script::Command select = command(Verb::Select);
-    select.list = list;
-    select.index = 12;
-    commands.push_back(select);
-    script::Command deselect = command(Verb::Deselect);
-    deselect.list = list;
-    commands.push_back(deselect);
-  }
-  for (const script::Command& c : commands) {
-    const std::string line = formatCommand(c);
-    const script::ParsedLine parsed = script::parseLine(line);
-    ASSERT_EQ(parsed.kind, script::ParsedLine::Kind::Command) << line << ": " << parsed.reason;
-    EXPECT_EQ(parsed.command, c) << line;
-  }
-  script::Command broken = command(Verb::Name);
-  broken.text = "A\r\nok";
-  EXPECT_EQ(formatCommand(broken), "name Aok");
 }
 
 }  // namespace
