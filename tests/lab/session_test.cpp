@@ -342,6 +342,29 @@ TEST(SessionSteps, ProtocolLinesWriteIntoMemoryOnly) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), session.protocolText());
 }
 
+TEST(SessionSteps, RefusedStepsAreCountedAndTheFirstNamed) {
+  Session session(kEdition1);
+  session.load("name A\nfrobnicate\nok\nrunos\nok now\n");
+  const Session::RefusedSteps refused = session.refusedSteps();
+  EXPECT_EQ(refused.count, 3u);  // an unknown word, a verb of other editions, an argument too many
+  ASSERT_NE(refused.first, nullptr);
+  EXPECT_EQ(refused.first->line, 2u);
+  session.load("name A\nok\n");
+  EXPECT_EQ(session.refusedSteps().count, 0u);
+  EXPECT_EQ(session.refusedSteps().first, nullptr);
+}
+
+TEST(SessionSteps, TheNotesOfAStepAreTheCommentsJustAboveIt) {
+  Session session(kEdition2);
+  session.load(
+      "#! --edition 2\n# A arrives\nname A\n\n# not about ok\n\n#   Ok admits A  \n#\n"
+      "#!not a note\nok\nshow\n");
+  ASSERT_EQ(session.stepCount(), 3u);
+  EXPECT_EQ(session.notesBefore(1), std::vector<std::string>{"A arrives"});
+  EXPECT_EQ(session.notesBefore(2), (std::vector<std::string>{"Ok admits A", ""}));
+  EXPECT_TRUE(session.notesBefore(3).empty());
+}
+
 TEST(SessionSteps, LoadFileNamesTheFileItCannotRead) {
   TempDir dir;
   Session session(kEdition1);
