@@ -71,7 +71,7 @@ std::vector<Case> allCases() {
   // Long enough to cross many checkpoints, with a protocol that grows all along.
   for (int edition = 1; edition <= 4; ++edition) {
     Case c{"random_edition" + std::to_string(edition), edition,
-           test::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
+           script::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
     c.lines.insert(c.lines.begin() + 5, "protocol @DIR@/random.log");
     c.lines.push_back("close");
     cases.push_back(std::move(c));
