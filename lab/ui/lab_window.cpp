@@ -712,8 +712,7 @@ void LabWindow::setPlaying(bool on) {
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 
-// One quantum on: to the end of the current column if the position is not
-// there yet, else to the end of the next one; without a clock a column is a step.
+// One quantum on, as the timeline counts it.
 void LabWindow::playTick() {
   const Session& s = *session_;
   const bool keep = keepLater_;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <regex>
 
+#include "script/options.h"
 #include "tests/lab/script_tool.h"
 #include "tests/support/write_targets.h"
 #include "trace/trace_json.h"
@@ -42,17 +43,17 @@ constexpr std::string_view kDirMark = "@DIR@";
 // is never refused).
 std::vector<Case> scenarioCases() {
   std::vector<Case> cases;
-  const std::regex edition(R"(--edition[ =]([1-4]))"), date(R"(--date ([^ ]+))"),
-      time(R"(--time ([^ ]+))");
+  const std::regex date(R"(--date ([^ ]+))"), time(R"(--time ([^ ]+))");
   for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
     if (entry.path().extension() != ".script") continue;
     std::vector<std::string> lines = readLines(entry.path().string());
     for (std::string& l : lines)
       if (!l.empty() && l.back() == '\r') l.pop_back();
+    const script::EditionLine asked =
+        lines.empty() ? script::EditionLine{} : script::editionOf(lines[0]);
+    if (!asked.edition) continue;
+    Case c{entry.path().stem().string(), asked.edition->number, lines};
     std::smatch m;
-    if (lines.empty() || lines[0].rfind("#! ", 0) != 0 || !std::regex_search(lines[0], m, edition))
-      continue;
-    Case c{entry.path().stem().string(), m[1].str()[0] - '0', lines};
     if (std::regex_search(lines[0], m, date)) c.date = m[1].str();
     if (std::regex_search(lines[0], m, time)) c.time = m[1].str();
     const bool setUp = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -67,7 +68,6 @@ std::vector<Case> scenarioCases() {
 
 std::vector<Case> allCases() {
   std::vector<Case> cases = scenarioCases();
-  // Long enough to cross many checkpoints.
   // Long enough to cross many checkpoints, with a protocol that grows all along.
   for (int edition = 1; edition <= 4; ++edition) {
     Case c{"random_edition" + std::to_string(edition), edition,
