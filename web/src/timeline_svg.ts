@@ -76,13 +76,16 @@ export interface Picture {
   height: number;
 }
 
-// The column width that fits the columns into `width`, within 0.5 to 12 pixels.
-export function pictureSize(t: Timeline, width: number): Picture {
-  const columnWidth = t.columns > 0 ? Math.min(12, Math.max(0.5, (width - LABEL_WIDTH) / t.columns)) : 12;
+// The legend's width: the picture is never narrower.
+export const LEGEND_WIDTH = 760;
+
+// The column width that fits the columns into `width`, within 0.5 to `widest` pixels.
+export function pictureSize(t: Timeline, width: number, widest = 12): Picture {
+  const columnWidth = t.columns > 0 ? Math.min(widest, Math.max(0.5, (width - LABEL_WIDTH) / t.columns)) : widest;
   const lanes = FIRST_PROCESS_LANE + t.processes.length;
   return {
     columnWidth,
-    width: Math.ceil(LABEL_WIDTH + columnWidth * t.columns),
+    width: Math.max(LEGEND_WIDTH, Math.ceil(LABEL_WIDTH + columnWidth * t.columns)),
     height: AXIS_HEIGHT + lanes * LANE_HEIGHT + LEGEND_HEIGHT,
   };
 }
@@ -90,8 +93,8 @@ export function pictureSize(t: Timeline, width: number): Picture {
 const f = (n: number) => (Math.round(n * 100) / 100).toString();
 
 // The whole picture as SVG text. `marker`: the current column, drawn over it.
-export function timelineSvg(t: Timeline, width: number, colours: TimelineColours = LIGHT, marker?: number): string {
-  const pic = pictureSize(t, width);
+export function timelineSvg(t: Timeline, width: number, colours: TimelineColours = LIGHT, marker?: number, widest = 12): string {
+  const pic = pictureSize(t, width, widest);
   const cw = pic.columnWidth;
   const x = (c: number) => LABEL_WIDTH + cw * c;
   const top = (lane: number) => AXIS_HEIGHT + lane * LANE_HEIGHT;

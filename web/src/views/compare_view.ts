@@ -14,7 +14,7 @@ export function renderCompare(container: HTMLElement, edition: number, here: Sta
     : h('p', {}, `Editions ${edition} and ${other.edition} never part on this script.`);
   const row = (l: ListName) => h('tr', {}, h('th', { scope: 'row' }, l), h('td', {}, names(here, l)), h('td', {}, names(other.state, l)));
   container.replaceChildren(verdict,
-    h('table', { class: 'compare' }, h('caption', {}, 'The lists at the current step'),
+    h('div', { class: 'list-wrap', tabindex: 0, role: 'region', 'aria-label': 'The lists side by side' }, h('table', { class: 'compare' }, h('caption', {}, 'The lists at the current step'),
       h('thead', {}, h('tr', {}, h('th', { scope: 'col' }, 'list'), h('th', { scope: 'col' }, `edition ${edition}`), h('th', { scope: 'col' }, `edition ${other.edition}`))),
-      h('tbody', {}, row('run'), row('available'), row('away'))));
+      h('tbody', {}, row('run'), row('available'), row('away')))));
 }

@@ -6,6 +6,9 @@
 import type { Timeline } from '../engine/types';
 import { DEVICE_NAMES, FIRST_PROCESS_LANE, LEGEND_HEIGHT, hitTest, markerSvg, pictureSize, timelineSvg, type TimelineColours } from '../timeline_svg';
 
+// On the page a short run's columns may be wider than in the exported picture.
+const WIDEST = 40;
+
 const STATE_WORDS: Record<string, string> = { '0': 'not in the lists', '1': 'waiting (away list)', '2': 'ready (available list)', '3': 'running' };
 
 export interface TimelineHost {
@@ -33,11 +36,11 @@ export class TimelineView {
   build(width: number): void {
     const t = this.host.timeline();
     this.timeline = t;
-    const pic = pictureSize(t, width);
+    const pic = pictureSize(t, width, WIDEST);
     this.columnWidth = pic.columnWidth;
     this.height = pic.height - LEGEND_HEIGHT;
     const label = t.columns === 0 ? 'Timeline: empty' : `Timeline of ${t.columns} ${t.axis === 'quanta' ? 'quanta' : 'steps'} and ${t.processes.length} processes`;
-    this.container.innerHTML = timelineSvg(t, width, this.host.colours()).replace('<svg ', `<svg role="img" aria-label="${label}" `);
+    this.container.innerHTML = timelineSvg(t, width, this.host.colours(), undefined, WIDEST).replace('<svg ', `<svg role="img" aria-label="${label}" `);
     const svg = this.container.querySelector('svg')!;
     this.markerHost = document.createElementNS('http://www.w3.org/2000/svg', 'g');
     svg.append(this.markerHost);
