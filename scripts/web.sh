@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The browser edition: bash scripts/web.sh build | test | serve [PORT] | bench
+# The browser edition: bash scripts/web.sh build | test | serve [PORT] | bench | screenshot
 #   build  installs what is missing (Debian's emscripten, nodejs and npm where
 #          node is absent, the npm packages of web/package-lock.json), builds
 #          the engine in WebAssembly and the page into web/dist
@@ -8,6 +8,7 @@
 #          in Debian's chromium against build/default's procsim-script
 #   serve  builds, then serves web/dist on 127.0.0.1 and prints the address
 #   bench  builds, then measures the page in headless chromium
+#   screenshot  builds, then renders docs/screenshots/procsim-web.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -41,5 +42,9 @@ case "${1:-build}" in
     web_build chromium
     (cd web && node bench/page_bench.mjs)
     ;;
-  *) echo "usage: $0 [build|test|serve [PORT]|bench]" >&2; exit 2 ;;
+  screenshot)
+    web_build chromium
+    (cd web && node screenshot.mjs ../docs/screenshots/procsim-web.png)
+    ;;
+  *) echo "usage: $0 [build|test|serve [PORT]|bench|screenshot]" >&2; exit 2 ;;
 esac

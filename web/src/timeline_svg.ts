@@ -76,8 +76,6 @@ export interface Picture {
   height: number;
 }
 
-// The legend's width: the picture is never narrower.
-export const LEGEND_WIDTH = 760;
 
 // The column width that fits the columns into `width`, within 0.5 to `widest` pixels.
 export function pictureSize(t: Timeline, width: number, widest = 12): Picture {
@@ -206,13 +204,17 @@ export const LEGEND: readonly { text: string; swatch?: keyof TimelineColours; ma
   { text: 'deleted', mark: MARK.delete },
 ];
 
+const legendStep = (text: string) => 24 + text.length * 6.5;
+// The legend's width: the picture is never narrower.
+export const LEGEND_WIDTH = Math.ceil(8 + LEGEND.reduce((w, e) => w + legendStep(e.text), 0));
+
 function legend(out: string[], y: number, colours: TimelineColours) {
   let x0 = 4;
   for (const e of LEGEND) {
     if (e.swatch) out.push(`<rect x="${x0}" y="${y}" width="12" height="12" fill="${colours[e.swatch]}"/>`);
-    else if (e.mark) out.push(markShapes(e.mark, x0 + 3, x0 + 6, y - 3, LANE_HEIGHT, 6, colours));
+    else if (e.mark) out.push(markShapes(e.mark, x0 + 3, x0 + 6, y, 12, 6, colours));
     out.push(`<text x="${x0 + 16}" y="${y + 10}">${e.text}</text>`);
-    x0 += 22 + e.text.length * 6;
+    x0 += legendStep(e.text);
   }
 }
 

@@ -115,8 +115,9 @@ export class Engine {
     return JSON.parse(this.wb.reasonsAt(id, column)) as string[];
   }
   columns(edition = this.edition): string[] {
-    return JSON.parse(this.module.columns(edition)) as string[];
+    return (this.columnsCache[edition] ??= JSON.parse(this.module.columns(edition)) as string[]);
   }
+  private readonly columnsCache: Record<number, string[]> = {};
 
   private changed(): void {
     this.stepsCache = null;

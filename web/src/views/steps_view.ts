@@ -25,7 +25,7 @@ export class StepsView {
     lines.forEach((text, i) => {
       const n = byLine.get(i + 1);
       if (n === undefined) {
-        rows.push(h('li', { class: 'skip', 'aria-hidden': 'true' }, text === '' ? ' ' : text));
+        rows.push(h('li', { class: 'comment', 'aria-hidden': 'true' }, text === '' ? ' ' : text));
         return;
       }
       const s = steps[n - 1];
@@ -51,7 +51,7 @@ export class StepsView {
     li.setAttribute('aria-selected', 'true');
     this.list.setAttribute('aria-activedescendant', li.id);
     // Scrolled into view within the list only, without moving the page.
-    const top = li.offsetTop - this.list.offsetTop;
+    const top = li.offsetTop; // the list is the rows' offset parent
     if (top < this.list.scrollTop || top + li.offsetHeight > this.list.scrollTop + this.list.clientHeight)
       this.list.scrollTop = top - this.list.clientHeight / 2;
   }

@@ -4,7 +4,7 @@
 // over a lane tells who is there and why.
 
 import type { Timeline } from '../engine/types';
-import { DEVICE_NAMES, FIRST_PROCESS_LANE, LEGEND_HEIGHT, hitTest, markerSvg, pictureSize, timelineSvg, type TimelineColours } from '../timeline_svg';
+import { DEVICE_NAMES, FIRST_PROCESS_LANE, LABEL_WIDTH, LEGEND_HEIGHT, hitTest, pictureSize, timelineSvg, type TimelineColours } from '../timeline_svg';
 
 // On the page a short run's columns may be wider than in the exported picture.
 const WIDEST = 40;
@@ -22,7 +22,7 @@ export class TimelineView {
   private timeline: Timeline | null = null;
   private columnWidth = 12;
   private height = 0;
-  private markerHost: SVGGElement | null = null;
+  private marker: HTMLElement | null = null;
 
   constructor(private readonly container: HTMLElement, private readonly tooltip: HTMLElement, private readonly host: TimelineHost) {
     container.addEventListener('click', (e) => {
@@ -41,14 +41,22 @@ export class TimelineView {
     this.height = pic.height - LEGEND_HEIGHT;
     const label = t.columns === 0 ? 'Timeline: empty' : `Timeline of ${t.columns} ${t.axis === 'quanta' ? 'quanta' : 'steps'} and ${t.processes.length} processes`;
     this.container.innerHTML = timelineSvg(t, width, this.host.colours(), undefined, WIDEST).replace('<svg ', `<svg role="img" aria-label="${label}" `);
-    const svg = this.container.querySelector('svg')!;
-    this.markerHost = document.createElementNS('http://www.w3.org/2000/svg', 'g');
-    svg.append(this.markerHost);
+    // The current column's marker lies over the picture, apart from it, so
+    // that moving it costs no layout of the picture's many shapes.
+    const c = this.host.colours();
+    this.marker = document.createElement('div');
+    this.marker.className = 'timeline-marker';
+    this.marker.setAttribute('aria-hidden', 'true');
+    const w = Math.max(this.columnWidth, 2);
+    Object.assign(this.marker.style, { width: `${w}px`, height: `${this.height}px`, background: `${c.marker}29`, borderLeft: `${w / 2 - 1}px solid transparent` });
+    this.marker.append(Object.assign(document.createElement('div'), { style: `width:2px;height:100%;background:${c.marker}` }));
+    this.container.append(this.marker);
   }
 
   mark(column: number): void {
-    if (!this.markerHost || !this.timeline) return;
-    this.markerHost.innerHTML = column < this.timeline.columns ? markerSvg(column, this.columnWidth, this.height, this.host.colours()) : '';
+    if (!this.marker || !this.timeline) return;
+    this.marker.hidden = column >= this.timeline.columns;
+    this.marker.style.transform = `translateX(${LABEL_WIDTH + this.columnWidth * column}px)`;
   }
 
   private hit(e: MouseEvent) {
