@@ -277,38 +277,57 @@ void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
   if (ProcessRow* running = run.item(0)) {
-    if (edition_.rotationDoesInOut) InOut(*running);
-    ProcessRow& back = available.add();
-    CopyItem(back, *running);
+    yielded = yieldProcessor(*running, cause);
     target = running;
-    if (tracing()) {
-      TraceEvent yield = traceEvent(TraceKind::Yield, back);
-      yield.from = run.name();
-      yield.to = available.name();
-      yield.cause = cause;
-      yield.rival = traced(*available.item(0));
-      yielded = yield.process;
-      report(yield);
-    }
   } else if (!available.empty()) {
     target = &run.add();
   } else {
     return;
   }
-  if (ProcessRow* first = available.item(0)) {
-    CopyItem(*target, *first);
-    available.remove(*first);
-    EventCounters::bump(counters.process_run);
-    if (tracing()) {
-      TraceEvent runs = traceEvent(TraceKind::Run, *target);
-      runs.from = available.name();
-      runs.to = run.name();
-      runs.cause = cause;
-      runs.rival = std::move(yielded);
-      if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
-      report(runs);
-    }
-  }
+  if (ProcessRow* first = available.item(0)) dispatch(*target, *first, cause, std::move(yielded));
+}
+
+// The running process goes back to the available list (after one
+// input/output operation where the rotation counts them); its row stays in
+// the run list until the next process is copied over it. Returns who
+// yielded, for the run event (none without a trace).
+TracedProcess Simulation::yieldProcessor(ProcessRow& running, RotationCause cause) {
+  if (edition_.rotationDoesInOut) InOut(running);
+  ProcessRow& back = available.add();
+  CopyItem(back, running);
+  return tracing() ? reportYield(back, cause) : TracedProcess{};
+}
+
+// `first` takes the processor: copied over the run row `target`, it leaves
+// the available list, counted in process_run.
+void Simulation::dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause,
+                          TracedProcess yielded) {
+  CopyItem(target, first);
+  available.remove(first);
+  EventCounters::bump(counters.process_run);
+  if (tracing()) reportRun(target, cause, std::move(yielded));
+}
+
+TracedProcess Simulation::reportYield(const ProcessRow& back, RotationCause cause) const {
+  TraceEvent yield = traceEvent(TraceKind::Yield, back);
+  yield.from = run.name();
+  yield.to = available.name();
+  yield.cause = cause;
+  yield.rival = traced(*available.item(0));
+  TracedProcess yielded = yield.process;
+  report(yield);
+  return yielded;
+}
+
+void Simulation::reportRun(const ProcessRow& running, RotationCause cause,
+                           TracedProcess yielded) const {
+  TraceEvent runs = traceEvent(TraceKind::Run, running);
+  runs.from = available.name();
+  runs.to = run.name();
+  runs.cause = cause;
+  runs.rival = std::move(yielded);
+  if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
+  report(runs);
 }
 
 void Simulation::Timer1Timer() {
@@ -349,42 +368,43 @@ void Simulation::Label11Click() {
   ProcessRow* running = run.item(0);
   if (!running) return;
   _write_proc(tags::EndProc, *running);
-  const auto endRunning = [&] {
-    TracedProcess ended;
-    if (tracing()) ended = traced(*running);
-    run.remove(*running);
-    if (tracing()) {
-      TraceEvent end = traceEvent(TraceKind::End);
-      end.process = std::move(ended);
-      end.from = run.name();
-      report(end);
-    }
-  };
   switch (edition_.endProc) {
     case EndProcForm::PassThenRotation:
       // Deleting the row under change ends its change (the reference reads
       // as none from then on).
-      if (editedRow.refersTo(running)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
-      endRunning();
+      if (editedRow.refersTo(running)) cancelChange(CancelCause::EndProc);
+      endRunning(*running);
       _reproc();
       _rerun(RotationCause::End);
       break;
     case EndProcForm::ForgetThenRotation: {
+      // The references to the ended row and to its successor are forgotten
+      // without a pass.
       const ProcessRow* next = available.item(0);
-      if (editedRow.refersTo(running) || editedRow.refersTo(next)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
+      if (editedRow.refersTo(running) || editedRow.refersTo(next))
+        cancelChange(CancelCause::EndProc);
       if (selectedRow.refersTo(running) || selectedRow.refersTo(next)) selectedRow.reset();
-      endRunning();
+      endRunning(*running);
       _rerun(RotationCause::End);
       break;
     }
   }
   EventCounters::bump(counters.process_end);
+}
+
+// The running row leaves the run list, its process ended.
+void Simulation::endRunning(ProcessRow& running) {
+  TracedProcess ended;
+  if (tracing()) ended = traced(running);
+  run.remove(running);
+  if (tracing()) reportEnd(std::move(ended));
+}
+
+void Simulation::reportEnd(TracedProcess ended) const {
+  TraceEvent end = traceEvent(TraceKind::End);
+  end.process = std::move(ended);
+  end.from = run.name();
+  report(end);
 }
 
 void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
@@ -395,10 +415,12 @@ void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
 
 void Simulation::forgetReferences(CancelCause cause) {
   selectedRow.reset();
-  if (editedRow) {
-    traceCancel(cause);
-    editedRow.reset();
-  }
+  if (editedRow) cancelChange(cause);
+}
+
+void Simulation::cancelChange(CancelCause cause) {
+  traceCancel(cause);
+  editedRow.reset();
 }
 
 void Simulation::report(TraceEvent& event) const {

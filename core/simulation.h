@@ -142,6 +142,8 @@ class Simulation {
   static TraceEvent traceEvent(TraceKind kind, const ProcessRow& row);
   // The pending change ends: a cancel event for editedRow, if any.
   void traceCancel(CancelCause cause) const;
+  // The pending change ends: traced, and editedRow forgotten.
+  void cancelChange(CancelCause cause);
 
  private:
   // The steps of the dispatcher pass, over the devices' holders of one pass.
@@ -159,6 +161,13 @@ class Simulation {
                  unsigned contested) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
+  // The steps of the rotation and of "EndProc", and the events they report.
+  TracedProcess yieldProcessor(ProcessRow& running, RotationCause cause);
+  void dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause, TracedProcess yielded);
+  void endRunning(ProcessRow& running);
+  TracedProcess reportYield(const ProcessRow& back, RotationCause cause) const;
+  void reportRun(const ProcessRow& running, RotationCause cause, TracedProcess yielded) const;
+  void reportEnd(TracedProcess ended) const;
   void setDeviceMap(std::string map);
   // The pass's map of busy devices, traced where it changes.
   void showDeviceMap(unsigned busy);

@@ -41,9 +41,6 @@ class StepsView;
 class TimelineView;
 class WhyView;
 
-// The edition that a script's first line asks for ("#! --edition 3"), or 0.
-int scriptEdition(const std::vector<std::string>& lines);
-
 class LabWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -61,8 +58,10 @@ class LabWindow : public QMainWindow {
   bool saveScript(const QString& path);
   void setEdition(int number);
   void seekTo(std::size_t position);
-  // Appends `lines` at the current step, asking first what becomes of the
+  // Appends `commands` at the current step, asking first what becomes of the
   // later steps when there are any.
+  void actCommands(const std::vector<script::Command>& commands);
+  // The same for lines as a script spells them.
   void act(const QStringList& lines);
   void setPlaying(bool playing);
   bool playing() const { return play_.isActive(); }
@@ -135,6 +134,7 @@ class LabWindow : public QMainWindow {
   void showProtocol(const QString& text);
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
+  void appendLines(const std::vector<std::string>& lines);
   void updateTitle();
   QString suggestedPath(const QString& fallback, const QString& suffix) const;
 

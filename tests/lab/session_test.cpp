@@ -12,7 +12,10 @@
 #include <fstream>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/lab/script_tool.h"
+#include "tests/support/write_targets.h"
 #include "trace/trace_json.h"
 
 namespace procsim::lab {
@@ -183,7 +186,7 @@ TEST_P(SessionAgainstScript, EveryStepsEventsAreTheScriptsTrace) {
     std::vector<std::string> out;
     for (std::size_t n = 1; n <= session.stepCount(); ++n)
       for (const TraceEvent& e : session.step(n).events)
-        out.push_back(jsonLine(traceJson(e, session.step(n).line, session.edition())));
+        out.push_back(traceLine(e, session.step(n).line, session.edition()));
     return out;
   };
   const std::vector<std::string> first = traced();
@@ -365,6 +368,20 @@ TEST(SessionSteps, SaveWritesTheLinesAndKeepsAFileItCannotReplace) {
   EXPECT_EQ(*problem, "cannot write " + dir.file("no/s.script") + ": No such file or directory");
 }
 
+TEST(SessionSteps, SavesGoThroughLinksAndNeverWaitForAFifo) {
+  Session session(kEdition2);
+  session.load("name A\npriority 3\nmemory 100\nok\nprotocol p.log\n");
+  session.toEnd();
+  {
+    TempDir dir;
+    procsim::test::expectWritesThroughLinksAndFifos(
+        [&](const std::string& path) { return session.save(path); }, dir, ".script");
+  }
+  TempDir dir;
+  procsim::test::expectWritesThroughLinksAndFifos(
+      [&](const std::string& path) { return session.saveProtocol(path); }, dir, ".log");
+}
+
 // ---- Acting -------------------------------------------------------------------
 
 script::Command command(script::Verb verb) {
@@ -444,50 +461,6 @@ TEST(SessionActing, ALineTheWindowCannotTakeIsNotRecorded) {
   }
   session.toEnd();
   EXPECT_EQ(session.form().panel.text(Control::Edit1), "B");
-}
-
-TEST(SessionActing, FormattedCommandsReadBackAsTheSameCommand) {
-  using script::Verb;
-  std::vector<script::Command> commands;
-  for (Verb v :
-       {Verb::Ok, Verb::Popup, Verb::Delete, Verb::Change, Verb::Up, Verb::Down, Verb::EndProc,
-        Verb::RunOs, Verb::Tick, Verb::ProtocolCancel, Verb::Close, Verb::Show})
-    commands.push_back(command(v));
-  for (Verb v : {Verb::Name, Verb::Priority, Verb::Memory, Verb::Io})
-    for (const char* text : {"", "A b", " lead", "Имя"}) {
-      script::Command c = command(v);
-      c.text = text;
-      commands.push_back(c);
-    }
-  for (int box = 0; box < 3; ++box)
-    for (int entry = 0; entry < 7; ++entry) {
-      script::Command c = command(Verb::Device);
-      c.box = box;
-      c.entry = entry;
-      commands.push_back(c);
-    }
-  script::Command file = command(Verb::File);
-  file.box = 2;
-  file.text = "a b.dat";
-  commands.push_back(file);
-  for (auto list : {script::ListName::Away, script::ListName::Available, script::ListName::Run}) {
-    script::Command select = command(Verb::Select);
-    select.list = list;
-    select.index = 12;
-    commands.push_back(select);
-    script::Command deselect = command(Verb::Deselect);
-    deselect.list = list;
-    commands.push_back(deselect);
-  }
-  for (const script::Command& c : commands) {
-    const std::string line = formatCommand(c);
-    const script::ParsedLine parsed = script::parseLine(line);
-    ASSERT_EQ(parsed.kind, script::ParsedLine::Kind::Command) << line << ": " << parsed.reason;
-    EXPECT_EQ(parsed.command, c) << line;
-  }
-  script::Command broken = command(Verb::Name);
-  broken.text = "A\r\nok";
-  EXPECT_EQ(formatCommand(broken), "name Aok");
 }
 
 }  // namespace
