@@ -143,13 +143,25 @@ struct Simulation::PassState {
   }
 };
 
+template <class Visit>
+inline void Simulation::visitHolders(Visit&& visit) const {
+  if (ProcessRow* running = run.item(0)) visit(*running, run.summary(0));
+  const std::size_t availableCount = available.count();
+  for (std::size_t i = 0; i < availableCount; ++i) visit(*available.item(i), available.summary(i));
+}
+
 // Steps 2 to 4: the running process, then every available one in list order,
 // marks its devices busy.
 inline void Simulation::gatherHolders(PassState& pass) {
-  if (ProcessRow* running = run.item(0)) pass.hold(*running, run.summary(0));
-  const std::size_t availableCount = available.count();
-  for (std::size_t i = 0; i < availableCount; ++i)
-    pass.hold(*available.item(i), available.summary(i));
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+}
+
+std::array<const ProcessRow*, DeviceTable::kRealDevices> Simulation::deviceHolders() const {
+  PassState pass;
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+  std::array<const ProcessRow*, DeviceTable::kRealDevices> holders{};
+  for (std::size_t d = 0; d < holders.size(); ++d) holders[d] = pass.holder[d];
+  return holders;
 }
 
 // Step 5.3, the verdict: true when the waiting process W outranks the holder X
