@@ -160,8 +160,8 @@ class Simulation {
   template <class Visit>
   void visitHolders(Visit&& visit) const;
   void gatherHolders(PassState& pass);
-  bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
-                           const RowSummary& wants, unsigned contested) const;
+  bool outranksEveryHolder(PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
+                           unsigned contested) const;
   template <bool Reporting>
   unsigned admitWaiting();
   template <bool Reporting>

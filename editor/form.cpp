@@ -29,11 +29,7 @@ const std::string& Form::Label9Caption() const {
 
 bool Form::_name() const {
   const std::string& name = panel.text(Control::Edit1);
-  bool taken = false;
-  for (const RowList* list : {&away, &available}) {
-    for (std::size_t i = 0; i < list->count(); ++i)
-      if (list->item(i)->subItem(sub::Name) == name) taken = true;
-  }
+  bool taken = away.countNamed(name) + available.countNamed(name) > 0;
   if (const ProcessRow* running = run.item(0); running && running->subItem(sub::Name) == name)
     taken = true;
   // The process under change keeps its own name.

@@ -325,9 +325,7 @@ StatsTable Session::statistics() const {
   return table;
 }
 
-std::string Session::statisticsJson() const {
-  return jsonLine(procsim::statisticsJson(recorder_->statistics));
-}
+std::string Session::statisticsJson() const { return statisticsLine(recorder_->statistics); }
 
 // ---- Acting -----------------------------------------------------------------
 

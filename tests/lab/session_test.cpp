@@ -13,6 +13,8 @@
 #include <fstream>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "script/options.h"
 #include "tests/lab/script_tool.h"
 #include "tests/support/write_targets.h"
@@ -185,7 +187,7 @@ TEST_P(SessionAgainstScript, EveryStepsEventsAreTheScriptsTrace) {
     std::vector<std::string> out;
     for (std::size_t n = 1; n <= session.stepCount(); ++n)
       for (const TraceEvent& e : session.step(n).events)
-        out.push_back(jsonLine(traceJson(e, session.step(n).line, session.edition())));
+        out.push_back(traceLine(e, session.step(n).line, session.edition()));
     return out;
   };
   const std::vector<std::string> first = traced();
