@@ -99,7 +99,7 @@ class Workbench {
     if (const lab::Step* step = session_->currentStep())
       for (const TraceEvent& e : step->events) {
         if (out.size() > 1) out += ',';
-        out += jsonLine(traceJson(e, step->line, session_->edition()));
+        appendTraceLine(out, e, step->line, session_->edition());
       }
     return out + "]";
   }
