@@ -8,7 +8,9 @@
 
 namespace procsim {
 
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Whether `s` ends with `tail`, which is written in lower case (".svg").
 constexpr bool endsWithNoCase(std::string_view s, std::string_view tail) {

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "script/options.h"
 #include "tests/lab/script_tool.h"
 #include "tests/support/write_targets.h"
 #include "trace/trace_json.h"
@@ -44,17 +45,17 @@ constexpr std::string_view kDirMark = "@DIR@";
 // is never refused).
 std::vector<Case> scenarioCases() {
   std::vector<Case> cases;
-  const std::regex edition(R"(--edition[ =]([1-4]))"), date(R"(--date ([^ ]+))"),
-      time(R"(--time ([^ ]+))");
+  const std::regex date(R"(--date ([^ ]+))"), time(R"(--time ([^ ]+))");
   for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
     if (entry.path().extension() != ".script") continue;
     std::vector<std::string> lines = readLines(entry.path().string());
     for (std::string& l : lines)
       if (!l.empty() && l.back() == '\r') l.pop_back();
+    const script::EditionLine asked =
+        lines.empty() ? script::EditionLine{} : script::editionOf(lines[0]);
+    if (!asked.edition) continue;
+    Case c{entry.path().stem().string(), asked.edition->number, lines};
     std::smatch m;
-    if (lines.empty() || lines[0].rfind("#! ", 0) != 0 || !std::regex_search(lines[0], m, edition))
-      continue;
-    Case c{entry.path().stem().string(), m[1].str()[0] - '0', lines};
     if (std::regex_search(lines[0], m, date)) c.date = m[1].str();
     if (std::regex_search(lines[0], m, time)) c.time = m[1].str();
     const bool setUp = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -69,11 +70,10 @@ std::vector<Case> scenarioCases() {
 
 std::vector<Case> allCases() {
   std::vector<Case> cases = scenarioCases();
-  // Long enough to cross many checkpoints.
   // Long enough to cross many checkpoints, with a protocol that grows all along.
   for (int edition = 1; edition <= 4; ++edition) {
     Case c{"random_edition" + std::to_string(edition), edition,
-           test::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
+           script::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
     c.lines.insert(c.lines.begin() + 5, "protocol @DIR@/random.log");
     c.lines.push_back("close");
     cases.push_back(std::move(c));
@@ -342,6 +342,29 @@ TEST(SessionSteps, ProtocolLinesWriteIntoMemoryOnly) {
   ASSERT_FALSE(session.saveProtocol(dir.file("saved.log")));
   std::ifstream in(dir.file("saved.log"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), session.protocolText());
+}
+
+TEST(SessionSteps, RefusedStepsAreCountedAndTheFirstNamed) {
+  Session session(kEdition1);
+  session.load("name A\nfrobnicate\nok\nrunos\nok now\n");
+  const Session::RefusedSteps refused = session.refusedSteps();
+  EXPECT_EQ(refused.count, 3u);  // an unknown word, a verb of other editions, an argument too many
+  ASSERT_NE(refused.first, nullptr);
+  EXPECT_EQ(refused.first->line, 2u);
+  session.load("name A\nok\n");
+  EXPECT_EQ(session.refusedSteps().count, 0u);
+  EXPECT_EQ(session.refusedSteps().first, nullptr);
+}
+
+TEST(SessionSteps, TheNotesOfAStepAreTheCommentsJustAboveIt) {
+  Session session(kEdition2);
+  session.load(
+      "#! --edition 2\n# A arrives\nname A\n\n# not about ok\n\n#   Ok admits A  \n#\n"
+      "#!not a note\nok\nshow\n");
+  ASSERT_EQ(session.stepCount(), 3u);
+  EXPECT_EQ(session.notesBefore(1), std::vector<std::string>{"A arrives"});
+  EXPECT_EQ(session.notesBefore(2), (std::vector<std::string>{"Ok admits A", ""}));
+  EXPECT_TRUE(session.notesBefore(3).empty());
 }
 
 TEST(SessionSteps, LoadFileNamesTheFileItCannotRead) {

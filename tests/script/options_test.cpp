@@ -25,8 +25,8 @@ TEST(ReadOptions, RefusesEachFaultWithItsMessage) {
            {{"--edition", "1"}, ""},
            {{"--edition=1", "--trace", "s.script"}, ""},
            {{"--edition", "1", "--", "--trace"}, ""},  // a script named --trace
-           {{"--edition", "1", "-"}, ""},               // standard input
-           {{"--edition=", "--file="}, ""},             // empty values are the caller's to judge
+           {{"--edition", "1", "-"}, ""},              // standard input
+           {{"--edition=", "--file="}, ""},            // empty values are the caller's to judge
            {{"--file", "x"}, "missing option '--edition N'"},
            {{"--edition", "1", "--bogus=2"}, "unknown option '--bogus=2'"},
            {{"--edition", "1", "--edition=2"}, "option '--edition' given twice"},
