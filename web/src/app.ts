@@ -52,6 +52,16 @@ export class App {
     this.engine.open(script, edition);
     byId<HTMLSelectElement>('edition').value = String(this.engine.edition);
     this.rebuild();
+    this.sayRefused();
+  }
+
+  // The first refused line of the script, where there is one.
+  private sayRefused(): void {
+    const steps = this.engine.steps();
+    const refused = steps.filter((s) => s.status === 'refused');
+    if (steps.length === 0) this.say('');
+    else if (refused.length === 0) this.say(`${steps.length} steps, none refused.`);
+    else this.say(`${steps.length} steps, ${refused.length} refused, the first: ${refused[0].message}`);
   }
 
   seek(position: number): void {
@@ -140,6 +150,7 @@ export class App {
     byId<HTMLSelectElement>('edition').addEventListener('change', (ev) => {
       this.engine.setEdition(Number((ev.target as HTMLSelectElement).value));
       this.rebuild();
+      this.sayRefused();
       this.updateLink();
     });
     byId<HTMLSelectElement>('compare-edition').addEventListener('change', () => this.renderTab());
@@ -290,7 +301,7 @@ export class App {
 
   private async openFile(file: File): Promise<void> {
     this.open(await file.text(), this.engine.edition);
-    this.say(`Opened ${file.name}: ${this.engine.stepCount} steps.`);
+    this.say(`${file.name}: ${byId('status').textContent}`);
     this.updateLink();
   }
 
