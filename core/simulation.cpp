@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/simulation.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/device_table.h"
 #include "core/event_tags.h"
@@ -92,6 +94,24 @@ struct Simulation::PassState {
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
   std::array<std::int64_t, DeviceTable::kRealDevices> holderRank{};
   unsigned rankKnown = 0;
+  // For each set of devices (bit d for device d), the highest rank among
+  // their holders, built when first asked after the holders changed: a
+  // waiting process outranks every holder of a set with one comparison.
+  std::array<std::int64_t, std::size_t{1} << DeviceTable::kRealDevices> highestRank{};
+  bool highestKnown = false;
+
+  // The highest holder rank of `devices`, each of which has a known rank.
+  std::int64_t highestRankOf(unsigned devices) {
+    if (!highestKnown) {
+      highestRank[0] = INT64_MIN;
+      for (unsigned set = 1; set < highestRank.size(); ++set) {
+        const unsigned lowest = static_cast<unsigned>(__builtin_ctz(set));
+        highestRank[set] = std::max(highestRank[set & (set - 1)], holderRank[lowest]);
+      }
+      highestKnown = true;
+    }
+    return highestRank[devices];
+  }
 
   // `row` marks the devices of `summary` busy and holds them.
   void hold(ProcessRow& row, const RowSummary& summary) {
@@ -101,6 +121,7 @@ struct Simulation::PassState {
       if (devices & 1u) {
         holder[d] = &row;
         holderRank[d] = rank(summary);
+        highestKnown = false;
         if (summary.numbers)
           rankKnown |= 1u << d;
         else
@@ -122,27 +143,33 @@ struct Simulation::PassState {
   }
 };
 
+template <class Visit>
+inline void Simulation::visitHolders(Visit&& visit) const {
+  if (ProcessRow* running = run.item(0)) visit(*running, run.summary(0));
+  const std::size_t availableCount = available.count();
+  for (std::size_t i = 0; i < availableCount; ++i) visit(*available.item(i), available.summary(i));
+}
+
 // Steps 2 to 4: the running process, then every available one in list order,
 // marks its devices busy.
 inline void Simulation::gatherHolders(PassState& pass) {
-  if (ProcessRow* running = run.item(0)) pass.hold(*running, run.summary(0));
-  const std::size_t availableCount = available.count();
-  for (std::size_t i = 0; i < availableCount; ++i)
-    pass.hold(*available.item(i), available.summary(i));
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+}
+
+std::array<const ProcessRow*, DeviceTable::kRealDevices> Simulation::deviceHolders() const {
+  PassState pass;
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+  std::array<const ProcessRow*, DeviceTable::kRealDevices> holders{};
+  for (std::size_t d = 0; d < holders.size(); ++d) holders[d] = pass.holder[d];
+  return holders;
 }
 
 // Step 5.3, the verdict: true when the waiting process W outranks the holder X
 // of every device in `contested` (the busy devices it wants), CompareItem(X, W).
-inline bool Simulation::outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
+inline bool Simulation::outranksEveryHolder(PassState& pass, const ProcessRow& waiting,
                                             const RowSummary& wants, unsigned contested) const {
-  if (wants.numbers && (contested & ~pass.rankKnown) == 0) {
-    // All ranks known: compare them all at once, one bit per device.
-    const std::int64_t waitingRank = rank(wants);
-    unsigned beaten = 0;
-    for (unsigned d = 0; d < pass.holder.size(); ++d)
-      beaten |= static_cast<unsigned>(waitingRank > pass.holderRank[d]) << d;
-    return (contested & ~beaten) == 0;
-  }
+  if (wants.numbers && (contested & ~pass.rankKnown) == 0)
+    return rank(wants) > pass.highestRankOf(contested);
   // A text that is no number: CompareItem reports it as parsing it would.
   for (unsigned d = 0; d < pass.holder.size(); ++d)
     if ((contested >> d) & 1u && !CompareItem(*pass.holder[d], waiting)) return false;

@@ -271,6 +271,33 @@ std::size_t Session::stepOfLine(std::size_t line) const {
   return static_cast<std::size_t>(it - steps_.begin()) + 1;
 }
 
+Session::RefusedSteps Session::refusedSteps() const {
+  RefusedSteps refused;
+  for (const Step& step : steps_)
+    if (step.status == StepStatus::Refused && refused.count++ == 0) refused.first = &step;
+  return refused;
+}
+
+std::vector<std::string> Session::notesBefore(std::size_t n) const {
+  const std::size_t line = steps_[n - 1].line;  // from 1
+  std::size_t first = line - 1;
+  while (first > 0 && !lines_[first - 1].empty() && lines_[first - 1][0] == '#') --first;
+  std::vector<std::string> notes;
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  for (std::size_t i = first; i + 1 < line; ++i) {
+    const std::string_view l = lines_[i];
+    if (l.starts_with("#!")) continue;
+    const std::string_view text = l.substr(1);
+    const std::size_t from = text.find_first_not_of(kSpace);
+    if (from == std::string_view::npos) {
+      notes.emplace_back();
+      continue;
+    }
+    notes.emplace_back(text.substr(from, text.find_last_not_of(kSpace) + 1 - from));
+  }
+  return notes;
+}
+
 // ---- State ------------------------------------------------------------------
 
 std::string Session::stateJson() const { return driver_->stateJson(); }

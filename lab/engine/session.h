@@ -82,6 +82,15 @@ class Session {
   void toEnd() { seek(stepCount()); }
   // The step whose line is `line` (counted from 1), or 0 when that line is no step.
   std::size_t stepOfLine(std::size_t line) const;
+  // How many steps are refused lines, and the first of them (nullptr when none).
+  struct RefusedSteps {
+    std::size_t count = 0;
+    const Step* first = nullptr;
+  };
+  RefusedSteps refusedSteps() const;
+  // The comment lines just above step n, the script's own explanation of it:
+  // without their '#' and the spaces around the text; a "#!" line is left out.
+  std::vector<std::string> notesBefore(std::size_t n) const;
 
   // ---- The state at the current position ----------------------------------
 

@@ -510,11 +510,7 @@ bool LabWindow::openScript(const QString& path) {
   updateTitle();
   // Refused lines are part of a lesson (a line of another edition, say): they
   // are told here and marked in the steps, not put in the user's way.
-  std::size_t refused = 0;
-  const Step* first = nullptr;
-  for (std::size_t n = 1; n <= session_->stepCount(); ++n)
-    if (session_->step(n).status == StepStatus::Refused && refused++ == 0)
-      first = &session_->step(n);
+  const auto [refused, first] = session_->refusedSteps();
   QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
   if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
   if (!line.problem.empty()) message += tr(" (%1)").arg(qstr(line.problem));
@@ -754,21 +750,11 @@ void LabWindow::setPlaying(bool on) {
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 
-// One quantum on: to the end of the current column if the position is not
-// there yet, else to the end of the next one; without a clock a column is a step.
+// One quantum on, as the timeline counts it.
 void LabWindow::playTick() {
   const Session& s = *session_;
-  const Timeline& t = s.timeline();
-  std::size_t target = s.current() + 1;
-  if (t.columns > 0) {
-    const std::size_t column = t.columnOfStep(s.current());
-    if (column < t.lastStep.size() && t.lastStep[column] > s.current())
-      target = t.lastStep[column];
-    else if (column + 1 < t.lastStep.size())
-      target = t.lastStep[column + 1];
-  }
   const bool keep = keepLater_;
-  seekTo(target);
+  seekTo(s.timeline().playStop(s.current()));
   keepLater_ = keep;
   if (s.current() >= s.stepCount()) setPlaying(false);
 }

@@ -87,16 +87,9 @@ class LabWindow : public QMainWindow {
   QPlainTextEdit* protocolView() const { return protocolText_; }
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
-  QLabel* positionLabel() const { return position_; }
   QDockWidget* dock(const QString& objectName) const;
   std::uint64_t highlighted() const { return highlighted_; }
 
-  QAction* openAction() const { return open_; }
-  QAction* saveAction() const { return save_; }
-  QAction* backAction() const { return back_; }
-  QAction* forwardAction() const { return forward_; }
-  QAction* startAction() const { return start_; }
-  QAction* endAction() const { return end_; }
   QAction* playAction() const { return playAct_; }
   QAction* exportSvgAction() const { return exportSvg_; }
   QAction* exportPngAction() const { return exportPng_; }
