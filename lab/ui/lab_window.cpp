@@ -6,12 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDockWidget>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -34,11 +28,9 @@
 #include <QTextCursor>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "editor/form.h"
-#include "lab/engine/export.h"
 #include "lab/engine/session.h"
 #include "lab/ui/compare_view.h"
 #include "lab/ui/panel_view.h"
@@ -52,11 +44,6 @@
 namespace procsim::lab::ui {
 
 namespace {
-
-constexpr int kMaxRecent = 8;
-const QString kScriptFilter = QStringLiteral("procsim scripts (*.script *.txt);;All files (*)");
-
-std::string fileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString listWordQ(script::ListName list) { return qstr(script::listWord(list)); }
 
@@ -80,18 +67,6 @@ QString verbWord(script::Verb verb) {
 }
 
 }  // namespace
-
-int scriptEdition(const std::vector<std::string>& lines) {
-  if (lines.empty() || lines.front().rfind("#!", 0) != 0) return 0;
-  const std::string& first = lines.front();
-  const auto at = first.find("--edition");
-  if (at == std::string::npos) return 0;
-  std::size_t i = at + 9;
-  if (i < first.size() && (first[i] == ' ' || first[i] == '=')) ++i;
-  if (i >= first.size() || first[i] < '1' || first[i] > '4') return 0;
-  if (i + 1 < first.size() && first[i + 1] != ' ') return 0;
-  return first[i] - '0';
-}
 
 LabWindow::LabWindow(const Edition& edition, QWidget* parent)
     : QMainWindow(parent),
@@ -439,170 +414,6 @@ void LabWindow::writeSettings() const {
   s.setValue(QStringLiteral("compare/edition"), compare_->otherEdition());
 }
 
-void LabWindow::addRecent(const QString& path) {
-  QSettings s;
-  QStringList recent = s.value(QStringLiteral("recentFiles")).toStringList();
-  const QString full = QFileInfo(path).absoluteFilePath();
-  recent.removeAll(full);
-  recent.prepend(full);
-  while (recent.size() > kMaxRecent) recent.removeLast();
-  s.setValue(QStringLiteral("recentFiles"), recent);
-  fillRecentMenu();
-}
-
-void LabWindow::fillRecentMenu() {
-  recentMenu_->clear();
-  const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
-  int n = 0;
-  for (const QString& path : recent) {
-    QAction* a =
-        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(path).fileName()));
-    a->setToolTip(path);
-    a->setData(path);
-    connect(a, &QAction::triggered, this, [this, path] {
-      if (mayDiscardChanges(tr("Open %1").arg(QFileInfo(path).fileName()))) openScript(path);
-    });
-  }
-  recentMenu_->setEnabled(!recent.isEmpty());
-}
-
-// ---- Files ----------------------------------------------------------------------
-
-bool LabWindow::mayDiscardChanges(const QString& what) {
-  return !isWindowModified() || dialogs_->confirmDiscardChanges(this, what);
-}
-
-void LabWindow::openAsked() {
-  if (!mayDiscardChanges(tr("Open another script"))) return;
-  const QString dir = path_.isEmpty() ? QSettings().value(QStringLiteral("lastDir")).toString()
-                                      : QFileInfo(path_).path();
-  const QString path = dialogs_->openFile(this, tr("Open a script"), dir, kScriptFilter);
-  if (!path.isEmpty()) openScript(path);
-}
-
-bool LabWindow::openScript(const QString& path) {
-  setPlaying(false);
-  if (const auto error = session_->loadFile(fileName(path))) {
-    dialogs_->showError(this, tr("The script was not opened.\n%1").arg(qstr(*error)));
-    return false;
-  }
-  path_ = path;
-  keepLater_ = false;
-  highlighted_ = 0;
-  setWindowModified(false);
-  QSettings().setValue(QStringLiteral("lastDir"), QFileInfo(path).path());
-  addRecent(path);
-  // A lesson written for one edition says so in its first line, as the
-  // scenario scripts do ("#! --edition 3"); unless the command line chose one.
-  const int asked = followScriptEdition_ ? scriptEdition(session_->lines()) : 0;
-  if (asked != 0 && asked != session_->edition().number)
-    setEdition(asked);
-  else
-    structureChanged();
-  updateTitle();
-  // Refused lines are part of a lesson (a line of another edition, say): they
-  // are told here and marked in the steps, not put in the user's way.
-  std::size_t refused = 0;
-  const Step* first = nullptr;
-  for (std::size_t n = 1; n <= session_->stepCount(); ++n)
-    if (session_->step(n).status == StepStatus::Refused && refused++ == 0)
-      first = &session_->step(n);
-  QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
-  if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
-  if (first)
-    message +=
-        tr(": %n line(s) refused, marked in red; the first, %1", nullptr, static_cast<int>(refused))
-            .arg(qstr(first->message));
-  statusBar()->showMessage(message, 15000);
-  return true;
-}
-
-bool LabWindow::saveAsked() { return path_.isEmpty() ? saveAsAsked() : saveScript(path_); }
-
-bool LabWindow::saveAsAsked() {
-  const QString suggested = path_.isEmpty() ? QStringLiteral("session.script") : path_;
-  const QString path = dialogs_->saveFile(this, tr("Save the script"), suggested, kScriptFilter);
-  return !path.isEmpty() && saveScript(path);
-}
-
-bool LabWindow::saveScript(const QString& path) {
-  if (const auto error = session_->save(fileName(path))) {
-    dialogs_->showError(
-        this, tr("The script was not saved; the session is unchanged.\n%1").arg(qstr(*error)));
-    return false;
-  }
-  path_ = path;
-  setWindowModified(false);
-  addRecent(path);
-  updateTitle();
-  statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 5000);
-  return true;
-}
-
-void LabWindow::newAsked() {
-  if (!mayDiscardChanges(tr("Start a new script"))) return;
-  setPlaying(false);
-  session_->load(std::vector<std::string>{});
-  path_.clear();
-  keepLater_ = false;
-  highlighted_ = 0;
-  setWindowModified(false);
-  structureChanged();
-  updateTitle();
-}
-
-// A file beside the script, named after it.
-QString LabWindow::suggestedPath(const QString& fallback, const QString& suffix) const {
-  if (path_.isEmpty()) return fallback + suffix;
-  const QFileInfo script(path_);
-  return script.dir().filePath(script.completeBaseName() + suffix);
-}
-
-void LabWindow::exportTimelineAsked(const QString& kind) {
-  const bool svg = kind == QLatin1String("svg");
-  const QString path = dialogs_->saveFile(
-      this, svg ? tr("Export the timeline as SVG") : tr("Export the timeline as PNG"),
-      suggestedPath(QStringLiteral("timeline"),
-                    svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
-      svg ? tr("SVG pictures (*.svg)") : tr("PNG pictures (*.png)"));
-  if (path.isEmpty()) return;
-  const auto error = svg ? exportTimelineSvg(*session_, fileName(path))
-                         : exportTimelinePng(*session_, fileName(path));
-  if (error)
-    dialogs_->showError(this, tr("The timeline was not exported.\n%1").arg(qstr(*error)));
-  else
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
-}
-
-void LabWindow::exportStatsAsked() {
-  const QString path =
-      dialogs_->saveFile(this, tr("Export the statistics as CSV"),
-                         suggestedPath(QStringLiteral("statistics"), QStringLiteral(".csv")),
-                         tr("CSV tables (*.csv)"));
-  if (path.isEmpty()) return;
-  if (const auto error = exportStatsCsv(*session_, fileName(path)))
-    dialogs_->showError(this, tr("The statistics were not exported.\n%1").arg(qstr(*error)));
-  else
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
-}
-
-void LabWindow::saveProtocolAsked() {
-  const QString path =
-      dialogs_->saveFile(this, tr("Save the protocol as it stands"),
-                         suggestedPath(QStringLiteral("protocol"), QStringLiteral(".log")),
-                         tr("Log files (*.log);;All files (*)"));
-  if (path.isEmpty()) return;
-  if (const auto error = session_->saveProtocol(fileName(path)))
-    dialogs_->showError(this, tr("The protocol was not saved.\n%1").arg(qstr(*error)));
-  else
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
-}
-
-void LabWindow::updateTitle() {
-  const QString name = path_.isEmpty() ? tr("untitled") : QFileInfo(path_).fileName();
-  setWindowTitle(tr("%1[*] — edition %2 — procsim-lab").arg(name).arg(session_->edition().number));
-}
-
 // ---- The edition and the position -------------------------------------------
 
 void LabWindow::setEdition(int number) {
@@ -818,19 +629,6 @@ void LabWindow::keyPressEvent(QKeyEvent* event) {
       handleNavigationKey(event->key()))
     return;
   QMainWindow::keyPressEvent(event);
-}
-
-void LabWindow::dragEnterEvent(QDragEnterEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
-}
-
-void LabWindow::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() != 1 || !urls.first().isLocalFile()) return;
-  event->acceptProposedAction();
-  const QString path = urls.first().toLocalFile();
-  if (mayDiscardChanges(tr("Open %1").arg(QFileInfo(path).fileName()))) openScript(path);
 }
 
 void LabWindow::showEvent(QShowEvent* event) {

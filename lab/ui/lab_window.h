@@ -100,6 +100,7 @@ class LabWindow : public QMainWindow {
   QAction* saveProtocolAction() const { return saveProtocol_; }
 
  public slots:
+  // The files (lab_window_files.cpp): opening, saving, exports.
   void openAsked();
   bool saveAsked();
   bool saveAsAsked();
@@ -122,9 +123,10 @@ class LabWindow : public QMainWindow {
   void buildMenus();
   void readSettings();
   void writeSettings() const;
+  bool handleNavigationKey(int key);
+  // The files (lab_window_files.cpp).
   void addRecent(const QString& path);
   void fillRecentMenu();
-  bool handleNavigationKey(int key);
   bool mayDiscardChanges(const QString& what);
 
   // The script, the edition or the steps changed: every view again.
@@ -136,7 +138,7 @@ class LabWindow : public QMainWindow {
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
   void updateTitle();
-  QString suggestedPath(const QString& fallback, const QString& suffix) const;
+  QString suggestedPath(const QString& fallback, const QString& suffix) const;  // beside the script
 
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dialogs> dialogs_;
