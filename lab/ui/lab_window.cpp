@@ -40,6 +40,7 @@
 #include "lab/ui/text.h"
 #include "lab/ui/timeline_widget.h"
 #include "lab/ui/why_view.h"
+#include "protocol/date_time.h"
 
 namespace procsim::lab::ui {
 
@@ -79,9 +80,17 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   connect(&play_, &QTimer::timeout, this, &LabWindow::playTick);
 
   // The middle: the state of the lists; the panel is a dock below the steps.
-  state_ = new StateView(true, this);
+  state_ = new StateView(true);
   state_->setObjectName(QStringLiteral("state"));
-  setCentralWidget(state_);
+  // On a short screen the lists scroll as a whole rather than squeeze the
+  // docks or cut the counters and the device boxes.
+  auto* stateScroll = new QScrollArea(this);
+  stateScroll->setObjectName(QStringLiteral("stateScroll"));
+  stateScroll->setFocusPolicy(Qt::NoFocus);
+  stateScroll->setFrameShape(QFrame::NoFrame);
+  stateScroll->setWidgetResizable(true);
+  stateScroll->setWidget(state_);
+  setCentralWidget(stateScroll);
   panel_ = new PanelView;
 
   buildActions();
@@ -95,7 +104,12 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
         dialogs_->askText(this, tr("Protocol"),
                           tr("Name of the protocol file (kept in memory, not written to disk):"),
                           QStringLiteral("lesson.log"));
-    if (!name.isEmpty()) act({QStringLiteral("protocol ") + name});
+    if (name.isEmpty() || !act({QStringLiteral("protocol ") + name})) return;
+    // The protocol's heading carries the moment its name was chosen, not
+    // that of the session's start.
+    const DateTimeTexts now = SystemDateTime().now();
+    session_->setDateTime(now.date, now.time);
+    positionChanged();
   });
   connect(state_, &StateView::rowCommand, this, &LabWindow::rowCommand);
   connect(state_, &StateView::deselectList, this,
@@ -244,6 +258,8 @@ void LabWindow::buildActions() {
   speed_->setAccessibleName(tr("Playing speed in quanta per second"));
   speed_->setRange(1, 50);
   speed_->setValue(2);
+  connect(speed_, &QSpinBox::valueChanged, this,
+          [this](int n) { speed_->setSuffix(n == 1 ? tr(" quantum/s") : tr(" quanta/s")); });
   speed_->setSuffix(tr(" quanta/s"));
   speedLabel->setBuddy(speed_);
   connect(speed_, &QSpinBox::valueChanged, this, &LabWindow::setSpeed);
@@ -256,8 +272,13 @@ void LabWindow::buildActions() {
   editionBox_->setAccessibleName(tr("Edition of the simulator"));
   for (int n = 1; n <= 4; ++n) editionBox_->addItem(tr("%1 (procsim%1)").arg(n), n);
   editionLabel->setBuddy(editionBox_);
-  connect(editionBox_, &QComboBox::activated, this,
-          [this](int i) { setEdition(editionBox_->itemData(i).toInt()); });
+  // Chosen by a click, the box would keep the focus and take Space for
+  // itself: the keys go back to the steps.
+  editionBox_->setFocusPolicy(Qt::TabFocus);
+  connect(editionBox_, &QComboBox::activated, this, [this](int i) {
+    setEdition(editionBox_->itemData(i).toInt());
+    steps_->setFocus();
+  });
   bar->addWidget(editionBox_);
   setSpeed(speed_->value());
 }
@@ -275,16 +296,12 @@ void LabWindow::buildDocks() {
   steps_ = new StepsView;
   QDockWidget* stepsDock =
       dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
-  auto* panelScroll = new QScrollArea;
-  panelScroll->setAccessibleName(tr("Descriptor panel and commands"));
-  // A click beside the boxes must not take the focus, or the arrows would
-  // scroll the panel instead of stepping the session.
-  panelScroll->setFocusPolicy(Qt::NoFocus);
-  panelScroll->setWidget(panel_);
-  panelScroll->setWidgetResizable(true);
-  panelScroll->setFrameShape(QFrame::NoFrame);
+  panel_->setAccessibleName(tr("Descriptor panel and commands"));
   QDockWidget* actDock =
-      dockOf(tr("Act"), QStringLiteral("actDock"), panelScroll, Qt::LeftDockWidgetArea);
+      dockOf(tr("Act"), QStringLiteral("actDock"), panel_, Qt::LeftDockWidgetArea);
+  // The commands are how a session grows: their dock cannot be closed (a
+  // saved layout without it would hide them), only moved.
+  actDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   splitDockWidget(stepsDock, actDock, Qt::Vertical);
   why_ = new WhyView;
   dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
@@ -310,12 +327,16 @@ void LabWindow::buildDocks() {
   protocolText_->setReadOnly(true);
   protocolText_->setLineWrapMode(QPlainTextEdit::NoWrap);
   protocolText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  protocolText_->setPlaceholderText(
+      tr("No protocol yet. \"Protocol…\" in the Act panel (or a line \"protocol NAME\") "
+         "starts one; it is kept in memory, and \"Save the protocol…\" writes it to a file."));
   protocolLayout->addWidget(protocolText_);
-  auto* saveProtocol = new QPushButton(tr("Save the protocol…"), protocolPane);
-  saveProtocol->setObjectName(QStringLiteral("saveProtocolButton"));
-  saveProtocol->setAccessibleName(tr("Save the protocol to a file"));
-  connect(saveProtocol, &QPushButton::clicked, this, &LabWindow::saveProtocolAsked);
-  protocolLayout->addWidget(saveProtocol, 0, Qt::AlignLeft);
+  saveProtocolButton_ = new QPushButton(tr("Save the protocol…"), protocolPane);
+  saveProtocolButton_->setObjectName(QStringLiteral("saveProtocolButton"));
+  saveProtocolButton_->setAccessibleName(tr("Save the protocol to a file"));
+  saveProtocolButton_->setEnabled(false);
+  connect(saveProtocolButton_, &QPushButton::clicked, this, &LabWindow::saveProtocolAsked);
+  protocolLayout->addWidget(saveProtocolButton_, 0, Qt::AlignLeft);
   QDockWidget* protocolDock = dockOf(tr("Protocol"), QStringLiteral("protocolDock"), protocolPane,
                                      Qt::BottomDockWidgetArea);
   compare_ = new CompareView;
@@ -394,12 +415,18 @@ void LabWindow::readSettings() {
     const QRect screen =
         this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1400, 900);
     resize(std::min(1400, screen.width()), std::min(900, screen.height()));
+    // Where that size would not fit with the window's frame, the window
+    // manager fits it: maximized, the frame and the task bar are counted.
+    if (screen.width() < 1400 + 40 || screen.height() < 900 + 60)
+      setWindowState(windowState() | Qt::WindowMaximized);
   }
-  if (!restoreState(s.value(QStringLiteral("window/state")).toByteArray())) {
-    // A first layout for a new user: room for the lists above, the reasons at
-    // the right, the timeline below; the docks have their sizes once shown.
-    firstLayout_ = true;
-  }
+  // The docks' places come back now, their sizes once the window has its
+  // own: saved in pixels they would not fit another screen or scale.
+  if (restoreState(s.value(QStringLiteral("window/state")).toByteArray()))
+    for (const QVariant& v : s.value(QStringLiteral("window/docks")).toList())
+      savedShares_ << v.toDouble();
+  // A layout saved by another version may have closed the commands.
+  if (QDockWidget* act = dock(QStringLiteral("actDock")); act->isHidden()) act->setVisible(true);
   speed_->setValue(s.value(QStringLiteral("play/speed"), 2).toInt());
   compare_->setOtherEdition(s.value(QStringLiteral("compare/edition"), 3).toInt());
   fillRecentMenu();
@@ -409,6 +436,9 @@ void LabWindow::writeSettings() const {
   QSettings s;
   s.setValue(QStringLiteral("window/geometry"), saveGeometry());
   s.setValue(QStringLiteral("window/state"), saveState());
+  QVariantList shares;
+  for (double share : dockShares()) shares << share;
+  s.setValue(QStringLiteral("window/docks"), shares);
   s.setValue(QStringLiteral("play/speed"), speed_->value());
   s.setValue(QStringLiteral("edition"), session_->edition().number);
   s.setValue(QStringLiteral("compare/edition"), compare_->otherEdition());
@@ -504,6 +534,7 @@ void LabWindow::showProtocol(const QString& protocol) {
     shownProtocol_ = text;
   }
   saveProtocol_->setEnabled(!protocol.isEmpty());
+  saveProtocolButton_->setEnabled(!protocol.isEmpty());
 }
 
 void LabWindow::setHighlighted(std::uint64_t id) {
@@ -552,10 +583,10 @@ void LabWindow::playTick() {
 
 // ---- Acting ---------------------------------------------------------------------
 
-void LabWindow::act(const QStringList& lines) {
+bool LabWindow::act(const QStringList& lines) {
   // A box opened below takes the focus, and a field that loses it reports
   // its editing done: that must not act a second time.
-  if (acting_ || lines.isEmpty()) return;
+  if (acting_ || lines.isEmpty()) return false;
   const QScopedValueRollback guard(acting_, true);
   setPlaying(false);
   Session& s = *session_;
@@ -569,19 +600,20 @@ void LabWindow::act(const QStringList& lines) {
       case LaterSteps::Cancel:
         // The panel shows the logic's texts again.
         positionChanged();
-        return;
+        return false;
     }
   }
   QString refused;
   for (const QString& line : lines) {
     if (const auto error = s.append(u8(line))) {
-      refused = tr("\"%1\" was not recorded:\n%2").arg(line, qstr(*error));
+      refused = tr("\"%1\" was not recorded:\n%2").arg(line, sentence(*error));
       break;
     }
     setWindowModified(true);
   }
   structureChanged();
   if (!refused.isEmpty()) dialogs_->showError(this, refused);
+  return refused.isEmpty();
 }
 
 void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) {
@@ -610,7 +642,16 @@ bool LabWindow::handleNavigationKey(int key) {
     case Qt::Key_Down: forward_->trigger(); return true;
     case Qt::Key_Home: start_->trigger(); return true;
     case Qt::Key_End: end_->trigger(); return true;
-    case Qt::Key_Space: setPlaying(!playing()); return true;
+    case Qt::Key_Space:
+      if (!playing() && session_->current() >= session_->stepCount())
+        statusBar()->showMessage(
+            session_->stepCount() == 0
+                ? tr("Nothing to play: the script has no steps yet.")
+                : tr("At the end of the session: Home goes back to the start."),
+            5000);
+      else
+        setPlaying(!playing());
+      return true;
     default: return false;
   }
 }
@@ -633,17 +674,46 @@ void LabWindow::keyPressEvent(QKeyEvent* event) {
 
 void LabWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (firstLayout_) {
-    firstLayout_ = false;
+  if (sizeDocks_) {
+    sizeDocks_ = false;
     // Once the window has its size: the docks share it from there.
-    QTimer::singleShot(0, this, [this] {
-      resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {270, 370},
-                  Qt::Horizontal);
-      resizeDocks({dock(QStringLiteral("timelineDock"))}, {height() * 3 / 10}, Qt::Vertical);
-      resizeDocks({dock(QStringLiteral("actDock"))}, {panel_->sizeHint().height() + 8},
-                  Qt::Vertical);
-    });
+    QTimer::singleShot(0, this, [this] { applyDockSizes(savedShares_); });
   }
+}
+
+// The docks' sizes as shares of the window: the steps' and the reasons'
+// widths, the timeline's height, the Act dock's part of the left column.
+QList<double> LabWindow::dockShares() const {
+  const QDockWidget* steps = dock(QStringLiteral("stepsDock"));
+  const QDockWidget* act = dock(QStringLiteral("actDock"));
+  const double w = std::max(1, width()), h = std::max(1, height());
+  return {steps->width() / w, dock(QStringLiteral("whyDock"))->width() / w,
+          dock(QStringLiteral("timelineDock"))->height() / h,
+          act->height() / std::max(1.0, static_cast<double>(steps->height() + act->height()))};
+}
+
+// The docks' sizes from saved shares, or for a new user in proportion to the
+// window. Either way the lists keep room (the timeline takes at most 45% of
+// the height, the side docks a third of the width each), the steps keep some
+// rows, and the Act dock is as tall as its fields want where there is room.
+void LabWindow::applyDockSizes(const QList<double>& shares) {
+  const bool saved = shares.size() == 4;
+  const int w = width(), h = height();
+  QDockWidget* steps = dock(QStringLiteral("stepsDock"));
+  QDockWidget* act = dock(QStringLiteral("actDock"));
+  const int stepsWidth = saved ? static_cast<int>(shares[0] * w) : std::clamp(w / 5, 200, 270);
+  const int whyWidth = saved ? static_cast<int>(shares[1] * w) : std::clamp(w / 4 - 30, 200, 370);
+  resizeDocks({steps, dock(QStringLiteral("whyDock"))},
+              {std::clamp(stepsWidth, 150, std::max(150, w / 3)),
+               std::clamp(whyWidth, 150, std::max(150, w / 3))},
+              Qt::Horizontal);
+  const int bottom = saved ? static_cast<int>(shares[2] * h) : h * 3 / 10;
+  resizeDocks({dock(QStringLiteral("timelineDock"))}, {std::min(bottom, h * 45 / 100)},
+              Qt::Vertical);
+  const int column = steps->height() + act->height();
+  const int actHeight =
+      saved ? static_cast<int>(shares[3] * column) : panel_->sizeHint().height() + 8;
+  resizeDocks({act}, {std::min(actHeight, column - std::max(column * 3 / 10, 120))}, Qt::Vertical);
 }
 
 void LabWindow::closeEvent(QCloseEvent* event) {

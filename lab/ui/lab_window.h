@@ -41,9 +41,6 @@ class StepsView;
 class TimelineView;
 class WhyView;
 
-// The edition that a script's first line asks for ("#! --edition 3"), or 0.
-int scriptEdition(const std::vector<std::string>& lines);
-
 class LabWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -62,8 +59,8 @@ class LabWindow : public QMainWindow {
   void setEdition(int number);
   void seekTo(std::size_t position);
   // Appends `lines` at the current step, asking first what becomes of the
-  // later steps when there are any.
-  void act(const QStringList& lines);
+  // later steps when there are any. False when cancelled or refused.
+  bool act(const QStringList& lines);
   void setPlaying(bool playing);
   bool playing() const { return play_.isActive(); }
   void setSpeed(int quantaPerSecond);
@@ -122,6 +119,8 @@ class LabWindow : public QMainWindow {
   void buildDocks();
   void buildMenus();
   void readSettings();
+  QList<double> dockShares() const;
+  void applyDockSizes(const QList<double>& shares);
   void writeSettings() const;
   bool handleNavigationKey(int key);
   // The files (lab_window_files.cpp).
@@ -147,8 +146,9 @@ class LabWindow : public QMainWindow {
   // The user chose to keep the later steps: acting again before moving
   // does not ask again.
   bool keepLater_ = false;
-  bool firstLayout_ = false;
-  bool followScriptEdition_ = true;  // no saved layout: the docks get their first sizes when shown
+  bool sizeDocks_ = true;      // the docks get their sizes once the window is shown
+  QList<double> savedShares_;  // their shares of the window when it last closed
+  bool followScriptEdition_ = true;
   std::uint64_t highlighted_ = 0;
   QString shownProtocol_;     // what protocolText_ holds
   bool statsActive_ = false;  // the statistics' tab is in front
@@ -162,6 +162,7 @@ class LabWindow : public QMainWindow {
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;
   QPlainTextEdit* protocolText_ = nullptr;
+  QPushButton* saveProtocolButton_ = nullptr;
   QComboBox* editionBox_ = nullptr;
   QSpinBox* speed_ = nullptr;
   QLabel* position_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "lab/engine/export.h"
+#include "lab/engine/script_file.h"
 #include "lab/engine/session.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/text.h"
@@ -27,18 +28,6 @@ const QString kScriptFilter = QStringLiteral("procsim scripts (*.script *.txt);;
 std::string fileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
-
-int scriptEdition(const std::vector<std::string>& lines) {
-  if (lines.empty() || lines.front().rfind("#!", 0) != 0) return 0;
-  const std::string& first = lines.front();
-  const auto at = first.find("--edition");
-  if (at == std::string::npos) return 0;
-  std::size_t i = at + 9;
-  if (i < first.size() && (first[i] == ' ' || first[i] == '=')) ++i;
-  if (i >= first.size() || first[i] < '1' || first[i] > '4') return 0;
-  if (i + 1 < first.size() && first[i + 1] != ' ') return 0;
-  return first[i] - '0';
-}
 
 // ---- Recent files ---------------------------------------------------------------
 
@@ -72,7 +61,13 @@ void LabWindow::fillRecentMenu() {
 // ---- Files ----------------------------------------------------------------------
 
 bool LabWindow::mayDiscardChanges(const QString& what) {
-  return !isWindowModified() || dialogs_->confirmDiscardChanges(this, what);
+  if (!isWindowModified()) return true;
+  switch (dialogs_->askUnsavedChanges(this, what)) {
+    case UnsavedChanges::Save: return saveAsked();
+    case UnsavedChanges::Discard: return true;
+    case UnsavedChanges::Cancel: return false;
+  }
+  return false;
 }
 
 void LabWindow::openAsked() {
@@ -86,14 +81,14 @@ void LabWindow::openAsked() {
 bool LabWindow::openScript(const QString& path) {
   setPlaying(false);
   if (const auto error = session_->loadFile(fileName(path))) {
-    dialogs_->showError(this, tr("The script was not opened.\n%1").arg(qstr(*error)));
+    dialogs_->showError(this, tr("The script was not opened.\n%1").arg(sentence(*error)));
     return false;
   }
-  path_ = path;
+  path_ = QFileInfo(path).absoluteFilePath();
   keepLater_ = false;
   highlighted_ = 0;
   setWindowModified(false);
-  QSettings().setValue(QStringLiteral("lastDir"), QFileInfo(path).path());
+  QSettings().setValue(QStringLiteral("lastDir"), QFileInfo(path).absolutePath());
   addRecent(path);
   // A lesson written for one edition says so in its first line, as the
   // scenario scripts do ("#! --edition 3"); unless the command line chose one.
@@ -114,8 +109,8 @@ bool LabWindow::openScript(const QString& path) {
   if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
   if (first)
     message +=
-        tr(": %n line(s) refused, marked in red; the first, %1", nullptr, static_cast<int>(refused))
-            .arg(qstr(first->message));
+        tr(": %1 refused, marked in red; the first, %2")
+            .arg(counted(static_cast<long long>(refused), "line", "lines"), qstr(first->message));
   statusBar()->showMessage(message, 15000);
   return true;
 }
@@ -124,17 +119,36 @@ bool LabWindow::saveAsked() { return path_.isEmpty() ? saveAsAsked() : saveScrip
 
 bool LabWindow::saveAsAsked() {
   const QString suggested = path_.isEmpty() ? QStringLiteral("session.script") : path_;
-  const QString path = dialogs_->saveFile(this, tr("Save the script"), suggested, kScriptFilter);
-  return !path.isEmpty() && saveScript(path);
+  QString path = dialogs_->saveFile(this, tr("Save the script"), suggested, kScriptFilter);
+  if (path.isEmpty()) return false;
+  // A name without an ending gets ".script", which the Open filter shows.
+  if (QFileInfo(path).suffix().isEmpty())
+    path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("script") : QStringLiteral(".script");
+  return saveScript(path);
 }
 
 bool LabWindow::saveScript(const QString& path) {
+  // The file says which edition it was made under, so that it opens under
+  // that edition wherever it goes: the first line is kept current.
+  std::vector<std::string> before = session_->lines();
+  std::vector<std::string> lines = withEditionLine(before, session_->edition().number);
+  const bool newFirstLine = lines != before;
+  const std::size_t position = session_->current();
+  if (newFirstLine) {
+    session_->load(std::move(lines));
+    session_->seek(position);
+  }
   if (const auto error = session_->save(fileName(path))) {
+    if (newFirstLine) {
+      session_->load(std::move(before));
+      session_->seek(position);
+    }
     dialogs_->showError(
-        this, tr("The script was not saved; the session is unchanged.\n%1").arg(qstr(*error)));
+        this, tr("The script was not saved; the session is unchanged.\n%1").arg(sentence(*error)));
     return false;
   }
-  path_ = path;
+  if (newFirstLine) structureChanged();
+  path_ = QFileInfo(path).absoluteFilePath();
   setWindowModified(false);
   addRecent(path);
   updateTitle();
@@ -172,7 +186,7 @@ void LabWindow::exportTimelineAsked(const QString& kind) {
   const auto error = svg ? exportTimelineSvg(*session_, fileName(path))
                          : exportTimelinePng(*session_, fileName(path));
   if (error)
-    dialogs_->showError(this, tr("The timeline was not exported.\n%1").arg(qstr(*error)));
+    dialogs_->showError(this, tr("The timeline was not exported.\n%1").arg(sentence(*error)));
   else
     statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
 }
@@ -184,19 +198,22 @@ void LabWindow::exportStatsAsked() {
                          tr("CSV tables (*.csv)"));
   if (path.isEmpty()) return;
   if (const auto error = exportStatsCsv(*session_, fileName(path)))
-    dialogs_->showError(this, tr("The statistics were not exported.\n%1").arg(qstr(*error)));
+    dialogs_->showError(this, tr("The statistics were not exported.\n%1").arg(sentence(*error)));
   else
     statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
 }
 
 void LabWindow::saveProtocolAsked() {
+  // Nothing to save before a protocol is started: the button and the menu
+  // say so by being disabled, and no empty file is written.
+  if (session_->protocolText().empty()) return;
   const QString path =
       dialogs_->saveFile(this, tr("Save the protocol as it stands"),
                          suggestedPath(QStringLiteral("protocol"), QStringLiteral(".log")),
                          tr("Log files (*.log);;All files (*)"));
   if (path.isEmpty()) return;
   if (const auto error = session_->saveProtocol(fileName(path)))
-    dialogs_->showError(this, tr("The protocol was not saved.\n%1").arg(qstr(*error)));
+    dialogs_->showError(this, tr("The protocol was not saved.\n%1").arg(sentence(*error)));
   else
     statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
 }

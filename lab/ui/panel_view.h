@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace procsim {
 class Form;
@@ -47,6 +48,7 @@ class PanelView : public QWidget {
   QPushButton* runOsButton() const { return runOs_; }
   QPushButton* tickButton() const { return tick_; }
   QPushButton* protocolButton() const { return protocol_; }
+  QLabel* editingNote() const { return editing_; }
 
  signals:
   void actRequested(const QStringList& lines);
@@ -58,6 +60,7 @@ class PanelView : public QWidget {
   QString lineOf(std::size_t field) const;
 
   const Edition* edition_ = &kEdition4;
+  QScrollArea* fields_ = nullptr;
   QGroupBox* group_ = nullptr;
   // name, priority, memory, file 1 to 3, In\Out
   std::array<QLineEdit*, 7> edits_{};

@@ -178,7 +178,7 @@ StateView::StateView(bool interactive, QWidget* parent)
   for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
     auto* cell = new QLabel(this);
     cell->setAlignment(Qt::AlignCenter);
-    cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("DISK0 ")) + 8);
+    cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("TAPE0")) + 8);
     cell->setAutoFillBackground(true);
     cell->setFrameShape(QFrame::StyledPanel);
     cell->setMinimumHeight(2 * cell->fontMetrics().height() + 6);
@@ -193,7 +193,6 @@ StateView::StateView(bool interactive, QWidget* parent)
   clock_ = new QLabel(this);
   clock_->setObjectName(QStringLiteral("clock"));
   clock_->setAccessibleName(tr("Clock"));
-  clock_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Clock:"), this), 1, 0);
   facts->addWidget(clock_, 1, 1);
   protocol_ = new QLabel(this);
@@ -205,13 +204,11 @@ StateView::StateView(bool interactive, QWidget* parent)
   counters_->setObjectName(QStringLiteral("counters"));
   counters_->setAccessibleName(tr("Counters"));
   counters_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  counters_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Counters:"), this), 2, 0);
   facts->addWidget(counters_, 2, 1, 1, 4);
   places_ = new QLabel(this);
   places_->setObjectName(QStringLiteral("places"));
   places_->setAccessibleName(tr("Selected and edited rows"));
-  places_->setWordWrap(true);
   auto* rowsCaption = new QLabel(tr("Rows:"), this);
   facts->addWidget(rowsCaption, 3, 0);
   facts->addWidget(places_, 3, 1, 1, 4);
@@ -225,6 +222,7 @@ StateView::StateView(bool interactive, QWidget* parent)
   layout->addLayout(facts);
   layout->setStretch(0, 0);
 
+  const int markWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000 ● ▶ ✎")) + 12;
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     auto* title = new QLabel(this);
@@ -247,6 +245,9 @@ StateView::StateView(bool interactive, QWidget* parent)
     view->setTabKeyNavigation(false);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // Wide enough, once, for an index and all three marks: the marks come and
+    // go without moving the columns or measuring the rows again.
+    view->verticalHeader()->setFixedWidth(markWidth);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setHighlightSections(false);
     if (list == ListName::Run) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -281,7 +282,7 @@ void StateView::setEdition(const Edition& edition) {
       view->setFixedHeight(heading + rowHeight + view->horizontalScrollBar()->sizeHint().height() +
                            2 * view->frameWidth());
     else
-      view->setMinimumHeight(heading + (interactive_ ? 3 : 2) * rowHeight);
+      view->setMinimumHeight(heading + 2 * rowHeight);
     int c = 0;
     for (const app::ColumnSpec& spec : layout.columns) {
       // A column of width 0 is one that the edition's window hides.
@@ -319,8 +320,9 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
       out.push_back(std::move(r));
     }
     const std::size_t i = slot(list);
-    titles_[i]->setText(tr("<b>%1</b> list: %n row(s)", nullptr, static_cast<int>(rows.count()))
-                            .arg(listTitle(list)));
+    titles_[i]->setText(
+        tr("<b>%1</b> list: %2")
+            .arg(listTitle(list), counted(static_cast<long long>(rows.count()), "row", "rows")));
     models_[i]->setRows(std::move(out));
   }
 
@@ -358,15 +360,14 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
   protocol_->setText(qstr(form.Label10Caption()));
 
   const EventCounters& c = form.counters;
-  counters_->setText(
-      QStringLiteral("process_run %1 · process_count %2 · process_edit %3 · process_del %4 · "
-                     "process_end %5 · protocol_mess %6")
-          .arg(c.process_run)
-          .arg(c.process_count)
-          .arg(c.process_edit)
-          .arg(c.process_del)
-          .arg(c.process_end)
-          .arg(c.protocol_mess));
+  counters_->setText(QStringLiteral("process_run %1 · process_count %2 · process_edit %3\n"
+                                    "process_del %4 · process_end %5 · protocol_mess %6")
+                         .arg(c.process_run)
+                         .arg(c.process_count)
+                         .arg(c.process_edit)
+                         .arg(c.process_del)
+                         .arg(c.process_end)
+                         .arg(c.protocol_mess));
 
   const auto place = [&](const ProcessRow* row) -> QString {
     const auto p = form.placeOf(row);
