@@ -70,7 +70,9 @@ TEST(ScriptFileTest, TextIsTellingApartFromBinaryData) {
   EXPECT_TRUE(isScriptText(""));
   EXPECT_FALSE(isScriptText(std::string("name A\n\0ok\n", 11)));
   EXPECT_FALSE(isScriptText("\x89PNG\r\n\x1a\n"));
-  EXPECT_FALSE(isScriptText("\x7f" "ELF\x02\x01\x01"));
+  EXPECT_FALSE(
+      isScriptText("\x7f"
+                   "ELF\x02\x01\x01"));
 }
 
 TEST(ScriptFileTest, ASessionRefusesAFileThatIsNoScript) {

@@ -81,9 +81,8 @@ class FilesTest : public QObject {
     QTest::newRow("made in the window") << QString() << "#! --edition 4";
     QTest::newRow("opened without the line") << "name A\nok\n"
                                              << "#! --edition 4";
-    QTest::newRow("opened under another edition")
-        << "#! --edition 2 --date 1.2.2003\nname A\nok\n"
-        << "#! --edition 4 --date 1.2.2003";
+    QTest::newRow("opened under another edition") << "#! --edition 2 --date 1.2.2003\nname A\nok\n"
+                                                  << "#! --edition 4 --date 1.2.2003";
   }
   void aSavedScriptNamesItsEdition() {
     QFETCH(QString, opened);
@@ -109,8 +108,9 @@ class FilesTest : public QObject {
     window->setEdition(3);
     QVERIFY(window->saveScript(q(path)));
     text = readFile(path);
-    QCOMPARE(q(text.substr(0, text.find('\n'))),
-             QString(firstLine).replace(QLatin1String("--edition 4"), QLatin1String("--edition 3")));
+    QCOMPARE(
+        q(text.substr(0, text.find('\n'))),
+        QString(firstLine).replace(QLatin1String("--edition 4"), QLatin1String("--edition 3")));
     // Only the first line says it: the old one is replaced, not kept beside.
     QCOMPARE(std::count(text.begin(), text.end(), '!'), 1);
 
@@ -123,10 +123,14 @@ class FilesTest : public QObject {
   void saveAsAddsTheEnding_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no ending") << "takeover" << "takeover.script";
-    QTest::newRow("a dot at the end") << "takeover." << "takeover.script";
-    QTest::newRow("its own ending") << "takeover.txt" << "takeover.txt";
-    QTest::newRow("a dotted folder") << "lessons.d/takeover" << "lessons.d/takeover.script";
+    QTest::newRow("no ending") << "takeover"
+                               << "takeover.script";
+    QTest::newRow("a dot at the end") << "takeover."
+                                      << "takeover.script";
+    QTest::newRow("its own ending") << "takeover.txt"
+                                    << "takeover.txt";
+    QTest::newRow("a dotted folder") << "lessons.d/takeover"
+                                     << "lessons.d/takeover.script";
   }
   void saveAsAddsTheEnding() {
     QFETCH(QString, typed);
@@ -139,7 +143,8 @@ class FilesTest : public QObject {
     QVERIFY(window->saveAsAsked());
     QVERIFY(fs::is_regular_file(dir.file(written.toStdString())));
     QCOMPARE(window->scriptPath(), q(dir.file(written.toStdString())));
-    QCOMPARE(readFile(dir.file(written.toStdString())), std::string("#! --edition 3\nname A\nok\n"));
+    QCOMPARE(readFile(dir.file(written.toStdString())),
+             std::string("#! --edition 3\nname A\nok\n"));
   }
 
   // Closing with changes offers Save, Discard and Cancel; Save that is

@@ -87,9 +87,12 @@ class UsabilityTest : public QObject {
     QTest::addColumn<int>("edition");
     QTest::addColumn<QString>("ok");
     QTest::addColumn<QString>("priorityTip");  // the edition's caption, told in the tooltip
-    QTest::newRow("edition 1") << 1 << "Ok (применить)" << "приоритет";
-    QTest::newRow("edition 3") << 3 << "Ok" << "Prioritet";
-    QTest::newRow("edition 4") << 4 << "Ok" << "Prioritet";
+    QTest::newRow("edition 1") << 1 << "Ok (применить)"
+                               << "приоритет";
+    QTest::newRow("edition 3") << 3 << "Ok"
+                               << "Prioritet";
+    QTest::newRow("edition 4") << 4 << "Ok"
+                               << "Prioritet";
   }
   void thePanelSpeaksEnglish() {
     QFETCH(int, edition);
@@ -107,7 +110,8 @@ class UsabilityTest : public QObject {
       if (label->buddy() == panel.priorityEdit())
         QVERIFY2(label->toolTip().contains(priorityTip), qPrintable(label->toolTip()));
     for (QLabel* label : panel.findChildren<QLabel*>())
-      if (label->buddy() == panel.deviceBox(0)) QCOMPARE(label->text(), QStringLiteral("Device 1:"));
+      if (label->buddy() == panel.deviceBox(0))
+        QCOMPARE(label->text(), QStringLiteral("Device 1:"));
   }
 
   void countsAreInTheirNumber() {
