@@ -39,6 +39,7 @@
 #include "lab/ui/steps_view.h"
 #include "lab/ui/text.h"
 #include "lab/ui/timeline_widget.h"
+#include "lab/ui/tool_icons.h"
 #include "lab/ui/why_view.h"
 #include "protocol/date_time.h"
 
@@ -116,17 +117,15 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
           [this](script::ListName list) { act({QStringLiteral("deselect ") + listWordQ(list)}); });
   connect(state_, &StateView::processChosen, this, &LabWindow::setHighlighted);
   connect(why_, &WhyView::processChosen, this, &LabWindow::setHighlighted);
-  connect(stats_, &StatsView::processChosen, this, &LabWindow::setHighlighted);
   connect(timeline_->canvas(), &TimelineCanvas::processClicked, this, &LabWindow::setHighlighted);
   connect(timeline_->canvas(), &TimelineCanvas::columnClicked, this, [this](std::size_t column) {
     const Timeline& t = session_->timeline();
     if (column < t.lastStep.size()) seekTo(t.lastStep[column]);
   });
-  connect(compare_, &CompareView::positionRequested, this, &LabWindow::seekTo);
 
   // The navigation keys work wherever they mean nothing else.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           steps_, timeline_->canvas(), timeline_, why_->tree(), stats_->table(), protocolText_,
+           steps_, timeline_->canvas(), timeline_, why_->tree(),
            state_->listView(script::ListName::Run), state_->listView(script::ListName::Available),
            state_->listView(script::ListName::Away)})
     w->installEventFilter(this);
@@ -161,20 +160,20 @@ QDockWidget* LabWindow::dock(const QString& objectName) const {
 
 void LabWindow::buildActions() {
   const auto make = [this](const QString& text, const QString& name,
-                           QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+                           std::optional<ToolIcon> icon = std::nullopt) {
     auto* a = new QAction(text, this);
     a->setObjectName(name);
-    if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+    if (icon) a->setIcon(toolIcon(*icon));
     return a;
   };
-  new_ = make(tr("&New"), QStringLiteral("new"), QStyle::SP_FileIcon);
+  new_ = make(tr("&New"), QStringLiteral("new"), ToolIcon::New);
   new_->setShortcut(QKeySequence::New);
   connect(new_, &QAction::triggered, this, &LabWindow::newAsked);
-  open_ = make(tr("&Open…"), QStringLiteral("open"), QStyle::SP_DialogOpenButton);
+  open_ = make(tr("&Open…"), QStringLiteral("open"), ToolIcon::Open);
   open_->setShortcut(QKeySequence::Open);
   open_->setToolTip(tr("Open a script (or drop one on the window)"));
   connect(open_, &QAction::triggered, this, &LabWindow::openAsked);
-  save_ = make(tr("&Save"), QStringLiteral("save"), QStyle::SP_DialogSaveButton);
+  save_ = make(tr("&Save"), QStringLiteral("save"), ToolIcon::Save);
   save_->setShortcut(QKeySequence::Save);
   connect(save_, &QAction::triggered, this, &LabWindow::saveAsked);
   saveAs_ = make(tr("Save &As…"), QStringLiteral("saveAs"));
@@ -196,19 +195,18 @@ void LabWindow::buildActions() {
 
   // The keys of these are handled by handleNavigationKey(), so that a text
   // box keeps its own arrows; the menu only names them.
-  start_ = make(tr("To the &Start\tHome"), QStringLiteral("start"), QStyle::SP_MediaSkipBackward);
+  start_ = make(tr("To the &Start\tHome"), QStringLiteral("start"), ToolIcon::ToStart);
   connect(start_, &QAction::triggered, this, [this] { seekTo(0); });
-  back_ = make(tr("Step &Back\tLeft"), QStringLiteral("back"), QStyle::SP_MediaSeekBackward);
+  back_ = make(tr("Step &Back\tLeft"), QStringLiteral("back"), ToolIcon::Back);
   connect(back_, &QAction::triggered, this, [this] {
     if (session_->current() > 0) seekTo(session_->current() - 1);
   });
-  playAct_ = make(tr("&Play\tSpace"), QStringLiteral("playPause"), QStyle::SP_MediaPlay);
+  playAct_ = make(tr("&Play\tSpace"), QStringLiteral("playPause"), ToolIcon::Play);
   playAct_->setCheckable(true);
   connect(playAct_, &QAction::triggered, this, [this](bool on) { setPlaying(on); });
-  forward_ =
-      make(tr("Step &Forward\tRight"), QStringLiteral("forward"), QStyle::SP_MediaSeekForward);
+  forward_ = make(tr("Step &Forward\tRight"), QStringLiteral("forward"), ToolIcon::Forward);
   connect(forward_, &QAction::triggered, this, [this] { seekTo(session_->current() + 1); });
-  end_ = make(tr("To the &End\tEnd"), QStringLiteral("end"), QStyle::SP_MediaSkipForward);
+  end_ = make(tr("To the &End\tEnd"), QStringLiteral("end"), ToolIcon::ToEnd);
   connect(end_, &QAction::triggered, this, [this] { seekTo(session_->stepCount()); });
   for (QAction* a : {start_, back_, playAct_, forward_, end_})
     a->setToolTip(
@@ -315,9 +313,33 @@ void LabWindow::buildDocks() {
   timelineLayout->addWidget(timeline_, 1);
   QDockWidget* timelineDock = dockOf(tr("Timeline"), QStringLiteral("timelineDock"), timelinePane,
                                      Qt::BottomDockWidgetArea);
-  stats_ = new StatsView;
+  // The panes behind the timeline's tab are made when one of them is first
+  // shown (or asked for): the first frame does not wait for them.
   QDockWidget* statsDock =
-      dockOf(tr("Statistics"), QStringLiteral("statsDock"), stats_, Qt::BottomDockWidgetArea);
+      dockOf(tr("Statistics"), QStringLiteral("statsDock"), new QWidget, Qt::BottomDockWidgetArea);
+  QDockWidget* protocolDock =
+      dockOf(tr("Protocol"), QStringLiteral("protocolDock"), new QWidget, Qt::BottomDockWidgetArea);
+  QDockWidget* compareDock =
+      dockOf(tr("Compare"), QStringLiteral("compareDock"), new QWidget, Qt::BottomDockWidgetArea);
+  for (QDockWidget* d : {statsDock, protocolDock, compareDock})
+    connect(d, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+      if (shown) buildBackPanes();
+    });
+  tabifyDockWidget(timelineDock, statsDock);
+  tabifyDockWidget(statsDock, protocolDock);
+  tabifyDockWidget(protocolDock, compareDock);
+  timelineDock->raise();
+}
+
+// The statistics, the protocol and the comparison, once.
+void LabWindow::buildBackPanes() {
+  if (stats_) return;
+  QDockWidget* statsDock = dock(QStringLiteral("statsDock"));
+  QDockWidget* protocolDock = dock(QStringLiteral("protocolDock"));
+  QDockWidget* compareDock = dock(QStringLiteral("compareDock"));
+  stats_ = new StatsView;
+  delete statsDock->widget();
+  statsDock->setWidget(stats_);
   auto* protocolPane = new QWidget;
   auto* protocolLayout = new QVBoxLayout(protocolPane);
   protocolLayout->setContentsMargins(4, 4, 4, 4);
@@ -337,11 +359,17 @@ void LabWindow::buildDocks() {
   saveProtocolButton_->setEnabled(false);
   connect(saveProtocolButton_, &QPushButton::clicked, this, &LabWindow::saveProtocolAsked);
   protocolLayout->addWidget(saveProtocolButton_, 0, Qt::AlignLeft);
-  QDockWidget* protocolDock = dockOf(tr("Protocol"), QStringLiteral("protocolDock"), protocolPane,
-                                     Qt::BottomDockWidgetArea);
+  delete protocolDock->widget();
+  protocolDock->setWidget(protocolPane);
   compare_ = new CompareView;
-  QDockWidget* compareDock =
-      dockOf(tr("Compare"), QStringLiteral("compareDock"), compare_, Qt::BottomDockWidgetArea);
+  compare_->setOtherEdition(compareEdition_);
+  delete compareDock->widget();
+  compareDock->setWidget(compare_);
+
+  connect(stats_, &StatsView::processChosen, this, &LabWindow::setHighlighted);
+  connect(compare_, &CompareView::positionRequested, this, &LabWindow::seekTo);
+  for (QWidget* w : std::initializer_list<QWidget*>{stats_->table(), protocolText_})
+    w->installEventFilter(this);
   // A dock behind another's tab is not hidden, only covered: the views that
   // cost something to bring up to date follow the tab in front.
   connect(compareDock, &QDockWidget::visibilityChanged, compare_, &CompareView::setActive);
@@ -349,10 +377,28 @@ void LabWindow::buildDocks() {
     statsActive_ = shown;
     if (shown) stats_->showTable(session_->statistics());
   });
-  tabifyDockWidget(timelineDock, statsDock);
-  tabifyDockWidget(statsDock, protocolDock);
-  tabifyDockWidget(protocolDock, compareDock);
-  timelineDock->raise();
+  // Made while one of them comes to the front: it is told so as the
+  // connections above would have told it.
+  const auto inFront = [](const QDockWidget* d) { return !d->visibleRegion().isEmpty(); };
+  statsActive_ = inFront(statsDock);
+  compare_->scriptChanged(*session_);
+  compare_->setActive(inFront(compareDock));
+  positionChanged();
+}
+
+StatsView* LabWindow::statsView() const {
+  const_cast<LabWindow*>(this)->buildBackPanes();
+  return stats_;
+}
+
+CompareView* LabWindow::compareView() const {
+  const_cast<LabWindow*>(this)->buildBackPanes();
+  return compare_;
+}
+
+QPlainTextEdit* LabWindow::protocolView() const {
+  const_cast<LabWindow*>(this)->buildBackPanes();
+  return protocolText_;
 }
 
 void LabWindow::buildMenus() {
@@ -428,7 +474,7 @@ void LabWindow::readSettings() {
   // A layout saved by another version may have closed the commands.
   if (QDockWidget* act = dock(QStringLiteral("actDock")); act->isHidden()) act->setVisible(true);
   speed_->setValue(s.value(QStringLiteral("play/speed"), 2).toInt());
-  compare_->setOtherEdition(s.value(QStringLiteral("compare/edition"), 3).toInt());
+  compareEdition_ = s.value(QStringLiteral("compare/edition"), 3).toInt();
   fillRecentMenu();
 }
 
@@ -441,7 +487,8 @@ void LabWindow::writeSettings() const {
   s.setValue(QStringLiteral("window/docks"), shares);
   s.setValue(QStringLiteral("play/speed"), speed_->value());
   s.setValue(QStringLiteral("edition"), session_->edition().number);
-  s.setValue(QStringLiteral("compare/edition"), compare_->otherEdition());
+  s.setValue(QStringLiteral("compare/edition"),
+             compare_ ? compare_->otherEdition() : compareEdition_);
 }
 
 // ---- The edition and the position -------------------------------------------
@@ -471,7 +518,7 @@ void LabWindow::seekTo(std::size_t position) {
 void LabWindow::structureChanged() {
   steps_->stepsModel().reset(session_.get());
   timeline_->canvas()->setSession(session_.get());
-  compare_->scriptChanged(*session_);
+  if (compare_) compare_->scriptChanged(*session_);
   const bool any = session_->stepCount() > 0;
   for (QAction* a : {exportSvg_, exportPng_}) a->setEnabled(any);
   positionChanged();
@@ -488,14 +535,14 @@ void LabWindow::positionChanged() {
   state_->setHighlighted(highlighted_);
   panel_->showState(form);
   why_->showStep(s);
-  if (statsActive_) stats_->showTable(s.statistics());
+  if (statsActive_ && stats_) stats_->showTable(s.statistics());
   showProtocol(qstr(s.protocolText()));
   const Timeline& t = s.timeline();
   timeline_->canvas()->setCurrentColumn(
       t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
   timeline_->canvas()->setHighlighted(highlighted_);
   timeline_->followCurrent();
-  compare_->positionChanged(*session_);
+  if (compare_) compare_->positionChanged(*session_);
 
   back_->setEnabled(s.current() > 0);
   start_->setEnabled(s.current() > 0);
@@ -522,6 +569,9 @@ void LabWindow::showProtocol(const QString& protocol) {
   const qsizetype common =
       std::mismatch(text.begin(), text.end(), shownProtocol_.begin(), shownProtocol_.end()).first -
       text.begin();
+  saveProtocol_->setEnabled(!protocol.isEmpty());
+  if (!protocolText_) return;  // not made yet: it shows the protocol once it is
+  saveProtocolButton_->setEnabled(!protocol.isEmpty());
   if (common != text.size() || common != shownProtocol_.size()) {
     QTextCursor cursor(protocolText_->document());
     cursor.setPosition(static_cast<int>(common));
@@ -533,8 +583,6 @@ void LabWindow::showProtocol(const QString& protocol) {
       protocolText_->setPlainText(text);
     shownProtocol_ = text;
   }
-  saveProtocol_->setEnabled(!protocol.isEmpty());
-  saveProtocolButton_->setEnabled(!protocol.isEmpty());
 }
 
 void LabWindow::setHighlighted(std::uint64_t id) {
@@ -558,7 +606,7 @@ void LabWindow::setPlaying(bool on) {
     play_.stop();
   playAct_->setChecked(on);
   playAct_->setText(on ? tr("&Pause\tSpace") : tr("&Play\tSpace"));
-  playAct_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  playAct_->setIcon(toolIcon(on ? ToolIcon::Pause : ToolIcon::Play));
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 

@@ -75,9 +75,10 @@ class LabWindow : public QMainWindow {
   PanelView* panelView() const { return panel_; }
   WhyView* whyView() const { return why_; }
   TimelineView* timelineView() const { return timeline_; }
-  StatsView* statsView() const { return stats_; }
-  CompareView* compareView() const { return compare_; }
-  QPlainTextEdit* protocolView() const { return protocolText_; }
+  // These three are made when first shown or asked for.
+  StatsView* statsView() const;
+  CompareView* compareView() const;
+  QPlainTextEdit* protocolView() const;
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
   QLabel* positionLabel() const { return position_; }
@@ -118,6 +119,7 @@ class LabWindow : public QMainWindow {
   void buildActions();
   void buildDocks();
   void buildMenus();
+  void buildBackPanes();
   void readSettings();
   QList<double> dockShares() const;
   void applyDockSizes(const QList<double>& shares);
@@ -152,6 +154,7 @@ class LabWindow : public QMainWindow {
   std::uint64_t highlighted_ = 0;
   QString shownProtocol_;     // what protocolText_ holds
   bool statsActive_ = false;  // the statistics' tab is in front
+  int compareEdition_ = 3;    // the comparison's edition until its pane is made
   QTimer play_;
 
   StepsView* steps_ = nullptr;

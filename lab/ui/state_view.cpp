@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "app/layout.h"
 #include "core/device_table.h"
@@ -45,6 +47,29 @@ QColor listTint(const Edition& edition, ListName list) {
   if (!spec || !spec->fill.set) return QColor(Qt::white);
   const auto mix = [](int c) { return (c * 35 + 255 * 65) / 100; };
   return QColor(mix(spec->fill.red), mix(spec->fill.green), mix(spec->fill.blue));
+}
+
+// What the lists' headings need, measured once per edition and font: every
+// list, here and in the comparison, has the same headings, and an edition
+// switch or a second state view measures nothing again.
+struct ListMeasures {
+  int heading = 0;          // the heading's height
+  std::vector<int> widths;  // each column's: the edition's, or its heading's where wider
+};
+
+const ListMeasures& measuresOf(const Edition& edition, const QTableView& view) {
+  static std::map<std::pair<int, QString>, ListMeasures> known;
+  ListMeasures& m = known[{edition.number, view.font().key()}];
+  if (m.widths.empty()) {
+    m.heading = view.horizontalHeader()->sizeHint().height();
+    int c = 0;
+    for (const app::ColumnSpec& spec : app::layoutFor(edition).columns) {
+      // Edition 1's "устройство" does not fit its 60 pixels: here the heading must be read.
+      const int heading = view.horizontalHeader()->sectionSizeHint(c++);
+      m.widths.push_back(spec.width == 0 ? 0 : std::max(spec.width, heading));
+    }
+  }
+  return m;
 }
 
 const QColor kHighlight(0x90, 0xca, 0xf9);      // the process the user chose, as in the timeline
@@ -266,7 +291,6 @@ StateView::StateView(bool interactive, QWidget* parent)
 
 void StateView::setEdition(const Edition& edition) {
   edition_ = &edition;
-  const app::Layout& layout = app::layoutFor(edition);
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     models_[i]->setColumns(edition);
@@ -276,22 +300,19 @@ void StateView::setEdition(const Edition& edition) {
     view->setPalette(pal);
     // The run list holds one row at most: it is as high as its heading, one
     // row and the scroll bar that its columns may need.
+    const ListMeasures& measures = measuresOf(edition, *view);
     const int rowHeight = view->verticalHeader()->defaultSectionSize();
-    const int heading = view->horizontalHeader()->sizeHint().height();
+    const int heading = measures.heading;
     if (list == ListName::Run)
       view->setFixedHeight(heading + rowHeight + view->horizontalScrollBar()->sizeHint().height() +
                            2 * view->frameWidth());
     else
       view->setMinimumHeight(heading + 2 * rowHeight);
-    int c = 0;
-    for (const app::ColumnSpec& spec : layout.columns) {
+    for (int c = 0; c < static_cast<int>(measures.widths.size()); ++c) {
       // A column of width 0 is one that the edition's window hides.
-      view->setColumnHidden(c, spec.width == 0);
-      // The edition's width, or the heading's where that is wider (edition
-      // 1's "устройство" in 60 pixels): here the heading must be read.
-      if (spec.width > 0)
-        view->setColumnWidth(c, std::max(spec.width, view->horizontalHeader()->sectionSizeHint(c)));
-      ++c;
+      const int width = measures.widths[static_cast<std::size_t>(c)];
+      view->setColumnHidden(c, width == 0);
+      if (width > 0) view->setColumnWidth(c, width);
     }
   }
   for (QLabel* cell : deviceCells_) cell->setVisible(edition.hasDeviceMap && interactive_);

@@ -181,10 +181,11 @@ class FilesTest : public QObject {
   void theProtocolPaneBeforeAndAfterAProtocol() {
     TempDir dir;
     auto window = makeWindow(procsim::kEdition3);
+    QPlainTextEdit* pane = window->protocolView();  // made when first asked for
     auto* save = window->findChild<QPushButton*>(QStringLiteral("saveProtocolButton"));
     QVERIFY(save);
-    QVERIFY(window->protocolView()->toPlainText().isEmpty());
-    QVERIFY(window->protocolView()->placeholderText().contains(QStringLiteral("Protocol…")));
+    QVERIFY(pane->toPlainText().isEmpty());
+    QVERIFY(pane->placeholderText().contains(QStringLiteral("Protocol…")));
     QVERIFY(!save->isEnabled());
     QVERIFY(!window->saveProtocolAction()->isEnabled());
     window->saveProtocolAsked();  // as a shortcut would

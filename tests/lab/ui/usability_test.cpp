@@ -21,9 +21,11 @@
 #include <memory>
 
 #include "lab/engine/session.h"
+#include "lab/ui/compare_view.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
+#include "lab/ui/stats_view.h"
 #include "lab/ui/steps_view.h"
 #include "tests/lab/ui/fixture.h"
 
@@ -152,6 +154,21 @@ class UsabilityTest : public QObject {
     QVERIFY(!window->playing());
     QVERIFY2(window->statusBar()->currentMessage().contains(QStringLiteral("end")),
              qPrintable(window->statusBar()->currentMessage()));
+  }
+
+  // The panes behind the timeline's tab are made when first shown, and then
+  // show the session as it stands.
+  void thePanesBehindTheTabsComeWhenShown() {
+    auto window = makeWindow(procsim::kEdition3);
+    window->act({"name A", "ok", "name B", "ok"});
+    QVERIFY(!window->findChild<procsim::lab::ui::StatsView*>());
+    QVERIFY(!window->findChild<procsim::lab::ui::CompareView*>());
+    window->findChild<QDockWidget*>(QStringLiteral("statsDock"))->raise();
+    QTRY_VERIFY(window->findChild<procsim::lab::ui::StatsView*>());
+    QTableView* table = window->findChild<procsim::lab::ui::StatsView*>()->table();
+    QTRY_VERIFY(table->isVisible());
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QVERIFY(window->findChild<procsim::lab::ui::CompareView*>());
   }
 
   // The marks of the selected and edited rows do not widen the row

@@ -129,7 +129,8 @@ class LabX11Test : public QObject {
       const QRect work = window.screen()->availableGeometry().adjusted(-1, -1, 1, 1);
       QTRY_VERIFY(window.frameGeometry() != window.geometry() &&
                   work.contains(window.frameGeometry()));
-      const QString first = start == 1 ? QStringLiteral("first start") : QStringLiteral("second start");
+      const QString first =
+          start == 1 ? QStringLiteral("first start") : QStringLiteral("second start");
       expectInView(window, qPrintable(first));
       window.seekTo(window.session().stepCount());
       QVERIFY(window.act({"select available 0", "popup", "change"}));
