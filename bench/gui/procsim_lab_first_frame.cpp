@@ -19,6 +19,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   return procsim::lab::ui::runWorkbench(
-      argc, argv, *options,
-      [](procsim::lab::ui::LabWindow& w) { new QuitAfterFirstPaint(&w); });
+      argc, argv, *options, [](procsim::lab::ui::LabWindow& w) { new QuitAfterFirstPaint(&w); });
 }

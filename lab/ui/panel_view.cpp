@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -50,9 +49,11 @@ QString captionOf(const Edition& edition, const char* control) {
 // The workbench's word, and beside it the edition's caption where that reads
 // otherwise ("Ok (применить)"), so that a student finds the window's button.
 QString withCaption(const QString& english, const QString& caption) {
-  const auto plain = [](QString t) {
-    t.remove(QRegularExpression(QStringLiteral("[^\\w]")));
-    return t.toCaseFolded();
+  const auto plain = [](const QString& t) {
+    QString letters;
+    for (QChar c : t)
+      if (c.isLetterOrNumber()) letters += c.toCaseFolded();
+    return letters;
   };
   if (caption.isEmpty() || plain(caption) == plain(english)) return english;
   return QStringLiteral("%1 (%2)").arg(english, caption);

@@ -251,6 +251,7 @@ StateView::StateView(bool interactive, QWidget* parent)
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     auto* title = new QLabel(this);
+    title->setTextFormat(Qt::PlainText);
     titles_[i] = title;
     layout->addWidget(title);
     auto* model = new RowsModel(this);
@@ -341,8 +342,9 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
       out.push_back(std::move(r));
     }
     const std::size_t i = slot(list);
+    // Plain text: a rich one would lay out a document per title at every step.
     titles_[i]->setText(
-        tr("<b>%1</b> list: %2")
+        tr("%1 list: %2")
             .arg(listTitle(list), counted(static_cast<long long>(rows.count()), "row", "rows")));
     models_[i]->setRows(std::move(out));
   }

@@ -126,8 +126,8 @@ class UsabilityTest : public QObject {
     QStringList titles;
     for (QLabel* label : window->stateView()->findChildren<QLabel*>())
       if (label->text().contains(QStringLiteral(" list: "))) titles << label->text();
-    QCOMPARE(titles, (QStringList{"<b>run</b> list: 1 row", "<b>available</b> list: 0 rows",
-                                  "<b>away</b> list: 0 rows"}));
+    QCOMPARE(titles,
+             (QStringList{"run list: 1 row", "available list: 0 rows", "away list: 0 rows"}));
     for (const QString& title : titles) QVERIFY(!title.contains(QLatin1Char('(')));
   }
 
