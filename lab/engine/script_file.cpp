@@ -40,15 +40,6 @@ OptionSpan editionOption(const std::string& line) {
 
 }  // namespace
 
-int scriptEdition(const std::vector<std::string>& lines) {
-  if (lines.empty() || !startsScriptLine(lines.front())) return 0;
-  const std::string& first = lines.front();
-  const OptionSpan span = editionOption(first);
-  if (span.begin == std::string::npos || span.end != span.value + 1) return 0;
-  const char digit = first[span.value];
-  return digit >= '1' && digit <= '4' ? digit - '0' : 0;
-}
-
 std::vector<std::string> withEditionLine(std::vector<std::string> lines, int edition) {
   const std::string option = std::string(kOption) + ' ' + std::to_string(edition);
   if (lines.empty() || !startsScriptLine(lines.front())) {

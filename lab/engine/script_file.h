@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a script file holds besides its commands: the first line that names the
-// edition it was written for ("#! --edition 3", as the scenario scripts begin),
-// and whether the bytes are text at all.
+// edition it was written for ("#! --edition 3", as the scenario scripts begin;
+// script::editionOf reads it), written for a session, and whether the bytes
+// are text at all.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace procsim::lab {
-
-// The edition that a script's first line asks for ("#! --edition 3"), or 0.
-int scriptEdition(const std::vector<std::string>& lines);
 
 // `lines` with a first line that asks for `edition`: an existing "#!" line
 // keeps its other options and gets `--edition N` in place of any it had; a

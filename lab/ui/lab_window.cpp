@@ -33,6 +33,7 @@
 #include "editor/form.h"
 #include "lab/engine/session.h"
 #include "lab/ui/compare_view.h"
+#include "lab/ui/exercise_view.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
@@ -42,12 +43,11 @@
 #include "lab/ui/tool_icons.h"
 #include "lab/ui/why_view.h"
 #include "protocol/date_time.h"
+#include "script/options.h"
 
 namespace procsim::lab::ui {
 
 namespace {
-
-QString listWordQ(script::ListName list) { return qstr(script::listWord(list)); }
 
 const RowList& listOf(const Form& form, script::ListName list) {
   switch (list) {
@@ -58,14 +58,16 @@ const RowList& listOf(const Form& form, script::ListName list) {
   return form.away;
 }
 
-QString verbWord(script::Verb verb) {
-  switch (verb) {
-    case script::Verb::Delete: return QStringLiteral("delete");
-    case script::Verb::Change: return QStringLiteral("change");
-    case script::Verb::Up: return QStringLiteral("up");
-    case script::Verb::Down: return QStringLiteral("down");
-    default: return {};
-  }
+script::Command commandOf(script::Verb verb) {
+  script::Command c;
+  c.verb = verb;
+  return c;
+}
+
+script::Command deselectOf(script::ListName list) {
+  script::Command c = commandOf(script::Verb::Deselect);
+  c.list = list;
+  return c;
 }
 
 }  // namespace
@@ -99,13 +101,16 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   buildMenus();
 
   connect(steps_, &StepsView::positionChosen, this, &LabWindow::seekTo);
-  connect(panel_, &PanelView::actRequested, this, &LabWindow::act);
+  connect(panel_, &PanelView::actRequested, this, &LabWindow::actCommands);
   connect(panel_, &PanelView::protocolRequested, this, [this] {
     const QString name =
         dialogs_->askText(this, tr("Protocol"),
                           tr("Name of the protocol file (kept in memory, not written to disk):"),
                           QStringLiteral("lesson.log"));
-    if (name.isEmpty() || !act({QStringLiteral("protocol ") + name})) return;
+    if (name.isEmpty()) return;
+    script::Command protocol = commandOf(script::Verb::Protocol);
+    protocol.text = u8(name);
+    if (!actCommands({protocol})) return;
     // The protocol's heading carries the moment its name was chosen, not
     // that of the session's start.
     const DateTimeTexts now = SystemDateTime().now();
@@ -114,7 +119,7 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   });
   connect(state_, &StateView::rowCommand, this, &LabWindow::rowCommand);
   connect(state_, &StateView::deselectList, this,
-          [this](script::ListName list) { act({QStringLiteral("deselect ") + listWordQ(list)}); });
+          [this](script::ListName list) { actCommands({deselectOf(list)}); });
   connect(state_, &StateView::processChosen, this, &LabWindow::setHighlighted);
   connect(why_, &WhyView::processChosen, this, &LabWindow::setHighlighted);
   connect(timeline_->canvas(), &TimelineCanvas::processClicked, this, &LabWindow::setHighlighted);
@@ -302,7 +307,16 @@ void LabWindow::buildDocks() {
   actDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   splitDockWidget(stepsDock, actDock, Qt::Vertical);
   why_ = new WhyView;
-  dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+  QDockWidget* whyDock =
+      dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+  exercise_ = new ExerciseView;
+  tabifyDockWidget(whyDock, dockOf(tr("Exercise"), QStringLiteral("exerciseDock"), exercise_,
+                                   Qt::RightDockWidgetArea));
+  whyDock->raise();
+  connect(exercise_, &ExerciseView::lessonWanted, this,
+          [this](const QString& script, int edition) { openLesson(u8(script), edition); });
+  connect(exercise_, &ExerciseView::lineWanted, this,
+          [this](std::uint64_t line) { seekTo(session_->stepOfLine(line)); });
 
   auto* timelinePane = new QWidget;
   auto* timelineLayout = new QVBoxLayout(timelinePane);
@@ -405,6 +419,7 @@ void LabWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(new_);
   file->addAction(open_);
+  file->addAction(tr("Open E&xercise Set…"), this, &LabWindow::openExerciseAsked);
   recentMenu_ = file->addMenu(tr("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("recentMenu"));
   file->addAction(save_);
@@ -610,21 +625,11 @@ void LabWindow::setPlaying(bool on) {
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 
-// One quantum on: to the end of the current column if the position is not
-// there yet, else to the end of the next one; without a clock a column is a step.
+// One quantum on, as the timeline counts it.
 void LabWindow::playTick() {
   const Session& s = *session_;
-  const Timeline& t = s.timeline();
-  std::size_t target = s.current() + 1;
-  if (t.columns > 0) {
-    const std::size_t column = t.columnOfStep(s.current());
-    if (column < t.lastStep.size() && t.lastStep[column] > s.current())
-      target = t.lastStep[column];
-    else if (column + 1 < t.lastStep.size())
-      target = t.lastStep[column + 1];
-  }
   const bool keep = keepLater_;
-  seekTo(target);
+  seekTo(s.timeline().playStop(s.current()));
   keepLater_ = keep;
   if (s.current() >= s.stepCount()) setPlaying(false);
 }
@@ -632,9 +637,21 @@ void LabWindow::playTick() {
 // ---- Acting ---------------------------------------------------------------------
 
 bool LabWindow::act(const QStringList& lines) {
+  std::vector<std::string> out;
+  for (const QString& line : lines) out.push_back(u8(line));
+  return appendLines(out);
+}
+
+bool LabWindow::actCommands(const std::vector<script::Command>& commands) {
+  std::vector<std::string> lines;
+  for (const script::Command& c : commands) lines.push_back(script::formatLine(c));
+  return appendLines(lines);
+}
+
+bool LabWindow::appendLines(const std::vector<std::string>& lines) {
   // A box opened below takes the focus, and a field that loses it reports
   // its editing done: that must not act a second time.
-  if (acting_ || lines.isEmpty()) return false;
+  if (acting_ || lines.empty()) return false;
   const QScopedValueRollback guard(acting_, true);
   setPlaying(false);
   Session& s = *session_;
@@ -652,9 +669,9 @@ bool LabWindow::act(const QStringList& lines) {
     }
   }
   QString refused;
-  for (const QString& line : lines) {
-    if (const auto error = s.append(u8(line))) {
-      refused = tr("\"%1\" was not recorded:\n%2").arg(line, sentence(*error));
+  for (const std::string& line : lines) {
+    if (const auto error = s.append(line)) {
+      refused = tr("\"%1\" was not recorded:\n%2").arg(qstr(line), sentence(*error));
       break;
     }
     setWindowModified(true);
@@ -666,18 +683,22 @@ bool LabWindow::act(const QStringList& lines) {
 
 void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) {
   const Form& form = session_->form();
-  QStringList lines;
+  std::vector<script::Command> commands;
   // Moving to another list leaves the others, which clears their selection;
   // the popup then acts on this list's row.
   for (script::ListName other :
        {script::ListName::Away, script::ListName::Available, script::ListName::Run})
-    if (other != list && listOf(form, other).selected())
-      lines << QStringLiteral("deselect ") + listWordQ(other);
+    if (other != list && listOf(form, other).selected()) commands.push_back(deselectOf(other));
   const RowList& rows = listOf(form, list);
-  if (rows.selected() != rows.item(static_cast<std::size_t>(index)))
-    lines << QStringLiteral("select %1 %2").arg(listWordQ(list)).arg(index);
-  lines << QStringLiteral("popup") << verbWord(verb);
-  act(lines);
+  if (rows.selected() != rows.item(static_cast<std::size_t>(index))) {
+    script::Command select = commandOf(script::Verb::Select);
+    select.list = list;
+    select.index = static_cast<std::uint64_t>(index);
+    commands.push_back(select);
+  }
+  commands.push_back(commandOf(script::Verb::Popup));
+  commands.push_back(commandOf(verb));
+  actCommands(commands);
 }
 
 // ---- Keys, drops and closing ----------------------------------------------------

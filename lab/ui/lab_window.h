@@ -34,6 +34,7 @@ class Session;
 namespace procsim::lab::ui {
 
 class CompareView;
+class ExerciseView;
 class PanelView;
 class StateView;
 class StatsView;
@@ -58,9 +59,14 @@ class LabWindow : public QMainWindow {
   bool saveScript(const QString& path);
   void setEdition(int number);
   void seekTo(std::size_t position);
-  // Appends `lines` at the current step, asking first what becomes of the
+  // Appends `commands` at the current step, asking first what becomes of the
   // later steps when there are any. False when cancelled or refused.
+  bool actCommands(const std::vector<script::Command>& commands);
+  // The same for lines as a script spells them.
   bool act(const QStringList& lines);
+  // A script that is no file (an exercise's): the session becomes it under
+  // `edition`, at its start, with no file to save it to.
+  void openLesson(const std::string& script, int edition);
   void setPlaying(bool playing);
   bool playing() const { return play_.isActive(); }
   void setSpeed(int quantaPerSecond);
@@ -79,18 +85,12 @@ class LabWindow : public QMainWindow {
   StatsView* statsView() const;
   CompareView* compareView() const;
   QPlainTextEdit* protocolView() const;
+  ExerciseView* exerciseView() const { return exercise_; }
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
-  QLabel* positionLabel() const { return position_; }
   QDockWidget* dock(const QString& objectName) const;
   std::uint64_t highlighted() const { return highlighted_; }
 
-  QAction* openAction() const { return open_; }
-  QAction* saveAction() const { return save_; }
-  QAction* backAction() const { return back_; }
-  QAction* forwardAction() const { return forward_; }
-  QAction* startAction() const { return start_; }
-  QAction* endAction() const { return end_; }
   QAction* playAction() const { return playAct_; }
   QAction* exportSvgAction() const { return exportSvg_; }
   QAction* exportPngAction() const { return exportPng_; }
@@ -100,6 +100,7 @@ class LabWindow : public QMainWindow {
  public slots:
   // The files (lab_window_files.cpp): opening, saving, exports.
   void openAsked();
+  void openExerciseAsked();
   bool saveAsked();
   bool saveAsAsked();
   void newAsked();
@@ -138,6 +139,7 @@ class LabWindow : public QMainWindow {
   void showProtocol(const QString& text);
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
+  bool appendLines(const std::vector<std::string>& lines);
   void updateTitle();
   QString suggestedPath(const QString& fallback, const QString& suffix) const;  // beside the script
 
@@ -164,6 +166,7 @@ class LabWindow : public QMainWindow {
   TimelineView* timeline_ = nullptr;
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;
+  ExerciseView* exercise_ = nullptr;
   QPlainTextEdit* protocolText_ = nullptr;
   QPushButton* saveProtocolButton_ = nullptr;
   QComboBox* editionBox_ = nullptr;

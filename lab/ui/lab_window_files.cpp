@@ -2,6 +2,7 @@
 // The window's files: opening, saving, the recent files, dropping a script on
 // the window, and the exports of the timeline, the statistics and the protocol.
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -15,8 +16,10 @@
 #include "lab/engine/export.h"
 #include "lab/engine/script_file.h"
 #include "lab/engine/session.h"
+#include "lab/ui/exercise_view.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/text.h"
+#include "script/options.h"
 
 namespace procsim::lab::ui {
 
@@ -92,7 +95,10 @@ bool LabWindow::openScript(const QString& path) {
   addRecent(path);
   // A lesson written for one edition says so in its first line, as the
   // scenario scripts do ("#! --edition 3"); unless the command line chose one.
-  const int asked = followScriptEdition_ ? scriptEdition(session_->lines()) : 0;
+  script::EditionLine line;
+  if (followScriptEdition_ && !session_->lines().empty())
+    line = script::editionOf(session_->lines().front());
+  const int asked = line.edition ? line.edition->number : 0;
   if (asked != 0 && asked != session_->edition().number)
     setEdition(asked);
   else
@@ -100,13 +106,10 @@ bool LabWindow::openScript(const QString& path) {
   updateTitle();
   // Refused lines are part of a lesson (a line of another edition, say): they
   // are told here and marked in the steps, not put in the user's way.
-  std::size_t refused = 0;
-  const Step* first = nullptr;
-  for (std::size_t n = 1; n <= session_->stepCount(); ++n)
-    if (session_->step(n).status == StepStatus::Refused && refused++ == 0)
-      first = &session_->step(n);
+  const auto [refused, first] = session_->refusedSteps();
   QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
   if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
+  if (!line.problem.empty()) message += tr(" (%1)").arg(qstr(line.problem));
   if (first)
     message +=
         tr(": %1 refused, marked in red; the first, %2")
@@ -154,6 +157,31 @@ bool LabWindow::saveScript(const QString& path) {
   updateTitle();
   statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 5000);
   return true;
+}
+
+void LabWindow::openExerciseAsked() {
+  const QString path = dialogs_->openFile(this, tr("Open an exercise set"),
+                                          QSettings().value(QStringLiteral("lastDir")).toString(),
+                                          tr("Exercise sets (*.json);;All files (*)"));
+  QString error;
+  if (path.isEmpty()) return;
+  if (!mayDiscardChanges(tr("Open an exercise")) || !exercise_->openSet(path, error)) {
+    if (!error.isEmpty())
+      dialogs_->showError(this, tr("The exercise set was not opened.\n%1").arg(error));
+    return;
+  }
+  dock(QStringLiteral("exerciseDock"))->raise();
+}
+
+void LabWindow::openLesson(const std::string& script, int edition) {
+  setPlaying(false);
+  session_->load(script);
+  path_.clear();
+  keepLater_ = false;
+  highlighted_ = 0;
+  setWindowModified(false);
+  setEdition(edition);  // every view again, under the same edition too
+  seekTo(0);
 }
 
 void LabWindow::newAsked() {

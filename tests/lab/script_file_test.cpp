@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A script file's first line that names its edition, read and written, and
-// files that are no script at all refused when a session opens them.
+// A script file's first line that names its edition, written so that it
+// reads back as that edition, and files that are no script at all refused
+// when a session opens them.
 
 #include "lab/engine/script_file.h"
 
@@ -9,33 +10,13 @@
 #include <fstream>
 
 #include "lab/engine/session.h"
+#include "script/options.h"
 #include "tests/support/temp_dir.h"
 
 namespace procsim::lab {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-TEST(ScriptFileTest, TheFirstLineNamesTheEdition) {
-  const struct {
-    Lines lines;
-    int edition;
-  } cases[] = {
-      {{"#! --edition 3", "name A"}, 3},
-      {{"#! --edition=2"}, 2},
-      {{"#! --trace --edition 4 --date 1.1.2000"}, 4},
-      {{"#!  --edition  1"}, 1},
-      {{"#! --edition 5"}, 0},   // no such edition
-      {{"#! --edition 34"}, 0},  // not one digit
-      {{"#! --editions 3"}, 0},  // another word
-      {{"#! --trace"}, 0},
-      {{"# --edition 3"}, 0},  // a comment, not the options line
-      {{"name A", "#! --edition 3"}, 0},
-      {{}, 0},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(scriptEdition(c.lines), c.edition) << (c.lines.empty() ? "" : c.lines.front());
-}
 
 // Saving writes the session's edition first, keeping whatever else the line
 // says; what is written reads back as that edition.
@@ -60,7 +41,9 @@ TEST(ScriptFileTest, TheEditionLineIsWrittenAndKeptCurrent) {
   for (const auto& c : cases) {
     const Lines got = withEditionLine(c.before, c.edition);
     EXPECT_EQ(got, c.after) << (c.before.empty() ? "(empty)" : c.before.front());
-    EXPECT_EQ(scriptEdition(got), c.edition);
+    const script::EditionLine read = script::editionOf(got.front());
+    ASSERT_TRUE(read.edition) << got.front();
+    EXPECT_EQ(read.edition->number, c.edition);
   }
 }
 

@@ -91,12 +91,12 @@ class LabX11Test : public QObject {
       if (b->isVisibleTo(&panel)) parts.push_back(b);
     if (panel.editingNote()->isVisibleTo(&panel)) parts.push_back(panel.editingNote());
     parts.push_back(window.statusBar());
-    parts.push_back(window.positionLabel());
+    parts.push_back(window.findChild<QLabel*>(QStringLiteral("position")));
     for (const QTabBar* tabs : window.findChildren<QTabBar*>())
       if (tabs->isVisible()) parts.push_back(tabs);
     const procsim::lab::ui::StateView& state = *window.stateView();
     parts.push_back(state.countersLabel());
-    parts.push_back(state.clockLabel());
+    parts.push_back(state.findChild<QLabel*>(QStringLiteral("clock")));
     parts.push_back(state.deviceMapLabel());
     for (const QLabel* label : state.findChildren<QLabel*>())
       if (label->accessibleName().startsWith(QStringLiteral("Holder of"))) parts.push_back(label);
