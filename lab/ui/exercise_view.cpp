@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "exercise/exercise.h"
+#include "exercise/generator.h"
 #include "exercise/grader.h"
 #include "exercise/set_json.h"
 #include "exercise/typed_answer.h"
@@ -53,6 +54,11 @@ ExerciseView::ExerciseView(QWidget* parent) : QWidget(parent) {
   exercises_->setEnabled(false);
   connect(exercises_, &QComboBox::activated, this, &ExerciseView::chooseExercise);
   layout->addWidget(exercises_);
+  ask_ = new QPushButton(tr("Ask about this lesson"), this);
+  ask_->setObjectName(QStringLiteral("askButton"));
+  ask_->setAccessibleName(tr("Questions about the script in the session"));
+  connect(ask_, &QPushButton::clicked, this, &ExerciseView::lessonAsked);
+  layout->addWidget(ask_, 0, Qt::AlignLeft);
 
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
@@ -99,14 +105,37 @@ bool ExerciseView::openSet(const QString& path, QString& error) {
     error = tr("%1: %2").arg(name, qstr(*problem));
     return false;
   }
-  set_ = std::make_unique<exercise::ExerciseSet>(std::get<exercise::ExerciseSet>(std::move(read)));
-  heading_->setText(
-      tr("%1: %n exercise(s)", nullptr, static_cast<int>(set_->exercises.size())).arg(name));
+  auto set = std::get<exercise::ExerciseSet>(std::move(read));
+  const QString heading =
+      tr("%1: %n exercise(s)", nullptr, static_cast<int>(set.exercises.size())).arg(name);
+  showSet(std::move(set), heading);
+  if (!set_->exercises.empty()) chooseExercise(0);
+  return true;
+}
+
+void ExerciseView::showSet(exercise::ExerciseSet set, const QString& heading) {
+  set_ = std::make_unique<exercise::ExerciseSet>(std::move(set));
+  heading_->setText(heading);
   exercises_->clear();
   for (const Exercise& ex : set_->exercises) exercises_->addItem(qstr(ex.id));
   exercises_->setEnabled(!set_->exercises.empty());
   current_ = -1;
-  if (!set_->exercises.empty()) chooseExercise(0);
+  fromSession_ = false;
+}
+
+bool ExerciseView::askAbout(const std::string& script, int edition) {
+  auto set = exercise::askAbout({exercise::Topic::Mixed, {edition}, 1, 1}, script);
+  if (!set) {
+    outcome_->setPlainText(
+        tr("No line of this script has all the questions of a mixed exercise: they need a "
+           "process in the away list, one admitted, and enough events for four reasons to "
+           "choose from."));
+    return false;
+  }
+  showSet(std::move(*set), tr("Questions about the script in the session"));
+  // The session already holds the script: the questions only.
+  fromSession_ = true;
+  chooseExercise(0);
   return true;
 }
 
@@ -116,8 +145,9 @@ void ExerciseView::chooseExercise(int index) {
   exercises_->setCurrentIndex(index);
   showQuestions();
   outcome_->clear();
-  emit lessonWanted(qstr(set_->exercises[static_cast<std::size_t>(index)].script),
-                    set_->editions.front());
+  if (!fromSession_)
+    emit lessonWanted(qstr(set_->exercises[static_cast<std::size_t>(index)].script),
+                      set_->editions.front());
 }
 
 void ExerciseView::showQuestions() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -36,9 +37,14 @@ class ExerciseView : public QWidget {
   void chooseExercise(int index);
   // Grades the typed answers and shows the outcome.
   void check();
+  // Questions about a script already in the session (a lesson's): those of
+  // the topic mixed after its last line where they can be asked. False, with
+  // the reason in the outcome, when there is none.
+  bool askAbout(const std::string& script, int edition);
 
   QComboBox* exerciseBox() const { return exercises_; }
   QPushButton* checkButton() const { return check_; }
+  QPushButton* askButton() const { return ask_; }
   QPlainTextEdit* outcome() const { return outcome_; }
   // The answer widgets of the questions in view, in order: for a lists
   // question three line edits, for a reason a combo box, else one line edit.
@@ -50,17 +56,22 @@ class ExerciseView : public QWidget {
   void lessonWanted(const QString& script, int edition);
   // The session should go to the state after script line `line`.
   void lineWanted(std::uint64_t line);
+  // "Ask about this lesson": the window answers with askAbout().
+  void lessonAsked();
 
  private:
   void showQuestions();
+  void showSet(exercise::ExerciseSet set, const QString& heading);
 
   std::unique_ptr<exercise::ExerciseSet> set_;
   int current_ = -1;
+  bool fromSession_ = false;  // the set is about the session's own script
   QLabel* heading_ = nullptr;
   QComboBox* exercises_ = nullptr;
   QWidget* questions_ = nullptr;
   QFormLayout* form_ = nullptr;
   QPushButton* check_ = nullptr;
+  QPushButton* ask_ = nullptr;
   QPlainTextEdit* outcome_ = nullptr;
   std::vector<std::vector<QWidget*>> answers_;
 };

@@ -317,6 +317,8 @@ void LabWindow::buildDocks() {
           [this](const QString& script, int edition) { openLesson(u8(script), edition); });
   connect(exercise_, &ExerciseView::lineWanted, this,
           [this](std::uint64_t line) { seekTo(session_->stepOfLine(line)); });
+  connect(exercise_, &ExerciseView::lessonAsked, this,
+          [this] { exercise_->askAbout(session_->text(), session_->edition().number); });
 
   auto* timelinePane = new QWidget;
   auto* timelineLayout = new QVBoxLayout(timelinePane);

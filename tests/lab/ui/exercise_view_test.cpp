@@ -159,6 +159,20 @@ class ExerciseViewTest : public QObject {
              window.session().stepOfLine(set_.exercises[0].questions[0].afterLine));
     QVERIFY(window.session().current() > 0);
 
+    // Questions about the lesson in the session, which stays as it is.
+    window.openLesson(
+        "name A\npriority 3\ndevice 1 DISK0\nfile 1 a.dat\nok\nname B\npriority 5\nok\n", 2);
+    const std::string lesson = window.session().text();
+    QTest::mouseClick(window.exerciseView()->askButton(), Qt::LeftButton);
+    QCOMPARE(window.session().text(), lesson);
+    QCOMPARE(window.exerciseView()->exerciseBox()->count(), 1);
+    QVERIFY(!window.exerciseView()->answerWidgets().empty());
+    window.exerciseView()->chooseExercise(0);
+    QCOMPARE(window.session().text(), lesson);
+    window.openLesson("name A\nok\n", 2);
+    QVERIFY(!window.exerciseView()->askAbout(window.session().text(), 2));
+    QVERIFY(!window.exerciseView()->outcome()->toPlainText().isEmpty());
+
     fake->files.push_back(dir_.filePath(QStringLiteral("missing.json")));
     window.openExerciseAsked();
     QCOMPARE(fake->errors.size(), 1);
