@@ -41,6 +41,7 @@
 #include "lab/engine/export.h"
 #include "lab/engine/session.h"
 #include "lab/ui/compare_view.h"
+#include "lab/ui/exercise_view.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
@@ -304,7 +305,16 @@ void LabWindow::buildDocks() {
       dockOf(tr("Act"), QStringLiteral("actDock"), panelScroll, Qt::LeftDockWidgetArea);
   splitDockWidget(stepsDock, actDock, Qt::Vertical);
   why_ = new WhyView;
-  dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+  QDockWidget* whyDock =
+      dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+  exercise_ = new ExerciseView;
+  tabifyDockWidget(whyDock, dockOf(tr("Exercise"), QStringLiteral("exerciseDock"), exercise_,
+                                   Qt::RightDockWidgetArea));
+  whyDock->raise();
+  connect(exercise_, &ExerciseView::lessonWanted, this,
+          [this](const QString& script, int edition) { openLesson(u8(script), edition); });
+  connect(exercise_, &ExerciseView::lineWanted, this,
+          [this](std::uint64_t line) { seekTo(session_->stepOfLine(line)); });
 
   auto* timelinePane = new QWidget;
   auto* timelineLayout = new QVBoxLayout(timelinePane);
@@ -355,6 +365,7 @@ void LabWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(new_);
   file->addAction(open_);
+  file->addAction(tr("Open E&xercise Set…"), this, &LabWindow::openExerciseAsked);
   recentMenu_ = file->addMenu(tr("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("recentMenu"));
   file->addAction(save_);
@@ -529,6 +540,31 @@ bool LabWindow::saveScript(const QString& path) {
   updateTitle();
   statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 5000);
   return true;
+}
+
+void LabWindow::openExerciseAsked() {
+  const QString path = dialogs_->openFile(this, tr("Open an exercise set"),
+                                          QSettings().value(QStringLiteral("lastDir")).toString(),
+                                          tr("Exercise sets (*.json);;All files (*)"));
+  QString error;
+  if (path.isEmpty()) return;
+  if (!mayDiscardChanges(tr("Open an exercise")) || !exercise_->openSet(path, error)) {
+    if (!error.isEmpty())
+      dialogs_->showError(this, tr("The exercise set was not opened.\n%1").arg(error));
+    return;
+  }
+  dock(QStringLiteral("exerciseDock"))->raise();
+}
+
+void LabWindow::openLesson(const std::string& script, int edition) {
+  setPlaying(false);
+  session_->load(script);
+  path_.clear();
+  keepLater_ = false;
+  highlighted_ = 0;
+  setWindowModified(false);
+  setEdition(edition);  // every view again, under the same edition too
+  seekTo(0);
 }
 
 void LabWindow::newAsked() {

@@ -34,6 +34,7 @@ class Session;
 namespace procsim::lab::ui {
 
 class CompareView;
+class ExerciseView;
 class PanelView;
 class StateView;
 class StatsView;
@@ -63,6 +64,9 @@ class LabWindow : public QMainWindow {
   void actCommands(const std::vector<script::Command>& commands);
   // The same for lines as a script spells them.
   void act(const QStringList& lines);
+  // A script that is no file (an exercise's): the session becomes it under
+  // `edition`, at its start, with no file to save it to.
+  void openLesson(const std::string& script, int edition);
   void setPlaying(bool playing);
   bool playing() const { return play_.isActive(); }
   void setSpeed(int quantaPerSecond);
@@ -79,6 +83,7 @@ class LabWindow : public QMainWindow {
   TimelineView* timelineView() const { return timeline_; }
   StatsView* statsView() const { return stats_; }
   CompareView* compareView() const { return compare_; }
+  ExerciseView* exerciseView() const { return exercise_; }
   QPlainTextEdit* protocolView() const { return protocolText_; }
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
@@ -93,6 +98,7 @@ class LabWindow : public QMainWindow {
 
  public slots:
   void openAsked();
+  void openExerciseAsked();
   bool saveAsked();
   bool saveAsAsked();
   void newAsked();
@@ -152,6 +158,7 @@ class LabWindow : public QMainWindow {
   TimelineView* timeline_ = nullptr;
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;
+  ExerciseView* exercise_ = nullptr;
   QPlainTextEdit* protocolText_ = nullptr;
   QComboBox* editionBox_ = nullptr;
   QSpinBox* speed_ = nullptr;
