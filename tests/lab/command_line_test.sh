@@ -124,6 +124,9 @@ ln -s "$dir/later.svg" "$dir/dangling.svg"
 check 0 "" --edition 3 --export-stats "$dir/link.csv" --export-timeline "$dir/dangling.svg" "$dir/good.script"
 [ -L "$dir/link.csv" ] && [ "$(cat "$dir/target.csv")" = "$expected_csv" ] || fail "the link to target.csv was not written through"
 [ -L "$dir/dangling.svg" ] && grep -q '<svg' "$dir/later.svg" || fail "the link to later.svg was not written through"
+# A link that names no path: /dev/stdout on a pipe.
+[ "$(lab --edition 3 --export-stats /dev/stdout "$dir/good.script" 2>&1 | cat)" = "$expected_csv" ] ||
+  fail "--export-stats /dev/stdout did not reach the pipe"
 mkfifo "$dir/fifo.csv" "$dir/fifo.svg"
 check 1 "procsim-lab: cannot write $dir/fifo.svg: No such device or address
 procsim-lab: cannot write $dir/fifo.csv: No such device or address" \
