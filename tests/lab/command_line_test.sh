@@ -63,6 +63,10 @@ check 2 "$(usage "the timeline and the statistics cannot both be written to '$di
   --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/t.svg" "$dir/good.script"
 check 2 "$(usage "the timeline and the statistics cannot both be written to '$dir/./t.svg'")" \
   --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/./t.svg" "$dir/good.script"
+cd "$dir" || exit 1
+check 2 "$(usage "the timeline and the statistics cannot both be written to './t.svg'")" \
+  --edition 3 --export-timeline t.svg --export-stats ./t.svg good.script
+cd - >/dev/null || exit 1
 { echo '#! --edition 9'; cat "$dir/good.script"; } >"$dir/nine.script"
 check 2 "procsim-lab: line 1: bad edition '9': it must be 1, 2, 3 or 4" --export-stats "$dir/s.csv" "$dir/nine.script"
 check 2 "$(usage "bad edition '5': it must be 1, 2, 3 or 4")" --edition 5 --export-stats "$dir/s.csv" "$dir/good.script"
