@@ -170,10 +170,22 @@ int overwriteWhole(const std::string& target, std::string_view data) {
 }  // namespace
 
 int writeWholeFile(const std::string& path, std::string_view data) {
-  const std::string target = resolveLinks(path);
   // A node that turns into a regular file meanwhile is looked at once more.
   for (int look = 0; look < 2; ++look) {
     struct stat node {};
+    // The kernel follows the links to a device, FIFO or socket, also those
+    // that name no path (/dev/stdout on a pipe).
+    if (::stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode)) {
+      if (S_ISDIR(node.st_mode)) return EISDIR;
+      switch (writeToDevice(path, data, 0)) {
+        case DeviceWrite::Written: return 0;
+        case DeviceWrite::Refused: return errno != 0 ? errno : EIO;
+        case DeviceWrite::RegularFile: continue;
+      }
+    }
+    // A regular file, or none: replaced at the file that the links name, so
+    // that the links stay.
+    const std::string target = resolveLinks(path);
     bool exists = true;
     if (::stat(target.c_str(), &node) != 0) {
       if (errno != ENOENT) return errno;
@@ -185,14 +197,8 @@ int writeWholeFile(const std::string& path, std::string_view data) {
       node.st_uid = ::geteuid();
       node.st_gid = ::getegid();
       node.st_mode = S_IFREG | (0666 & ~mask);
-    } else if (S_ISDIR(node.st_mode)) {
-      return EISDIR;
     } else if (!S_ISREG(node.st_mode)) {
-      switch (writeToDevice(target, data, 0)) {
-        case DeviceWrite::Written: return 0;
-        case DeviceWrite::Refused: return errno != 0 ? errno : EIO;
-        case DeviceWrite::RegularFile: continue;
-      }
+      continue;  // made meanwhile
     }
     // A file of several names is rewritten in place, so that every name sees it.
     if (!exists || node.st_nlink == 1) {

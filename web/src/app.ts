@@ -50,9 +50,17 @@ export class App {
   open(script: string, edition: number): void {
     this.stop();
     this.engine.open(script, edition);
-    byId<HTMLSelectElement>('edition').value = String(this.engine.edition);
+    this.editionChosen();
     this.rebuild();
     this.sayRefused();
+  }
+
+  // The edition box shows the session's edition; Compare offers another one.
+  private editionChosen(): void {
+    const e = this.engine.edition;
+    byId<HTMLSelectElement>('edition').value = String(e);
+    const other = byId<HTMLSelectElement>('compare-edition');
+    if (Number(other.value) === e) other.value = String(e === 4 ? 3 : e + 1);
   }
 
   // The first refused line of the script, where there is one.
@@ -140,7 +148,10 @@ export class App {
     click('endproc', () => this.act(['endproc']));
     click('runos', () => this.act(['runos']));
     click('tick', () => this.act(['tick']));
-    click('new-script', () => this.open('', this.engine.edition));
+    click('new-script', () => {
+      this.open('', this.engine.edition);
+      history.replaceState(null, '', location.pathname + location.search);
+    });
     click('open-file', () => byId('file-input').click());
     click('copy-link', () => void this.copyLink());
     byId<HTMLInputElement>('file-input').addEventListener('change', (ev) => {
@@ -149,6 +160,7 @@ export class App {
     });
     byId<HTMLSelectElement>('edition').addEventListener('change', (ev) => {
       this.engine.setEdition(Number((ev.target as HTMLSelectElement).value));
+      this.editionChosen();
       this.rebuild();
       this.sayRefused();
       this.updateLink();
