@@ -13,7 +13,7 @@ ScriptWriter::ScriptWriter(const Edition& edition)
     : edition_(edition),
       clock_(std::make_unique<FixedDateTime>("", "")),
       form_(std::make_unique<Form>(edition, *clock_, ProtocolStore::Memory)),
-      driver_(std::make_unique<script::Driver>(*form_, printed_)) {}
+      driver_(std::make_unique<script::Driver>(*form_)) {}
 
 ScriptWriter::~ScriptWriter() = default;
 
@@ -21,7 +21,9 @@ bool ScriptWriter::line(const std::string& text) {
   const script::ParsedLine parsed = script::parseLine(text);
   if (parsed.kind != script::ParsedLine::Kind::Command) return false;
   lines_.push_back(text);
-  return !driver_->apply(parsed.command, lines_.size()).refused;
+  const bool refused = driver_->apply(parsed.command, lines_.size()).refused;
+  driver_->takePrinted();  // error boxes; a drawn script writes no protocol
+  return !refused;
 }
 
 bool ScriptWriter::admit(const Descriptor& d) {
