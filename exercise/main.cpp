@@ -176,7 +176,8 @@ int make(int argc, char** argv) {
   if (!get("--edition")) return usage("missing option '--edition N'");
   MakeOptions o;
   o.topic = *topic;
-  std::string_view editions = *get("--edition");
+  const std::string editionsText = *get("--edition");  // value() gives a copy: keep it
+  std::string_view editions = editionsText;
   while (true) {
     const auto comma = editions.find(',');
     const auto e = number(editions.substr(0, comma));
