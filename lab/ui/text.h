@@ -21,10 +21,10 @@ inline QString counted(long long n, const char* one, const char* many) {
 
 // A reason from below ("cannot read PATH: ...") as the sentence that a box's
 // second line begins.
-inline QString sentence(std::string_view reason) {
-  QString s = qstr(reason);
-  if (!s.isEmpty()) s[0] = s[0].toUpper();
-  return s;
+inline QString sentence(QString reason) {
+  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+  return reason;
 }
+inline QString sentence(std::string_view reason) { return sentence(qstr(reason)); }
 
 }  // namespace procsim::lab::ui
