@@ -773,7 +773,7 @@ void LabWindow::applyDockSizes(const QList<double>& shares) {
   QDockWidget* steps = dock(QStringLiteral("stepsDock"));
   QDockWidget* act = dock(QStringLiteral("actDock"));
   const int stepsWidth = saved ? static_cast<int>(shares[0] * w) : std::clamp(w / 5, 200, 270);
-  const int whyWidth = saved ? static_cast<int>(shares[1] * w) : std::clamp(w / 4 - 30, 200, 370);
+  const int whyWidth = saved ? static_cast<int>(shares[1] * w) : std::clamp(w / 5 + 8, 200, 370);
   resizeDocks({steps, dock(QStringLiteral("whyDock"))},
               {std::clamp(stepsWidth, 150, std::max(150, w / 3)),
                std::clamp(whyWidth, 150, std::max(150, w / 3))},
