@@ -176,8 +176,8 @@ int make(int argc, char** argv) {
   if (!get("--edition")) return usage("missing option '--edition N'");
   MakeOptions o;
   o.topic = *topic;
-  const std::string editionsText = *get("--edition");  // value() gives a copy: keep it
-  std::string_view editions = editionsText;
+  const std::string editionText = *get("--edition");
+  std::string_view editions = editionText;
   while (true) {
     const auto comma = editions.find(',');
     const auto e = number(editions.substr(0, comma));
