@@ -149,7 +149,7 @@ void RowList::remove(ProcessRow& row) {
   observers_.notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
   // Keep the row alive until the observers have been told.
   std::shared_ptr<ProcessRow> keep = std::move(row.self_);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*index));
+  rows_.erase(*index);
   uncountName(row.subItem(sub::Name));
   keep->list_ = nullptr;
   if (wasSelected) selected_.reset();
@@ -190,18 +190,7 @@ void RowList::setCaption(ProcessRow& row, std::string text) {
   row.caption_ = std::move(text);
   if (to != from) {
     observers_.notify([&](RowListObserver& o) { o.rowAboutToBeMoved(*this, from, to); });
-    // The entries between the two places shift by one, as one block.
-    const auto first = rows_.begin();
-    const Entry moving = rows_[from];
-    if (to < from)
-      std::copy_backward(first + static_cast<std::ptrdiff_t>(to),
-                         first + static_cast<std::ptrdiff_t>(from),
-                         first + static_cast<std::ptrdiff_t>(from + 1));
-    else
-      std::copy(first + static_cast<std::ptrdiff_t>(from + 1),
-                first + static_cast<std::ptrdiff_t>(to + 1),
-                first + static_cast<std::ptrdiff_t>(from));
-    rows_[to] = moving;
+    rows_.move(from, to);
     observers_.notify([&](RowListObserver& o) { o.rowMoved(*this, from, to); });
   }
   observers_.notify([&](RowListObserver& o) { o.rowChanged(*this, to); });

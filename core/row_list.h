@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/gap_vector.h"
 #include "core/observer_list.h"
 #include "core/process_row.h"
 
@@ -88,7 +89,7 @@ class RowList {
     RowSummary summary;
   };
   static_assert(std::is_trivially_copyable_v<Entry>);
-  std::vector<Entry> rows_;
+  GapVector<Entry> rows_;
   // The rows' names with how many rows bear each, for a uniqueness check
   // that need not read every row.
   std::unordered_map<std::string, std::size_t> names_;
