@@ -110,6 +110,16 @@ void RowList::uncountName(const std::string& name) {
   if (it != names_.end() && --it->second == 0) names_.erase(it);
 }
 
+void RowList::claim(ProcessRow* row, unsigned devices) {
+  for (std::size_t d = 0; devices != 0; ++d, devices >>= 1)
+    if (devices & 1u) claimers_[d].push_back(row);
+}
+
+void RowList::unclaim(const ProcessRow* row, unsigned devices) {
+  for (std::size_t d = 0; devices != 0; ++d, devices >>= 1)
+    if (devices & 1u) std::erase(claimers_[d], row);
+}
+
 void RowList::renaming(const std::string& from, const std::string& to) {
   uncountName(from);
   countName(to);
@@ -135,7 +145,8 @@ ProcessRow& RowList::add() {
   auto owned = std::make_shared<ProcessRow>();
   ProcessRow& row = *owned;
   row.self_ = std::move(owned);
-  rows_.push_back(Entry{&row, RowSummary{}});
+  rows_.push_back(Entry{&row, RowSummary{}, true});
+  ++freshCount_;
   row.list_ = this;
   countName(row.subItem(sub::Name));
   observers_.notify([&](RowListObserver& o) { o.rowInserted(*this, index); });
@@ -149,6 +160,8 @@ void RowList::remove(ProcessRow& row) {
   observers_.notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
   // Keep the row alive until the observers have been told.
   std::shared_ptr<ProcessRow> keep = std::move(row.self_);
+  unclaim(&row, rows_[*index].summary.devices);
+  if (rows_[*index].fresh) --freshCount_;
   rows_.erase(*index);
   uncountName(row.subItem(sub::Name));
   keep->list_ = nullptr;
@@ -200,7 +213,19 @@ void RowList::rowChanged(const ProcessRow& row, bool derived) {
   if (!derived && observers_.empty()) return;
   const auto index = indexOf(row);
   if (!index) return;
-  if (derived) rows_[*index].summary = row.summary();
+  if (derived) {
+    Entry& entry = rows_[*index];
+    const RowSummary now = row.summary();
+    if (now.devices != entry.summary.devices) {
+      unclaim(&row, entry.summary.devices & ~now.devices);
+      claim(const_cast<ProcessRow*>(&row), now.devices & ~entry.summary.devices);
+    }
+    entry.summary = now;
+    if (!entry.fresh) {
+      entry.fresh = true;
+      ++freshCount_;
+    }
+  }
   observers_.notify([&](RowListObserver& o) { o.rowChanged(*this, *index); });
 }
 
