@@ -343,7 +343,10 @@ unsigned Simulation::admitWaiting() {
   passMemo_.valid = false;  // until the pass is through (a ConvertError may stop it)
   const std::size_t waitingCount = away.count();
   std::size_t admitted = 0;
-  if (everyOne || before != 0 || away.freshCount() != 0 || passChecking_)
+  unsigned wanted = 0;  // the devices that some waiting process wants
+  for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+    if (!away.claimers(d).empty()) wanted |= 1u << d;
+  if (everyOne || (before & wanted) != 0 || away.freshCount() != 0 || passChecking_)
     for (std::size_t step = 0; step < waitingCount; ++step) {
       const std::size_t index = step - admitted;
       ProcessRow* waiting = away.item(index);
