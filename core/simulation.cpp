@@ -295,10 +295,9 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
 }
 
 // The waiting process stays: each busy device it wants with its holder, and
-// in the editions that take devices whether it outranks that holder. It takes
-// a copy of the pass's state, so that the pass's own can stay in registers.
-void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
-                           unsigned contested) const {
+// in the editions that take devices whether it outranks that holder.
+void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting,
+                           const RowSummary& wants, unsigned contested) const {
   TraceEvent wait = traceEvent(TraceKind::Wait, waiting);
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((contested >> d) & 1u)) continue;

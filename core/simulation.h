@@ -188,7 +188,7 @@ class Simulation {
   void evictHolders(PassState& pass, const ProcessRow& taker, unsigned wanted);
   template <bool Reporting>
   void admit(PassState& pass, ProcessRow& waiting, const RowSummary& wants, unsigned taken);
-  void traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
+  void traceWait(const PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
                  unsigned contested) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
