@@ -592,11 +592,13 @@ class LabWindowTest : public QObject {
     QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
     QVERIFY(window->isWindowModified());
     QCOMPARE(window->session().lines().size(), std::size_t{2});
-    // Saved where it can be: the same lines, read back as the session.
+    // Saved where it can be: the same lines under the edition's first line,
+    // which the session then holds too.
     dialogs_->files.push_back(QString::fromStdString(dir.file("s.script")));
     QVERIFY(window->saveAsked());
     QVERIFY(!window->isWindowModified());
-    QCOMPARE(readFile(dir.file("s.script")), std::string("name A\nok\n"));
+    QCOMPARE(readFile(dir.file("s.script")), std::string("#! --edition 3\nname A\nok\n"));
+    QCOMPARE(window->session().text(), readFile(dir.file("s.script")));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("s.script")));
   }
 
@@ -623,7 +625,7 @@ class LabWindowTest : public QObject {
     window->act({QStringLiteral("frobnicate")});
     QCOMPARE(dialogs_->errors.size(), 1);
     QVERIFY2(dialogs_->errors.first().contains(QStringLiteral("frobnicate")) &&
-                 dialogs_->errors.first().contains(QStringLiteral("line 5")),
+                 dialogs_->errors.first().contains(QStringLiteral("\nLine 5:")),
              qPrintable(dialogs_->errors.first()));
     QCOMPARE(window->session().lines().size(), std::size_t{4});
   }
