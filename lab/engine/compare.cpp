@@ -14,9 +14,9 @@ namespace {
 
 // The events of a step that tell what happened to whom, without the device
 // map (which edition 1 lacks) or any wording.
-std::vector<const TraceEvent*> telling(const Step& step) {
+std::vector<const TraceEvent*> telling(const std::vector<TraceEvent>& events) {
   std::vector<const TraceEvent*> out;
-  for (const TraceEvent& e : step.events)
+  for (const TraceEvent& e : events)
     if (e.kind != TraceKind::Map) out.push_back(&e);
   return out;
 }
@@ -68,8 +68,8 @@ std::optional<std::string> stepDifference(const Session& a, const Step& sa, cons
   const std::string at = "at line " + std::to_string(sa.line) + " ";
   if (sa.status != sb.status)
     return at + edition(a) + " " + statusPhrase(sa) + ", " + edition(b) + " " + statusPhrase(sb);
-  const auto ea = telling(sa);
-  const auto eb = telling(sb);
+  const auto ea = telling(a.currentEvents());
+  const auto eb = telling(b.currentEvents());
   for (std::size_t i = 0; i < std::max(ea.size(), eb.size()); ++i) {
     const TraceEvent* x = i < ea.size() ? ea[i] : nullptr;
     const TraceEvent* y = i < eb.size() ? eb[i] : nullptr;

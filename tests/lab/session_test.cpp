@@ -179,11 +179,25 @@ TEST_P(SessionAgainstScript, EveryStepsEventsAreTheScriptsTrace) {
   Session session(*editionByNumber(c.edition));
   session.setDateTime(c.date, c.time);
   session.load(lines);
+  // Each step on show has all of its events; each step keeps its changes
+  // (all but the waits) for the timeline and the comparison.
   const auto traced = [&] {
     std::vector<std::string> out;
-    for (std::size_t n = 1; n <= session.stepCount(); ++n)
-      for (const TraceEvent& e : session.step(n).events)
-        out.push_back(jsonLine(traceJson(e, session.step(n).line, session.edition())));
+    const std::size_t back = session.current();
+    for (std::size_t n = 1; n <= session.stepCount(); ++n) {
+      session.seek(n);
+      const auto json = [&](const TraceEvent& e) {
+        return jsonLine(traceJson(e, session.step(n).line, session.edition()));
+      };
+      std::vector<std::string> kept, changes;
+      for (const TraceEvent& e : session.step(n).events) kept.push_back(json(e));
+      for (const TraceEvent& e : session.currentEvents()) {
+        out.push_back(json(e));
+        if (e.kind != TraceKind::Wait) changes.push_back(json(e));
+      }
+      EXPECT_EQ(kept, changes) << "step " << n;
+    }
+    session.seek(back);
     return out;
   };
   const std::vector<std::string> first = traced();
