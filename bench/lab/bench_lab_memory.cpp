@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 double megabytes(const char* field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::string(field).size(), nullptr) / 1024.0;
+    if (line.rfind(field, 0) == 0)
+      return std::strtod(line.c_str() + std::string(field).size(), nullptr) / 1024.0;
   return 0;
 }
 

@@ -47,9 +47,7 @@ TimelinePainter exportPainter(const Timeline& t) {
   return painter;
 }
 
-std::optional<std::size_t> markerColumn(const Session& session) {
-  return session.timeline().columnOfStep(session.current());
-}
+std::optional<std::size_t> markerColumn(const Session& session) { return session.current(); }
 
 std::string_view bytesOf(const QByteArray& bytes) {
   return {bytes.constData(), static_cast<std::size_t>(bytes.size())};

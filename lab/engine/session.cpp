@@ -211,7 +211,8 @@ void Session::recordFrom(std::size_t position) {
   // The timeline goes on from the steps before the position where it has
   // them (acting at the end), and is built anew otherwise.
   if (position == 0 || !timelineBuilder_ || timelineBuilder_->steps() != position) {
-    timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock);
+    timelineBuilder_ =
+        std::make_unique<TimelineBuilder>(edition_->hasClock, edition_->hasDeviceMap);
     for (std::size_t n = 1; n <= position; ++n) timelineBuilder_->add(steps_[n - 1]);
   }
   for (std::size_t n = position + 1; n <= steps_.size(); ++n) {
@@ -479,7 +480,7 @@ void Session::truncateAfter(std::size_t position) {
   commands_.resize(position);
   const std::size_t target = std::min(current_, position);
   std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.position > position; });
-  timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock);
+  timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock, edition_->hasDeviceMap);
   for (const Step& step : steps_) timelineBuilder_->add(step);
   *timeline_ = timelineBuilder_->timeline();
   // The form may stand beyond the new end: go back through a checkpoint.

@@ -649,9 +649,7 @@ void LabWindow::positionChanged() {
   why_->showStep(s);
   if (statsActive_) stats_->showTable(s.statistics());
   showProtocol(qstr(s.protocolText()));
-  const Timeline& t = s.timeline();
-  timeline_->canvas()->setCurrentColumn(
-      t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
+  timeline_->canvas()->setPosition(s.current());
   timeline_->canvas()->setHighlighted(highlighted_);
   timeline_->followCurrent();
   compare_->positionChanged(*session_);

@@ -32,6 +32,7 @@ class Picture : public ::testing::Test {
   Timeline timeline = buildTimeline(takeoverRun(), true);
   TimelinePainter painter{timeline};
 
+  // The picture at `position` (none: the whole run).
   QImage paint(std::optional<std::size_t> marker = std::nullopt, std::uint64_t highlighted = 0) {
     QImage image(painter.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -47,18 +48,59 @@ TEST_F(Picture, CellsTakeTheirStatesColour) {
   const TimelineStyle& st = painter.style();
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kA)), st.running);
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 1, kA)), st.waiting);
-  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kB)), st.waiting);
+  // B arrives in the last sub-column of quantum 0.
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kB)), st.background);
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kB) + QPoint(4, 0)), st.waiting);
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kC)), st.background);  // not yet arrived
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 2, 0)), st.idle);  // nobody runs in quantum 2
   EXPECT_NE(image.pixelColor(cellCentre(painter, 0, 1)), st.background);  // A holds DISK0
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, 2)), st.background);  // DISK1 is free
 }
 
-TEST_F(Picture, TheMarkerStandsOnTheCurrentColumn) {
-  const QImage image = paint(2);
-  const QPoint at = cellCentre(painter, 2, kB);
-  EXPECT_EQ(image.pixelColor(at), painter.style().marker);
-  EXPECT_NE(paint().pixelColor(at), painter.style().marker);
+// Position 7 is the second step of quantum 2 (C ends): the marker stands on
+// its sub-column, and nothing after it is drawn.
+TEST_F(Picture, TheMarkerStandsOnTheCurrentStep) {
+  const QImage image = paint(7);
+  const TimelineStyle& st = painter.style();
+  const QPoint at(static_cast<int>(painter.columnX(2) + st.columnWidth * 3 / 4),
+                  cellCentre(painter, 2, kB).y());
+  EXPECT_EQ(image.pixelColor(at), st.marker);
+  EXPECT_NE(paint().pixelColor(at), st.marker);
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 3, kA)), st.background);  // the future
+  EXPECT_EQ(paint().pixelColor(cellCentre(painter, 3, kA)), st.running);
+}
+
+// Quantum 1 holds two steps: its tick (A runs on, holding DISK0) and C's
+// arrival, which takes both. Each has its half of the column; at step 4 the
+// second half is not drawn yet.
+TEST_F(Picture, TheChangesBetweenTicksHaveTheirSubColumns) {
+  const QImage whole = paint(), atTick = paint(4);
+  const TimelineStyle& st = painter.style();
+  const int tick = static_cast<int>(painter.columnX(1)) + 1;
+  const int arrival = static_cast<int>(painter.columnX(1) + st.columnWidth) - 2;
+  const auto y = [&](int lane) { return cellCentre(painter, 1, lane).y(); };
+  // Above the holder's name.
+  const int edge = y(0) - st.laneHeight / 2 + 3;
+  EXPECT_EQ(whole.pixelColor(tick, edge).rgb(), holderColour(1).rgb());
+  EXPECT_EQ(whole.pixelColor(arrival, edge).rgb(), holderColour(3).rgb());
+  EXPECT_EQ(whole.pixelColor(tick, y(kA)), st.running);
+  EXPECT_EQ(whole.pixelColor(arrival, y(kA)), st.waiting);
+  EXPECT_EQ(whole.pixelColor(arrival, y(kC)), st.running);
+  for (int lane : {0, 1, kA, kC}) EXPECT_EQ(atTick.pixelColor(arrival, y(lane)), st.background);
+}
+
+// Holders' colours are never those of the states.
+TEST(PictureColours, HoldersAreNotStateColours) {
+  const TimelineStyle st;
+  for (std::uint64_t id = 1; id < 500; ++id) {
+    const QColor c = holderColour(id);
+    for (const QColor& state : {st.running, st.ready, st.waiting, st.idle}) {
+      const int distance = std::abs(c.hue() - state.hue());
+      EXPECT_TRUE(std::min(distance, 360 - distance) > 35 ||
+                  std::abs(c.saturation() - state.saturation()) > 45)
+          << id;
+    }
+  }
 }
 
 TEST_F(Picture, PaintingAPartDrawsTheSameAsTheWhole) {
@@ -102,7 +144,7 @@ TEST_F(Picture, PointsHitTheirLaneAndColumn) {
 }
 
 TEST_F(Picture, SvgNamesEveryProcessAndDevice) {
-  const QString svg = QString::fromUtf8(timelineSvg(timeline, 1, QStringLiteral("test")));
+  const QString svg = QString::fromUtf8(timelineSvg(timeline, 8, QStringLiteral("test")));
   QStringList texts;
   const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
   for (auto it = text.globalMatch(svg); it.hasNext();) texts << it.next().captured(1).trimmed();
