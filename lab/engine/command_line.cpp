@@ -10,7 +10,7 @@ namespace procsim::lab {
 
 const char* const kLabUsage =
     "Usage: procsim-lab [--edition N] [SCRIPT]\n"
-    "       procsim-lab --edition N [--export-timeline FILE.svg|FILE.png]\n"
+    "       procsim-lab --edition N [--export-timeline FILE.svg|FILE.png [--quanta A-B]]\n"
     "                   [--export-stats FILE.csv] SCRIPT\n"
     "\n"
     "The workbench of procsim: runs a script of procsim-script under edition N\n"
@@ -20,6 +20,8 @@ const char* const kLabUsage =
     "  --edition N             the edition whose window runs: 1, 2, 3 or 4\n"
     "  --export-timeline FILE  write the timeline as SVG or PNG (by the name's\n"
     "                          ending) and exit without a window\n"
+    "  --quanta A-B            export the timeline's quanta A to B only (in\n"
+    "                          edition 1, its steps), such as 0-40\n"
     "  --export-stats FILE     write the statistics at the script's end as CSV\n"
     "                          and exit without a window\n"
     "  --help                  print this help and exit\n"
@@ -41,12 +43,19 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
   return true;
 }
 
+// The script's file name without its folder, for the picture's title.
+QString scriptName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace
 
 std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args,
                                           std::string& error) {
   LabOptions o;
   std::optional<std::string> editionText;
+  std::optional<std::string> quantaText;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -72,6 +81,8 @@ std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args,
         target = &o.exportTimeline;
       else if (name == "--export-stats")
         target = &o.exportStats;
+      else if (name == "--quanta")
+        target = &quantaText;
       if (!target) {
         error = "unknown option '" + std::string(arg) + "'";
         return std::nullopt;
@@ -120,6 +131,15 @@ std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args,
       error = "an empty file name to export to";
       return std::nullopt;
     }
+  if (quantaText) {
+    if (!o.exportTimeline) {
+      error = "option '--quanta' goes with '--export-timeline FILE'";
+      return std::nullopt;
+    }
+    const auto range = parseColumnRange(*quantaText, error);
+    if (!range) return std::nullopt;
+    o.quanta = *range;
+  }
   if (o.exportTimeline && !endsWithNoCase(*o.exportTimeline, ".svg") &&
       !endsWithNoCase(*o.exportTimeline, ".png")) {
     error = "cannot tell the picture's format from '" + *o.exportTimeline +
@@ -142,8 +162,13 @@ int runHeadless(const LabOptions& options, std::ostream& err) {
       err << s.message << '\n';
       status = kLabFailed;
     }
-  if (options.exportTimeline)
-    if (const auto problem = exportTimeline(session, *options.exportTimeline)) {
+  if (options.exportTimeline && options.quanta.firstColumn >= session.timeline().columns) {
+    err << "procsim-lab: cannot write " << *options.exportTimeline << ": the run has quanta 0 to "
+        << session.timeline().columns - 1 << " only\n";
+    status = kLabFailed;
+  } else if (options.exportTimeline)
+    if (const auto problem = exportTimeline(session, *options.exportTimeline,
+                                            scriptName(*options.script), options.quanta)) {
       err << "procsim-lab: " << *problem << '\n';
       status = kLabFailed;
     }

@@ -3,7 +3,7 @@
 // The options of procsim-lab, and the run without a window.
 //
 //   procsim-lab [--edition N] [SCRIPT]                       the window
-//   procsim-lab --edition N [--export-timeline FILE.svg|FILE.png]
+//   procsim-lab --edition N [--export-timeline FILE.svg|FILE.png [--quanta A-B]]
 //               [--export-stats FILE.csv] SCRIPT             the files, no window
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/edition.h"
+#include "lab/engine/export.h"
 
 namespace procsim::lab {
 
@@ -21,6 +22,7 @@ struct LabOptions {
   const Edition* edition = nullptr;  // none: the window's default
   std::optional<std::string> script;
   std::optional<std::string> exportTimeline;
+  TimelineRange quanta;  // of the exported timeline; by default every quantum
   std::optional<std::string> exportStats;
   bool help = false;
 

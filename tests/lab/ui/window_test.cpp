@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -647,7 +648,8 @@ class LabWindowTest : public QObject {
     QAction* a = window->findChild<QAction*>(action);
     QVERIFY(a && a->isEnabled());
     a->trigger();
-    QCOMPARE(dialogs_->errors.size(), 1);
+    // The pictures are written off the window's thread.
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_->errors.size(), 1, 30000);
     QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
   }
 
@@ -928,13 +930,43 @@ class LabWindowTest : public QObject {
     TempDir dir;
     auto window = makeWindow(procsim::kEdition3);
     window->act({"name A", "ok", "runos", "tick", "tick"});
+    QSignalSpy exported(window.get(), &LabWindow::timelineExported);
     dialogs_->files.push_back(QString::fromStdString(dir.file("t.svg")));
     window->exportSvgAction()->trigger();
     dialogs_->files.push_back(QString::fromStdString(dir.file("t.png")));
     window->exportPngAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 2, 30000);
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
     QVERIFY(readFile(dir.file("t.svg")).find("<svg") != std::string::npos);
     QVERIFY(!QImage(QString::fromStdString(dir.file("t.png"))).isNull());
+    // The picture is that of the step on show: back at step 2, B's arrival
+    // (still to come) is not in it.
+    window->act({"name B", "ok"});
+    window->seekTo(2);
+    dialogs_->files.push_back(QString::fromStdString(dir.file("early.svg")));
+    window->exportSvgAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 3, 30000);
+    const std::string early = readFile(dir.file("early.svg"));
+    QVERIFY(early.find(">A</text>") != std::string::npos);
+    QVERIFY(early.find(">B</text>") == std::string::npos);
+    QVERIFY(early.find("step 2 of") != std::string::npos);
+  }
+
+  // A run longer than a page is written as pages, named -1, -2, ...
+  void longTimelinesAreExportedInPages() {
+    TempDir dir;
+    auto window = makeWindow(procsim::kEdition2);
+    QStringList lines{"name A", "ok", "runos"};
+    for (int i = 0; i < 450; ++i) lines << QStringLiteral("tick");
+    window->act(lines);
+    QSignalSpy exported(window.get(), &LabWindow::timelineExported);
+    dialogs_->files.push_back(QString::fromStdString(dir.file("long.png")));
+    window->exportPngAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 1, 60000);
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
+    for (const char* page : {"long-1.png", "long-2.png", "long-3.png"})
+      QVERIFY2(!QImage(QString::fromStdString(dir.file(page))).isNull(), page);
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(dir.file("long-4.png"))));
   }
 
   // ---- Accessibility -------------------------------------------------------------
