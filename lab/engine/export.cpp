@@ -90,7 +90,7 @@ TimelineStyle exportStyle(const Timeline& t, TimelineRange range) {
   const std::size_t columns = std::max<std::size_t>(1, style.endColumn - style.firstColumn);
   // Wider quanta where there are few, so that sub-columns show.
   style.columnWidth =
-      std::clamp(960.0 / static_cast<double>(columns), static_cast<double>(kMinColumnWidth), 64.0);
+      std::clamp(960.0 / static_cast<double>(columns), static_cast<double>(kMinColumnWidth), 160.0);
   style.laneHeight = kLaneHeight;
   style.axisHeight = kLaneHeight + 2;
   const QFontMetrics fm(style.font);

@@ -17,11 +17,10 @@ ExportJob::ExportJob(const Timeline& timeline, TimelinePicture picture, std::str
       poll_(new QTimer(this)) {
   progress_->setObjectName(QStringLiteral("exportProgress"));
   progress_->setWindowTitle(tr("Exporting the timeline"));
-  progress_->setLabelText(pages_.size() > 1
-                              ? tr("Writing %1 pages of %2 quanta each…")
-                                    .arg(pages_.size())
-                                    .arg(kQuantaPerPage)
-                              : tr("Writing the picture…"));
+  progress_->setLabelText(
+      pages_.size() > 1
+          ? tr("Writing %1 pages of %2 quanta each…").arg(pages_.size()).arg(kQuantaPerPage)
+          : tr("Writing the picture…"));
   progress_->setRange(0, static_cast<int>(pages_.size()));
   progress_->setMinimumDuration(300);
   progress_->setAutoClose(false);

@@ -733,18 +733,16 @@ void LabWindow::setPlaying(bool on) {
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 
-// One quantum on: to the end of the current column if the position is not
-// there yet, else to the end of the next one; without a clock a column is a step.
+// On to the next step that changes the lists (or is refused, or shows an
+// error box), so that every change is seen in turn, also those between two
+// ticks; steps that only type into the panel or select are passed over.
 void LabWindow::playTick() {
   const Session& s = *session_;
-  const Timeline& t = s.timeline();
   std::size_t target = s.current() + 1;
-  if (t.columns > 0) {
-    const std::size_t column = t.columnOfStep(s.current());
-    if (column < t.lastStep.size() && t.lastStep[column] > s.current())
-      target = t.lastStep[column];
-    else if (column + 1 < t.lastStep.size())
-      target = t.lastStep[column + 1];
+  while (target < s.stepCount()) {
+    const Step& step = s.step(target);
+    if (!step.events.empty() || step.status != StepStatus::Done || !step.errorBoxes.empty()) break;
+    ++target;
   }
   const bool keep = keepLater_;
   seekTo(target);
@@ -805,11 +803,19 @@ void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) 
 // ---- Keys, drops and closing ----------------------------------------------------
 
 bool LabWindow::handleNavigationKey(int key) {
+  // A step by hand while playing pauses first.
+  const auto pause = [this] { setPlaying(false); };
   switch (key) {
     case Qt::Key_Left:
-    case Qt::Key_Up: back_->trigger(); return true;
+    case Qt::Key_Up:
+      pause();
+      back_->trigger();
+      return true;
     case Qt::Key_Right:
-    case Qt::Key_Down: forward_->trigger(); return true;
+    case Qt::Key_Down:
+      pause();
+      forward_->trigger();
+      return true;
     case Qt::Key_Home: start_->trigger(); return true;
     case Qt::Key_End: end_->trigger(); return true;
     case Qt::Key_Space: setPlaying(!playing()); return true;

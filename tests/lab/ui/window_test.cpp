@@ -470,8 +470,9 @@ class LabWindowTest : public QObject {
     QVERIFY(!window->playing());
   }
 
-  // Playing goes one quantum at a time: to the end of each tick's steps.
-  void playingGoesAQuantumAtATime() {
+  // Playing stops at every step that changes the lists, those between ticks
+  // too, and passes over the typing; an arrow key pauses it and steps.
+  void playingStopsAtEveryChange() {
     auto window = makeWindow(procsim::kEdition2);
     window->act({"name A", "ok", "name B", "ok", "runos", "tick", "name C", "ok", "tick", "tick"});
     QTest::keyClick(window->stepsView(), Qt::Key_Home);
@@ -482,9 +483,16 @@ class LabWindowTest : public QObject {
     window->playAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 5000);
     QCOMPARE(window->session().current(), window->session().stepCount());
-    // Before the first tick, then after each tick with what followed it.
-    QCOMPARE(seen, (std::vector<std::size_t>{5, 8, 9, 10}));
+    // Each "ok", the clock, each tick; not "name A", "name B", "name C".
+    QCOMPARE(seen, (std::vector<std::size_t>{2, 4, 5, 6, 8, 9, 10}));
     QVERIFY(!window->playAction()->isEnabled());
+    window->setSpeed(1);
+    QTest::keyClick(window->stepsView(), Qt::Key_Home);
+    window->playAction()->trigger();
+    QVERIFY(window->playing());
+    QTest::keyClick(window->stepsView(), Qt::Key_Right);
+    QVERIFY(!window->playing());
+    QCOMPARE(window->session().current(), std::size_t{1});
   }
 
   // ---- The edition ---------------------------------------------------------------
