@@ -59,7 +59,7 @@ void measure(std::size_t lines, int editionNumber) {
   start = Clock::now();
   lab::Session second(other);
   second.load(script);
-  const auto found = lab::firstDifference(session, second);
+  const auto found = lab::allDifferences(session, second);
   const double compareMs = msSince(start);
   const double afterCompare = megabytes("VmHWM:");
 
@@ -67,7 +67,7 @@ void measure(std::size_t lines, int editionNumber) {
       "%7zu lines  %5zu processes  %6zu quanta  open %7.0f ms  session %6.0f MB  "
       "compare %6.0f ms (%zu divergences)  with compare %6.0f MB\n",
       lines, session.timeline().processes.size(), session.timeline().columns, openMs,
-      afterOpen - base, compareMs, static_cast<std::size_t>(found ? 1 : 0), afterCompare - base);
+      afterOpen - base, compareMs, found.size(), afterCompare - base);
   std::fflush(stdout);
 }
 

@@ -384,6 +384,22 @@ void Session::seek(std::size_t position) {
   applyStep(position, false, true);
 }
 
+void Session::seekQuietly(std::size_t position) {
+  position = std::min(position, steps_.size());
+  if (position != current_ || shownPosition_ != position) {
+    const auto after =
+        std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
+                         [](std::size_t p, const Checkpoint& c) { return p < c.position; });
+    if (after != checkpoints_.begin()) {
+      const auto nearest = static_cast<std::size_t>(after - checkpoints_.begin()) - 1;
+      if (position < current_ || checkpoints_[nearest].position > current_) restore(nearest);
+    }
+    while (current_ < position) applyStep(current_ + 1, false, false);
+  }
+  shownEvents_.clear();
+  shownPosition_ = kNothingShown;
+}
+
 std::size_t Session::stepOfLine(std::size_t line) const {
   const auto it = std::lower_bound(steps_.begin(), steps_.end(), line,
                                    [](const Step& s, std::size_t l) { return s.line < l; });

@@ -77,6 +77,10 @@ class Session {
   // checkpoint at or before it and runs the steps from there, so that a step
   // back costs at most a checkpoint's interval of steps.
   void seek(std::size_t position);
+  // The same without hearing the waits of the step it ends at (then
+  // currentEvents() is empty until the next seek()): for walking through
+  // every step, as a comparison does.
+  void seekQuietly(std::size_t position);
   void forward() { seek(current_ + 1); }
   void back() { seek(current_ > 0 ? current_ - 1 : 0); }
   void toStart() { seek(0); }

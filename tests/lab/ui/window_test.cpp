@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -16,6 +17,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -896,8 +898,9 @@ class LabWindowTest : public QObject {
         QString::number(*stats.averages.turnaround, 'f', 2)));
   }
 
-  void compareShowsTheFirstDifferenceAndGoesThere() {
-    // Edition 3 lets C take DISK0 from A; edition 2 leaves C waiting.
+  void compareListsEveryDivergenceAndGoesThere() {
+    // Edition 3 lets C take DISK0 from A; edition 2 leaves C waiting. Edition
+    // 2 refuses "io 1", which edition 4 carries out.
     const std::vector<std::string> lines = {
         "name A",     "priority 3",     "device 1 DISK0", "file 1 a", "ok",    "name C",
         "priority 9", "device 1 DISK0", "file 1 c",       "ok",       "name D"};
@@ -905,6 +908,7 @@ class LabWindowTest : public QObject {
     QStringList act;
     for (const std::string& l : lines) act << QString::fromStdString(l);
     window->act(act);
+    window->seekTo(0);
     QDockWidget* dock = window->dock(QStringLiteral("compareDock"));
     dock->raise();
     dock->show();
@@ -914,15 +918,24 @@ class LabWindowTest : public QObject {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);  // edition 1
     QTest::keyClick(box, Qt::Key_Down);  // edition 2, the session's own
-    QVERIFY(!compare->goButton()->isEnabled());
+    QVERIFY(!compare->nextButton()->isEnabled());
     QTest::keyClick(box, Qt::Key_Down);  // edition 3
     QCOMPARE(compare->otherEdition(), 3);
-    QVERIFY2(compare->sentence()->text().contains(QStringLiteral("line 10")),
+    QVERIFY(!compare->divergences().empty());
+    QCOMPARE(compare->divergenceList()->count(), int(compare->divergences().size()));
+    QVERIFY2(compare->sentence()->text().contains(QStringLiteral("step 10")),
              qPrintable(compare->sentence()->text()));
-    QVERIFY(compare->goButton()->isEnabled());
-    QTest::mouseClick(compare->goButton(), Qt::LeftButton);
+    QVERIFY(compare->nextButton()->isEnabled());
+    QVERIFY(!compare->previousButton()->isEnabled());
+    QTest::mouseClick(compare->nextButton(), Qt::LeftButton);
     QCOMPARE(window->session().current(), std::size_t{10});
-    // Side by side at that step: C waits under edition 2 and runs under edition 3.
+    // There: the sentence with a full stop, both sides' reasons, the rows
+    // that differ marked on both sides.
+    const QString sentence = compare->sentence()->text();
+    QVERIFY2(sentence.startsWith(QStringLiteral("Step 10: At line 10, edition 2 ")) &&
+                 sentence.endsWith(QLatin1Char('.')),
+             qPrintable(sentence));
+    QVERIFY(compare->leftReasons()->count() > 0 && compare->rightReasons()->count() > 0);
     const auto names = [](procsim::lab::ui::StateView* v, ListName list) {
       QStringList out;
       for (const auto& r : v->model(list)->rows()) out << r.cells.value(1);
@@ -930,8 +943,42 @@ class LabWindowTest : public QObject {
     };
     QCOMPARE(names(compare->leftState(), ListName::Away), QStringList{"C"});
     QVERIFY(!names(compare->rightState(), ListName::Away).contains(QStringLiteral("C")));
+    const auto markedC = [](procsim::lab::ui::StateView* v) {
+      for (ListName list : {ListName::Away, ListName::Available, ListName::Run})
+        for (const auto& r : v->model(list)->rows())
+          if (r.cells.value(1) == QStringLiteral("C")) return v->model(list)->marked(r.id);
+      return false;
+    };
+    QVERIFY(markedC(compare->leftState()));
+    QVERIFY(markedC(compare->rightState()));
+    QVERIFY(compare->previousButton()->isEnabled() == false ||
+            compare->divergences().front().step < 10);
     // The session itself is where the user left it, and unchanged.
     QCOMPARE(window->session().lines().size(), lines.size());
+  }
+
+  // A line one edition alone refuses is named so, and Next can pass over it.
+  void compareCanPassOverLinesOneEditionRefuses() {
+    auto window = makeWindow(procsim::kEdition4);
+    window->act({"name A", "io 1", "device 1 DISK0", "file 1 a", "ok", "name B", "priority 9",
+                 "device 1 DISK0", "file 1 b", "ok"});
+    window->seekTo(0);
+    procsim::lab::ui::CompareView* compare = window->compareView();
+    compare->setOtherEdition(3);
+    QDockWidget* dock = window->dock(QStringLiteral("compareDock"));
+    dock->raise();
+    dock->show();
+    QApplication::processEvents();
+    QVERIFY(compare->divergences().size() >= 2);
+    QCOMPARE(compare->divergences().front().kind, procsim::lab::Divergence::Kind::RefusedByOne);
+    QVERIFY(compare->divergenceList()->item(0)->text().contains(
+        QStringLiteral("refused by one edition only")));
+    QTest::mouseClick(compare->nextButton(), Qt::LeftButton);
+    QCOMPARE(window->session().current(), std::size_t{2});
+    window->seekTo(0);
+    compare->skipRefusedBox()->setChecked(true);
+    QTest::mouseClick(compare->nextButton(), Qt::LeftButton);
+    QCOMPARE(window->session().current(), compare->divergences()[1].step);
   }
 
   void timelineExportsWriteTheirFiles() {
