@@ -156,19 +156,40 @@ bool TimelineCanvas::event(QEvent* event) {
 }
 
 TimelineLegend::TimelineLegend(QWidget* parent) : QWidget(parent) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   setObjectName(QStringLiteral("timelineLegend"));
   QStringList words;
   for (const LegendEntry& e : kTimelineLegend) words << tr(e.text);
   setAccessibleName(tr("Legend: %1").arg(words.join(QStringLiteral(", "))));
 }
 
-QSize TimelineLegend::sizeHint() const {
+int TimelineLegend::flow(int width, std::vector<QRectF>* boxes) const {
   const QFontMetrics fm = fontMetrics();
-  int width = 8;
-  for (const LegendEntry& e : kTimelineLegend)
-    width += fm.height() + 4 + fm.horizontalAdvance(tr(e.text)) + 14;
-  return {width, fm.height() + 8};
+  const int h = fm.height();
+  double x = 8, y = 4;
+  for (const LegendEntry& e : kTimelineLegend) {
+    const double w =
+        (e.mark == LegendMark::Holders ? 2 * h : h) + 4 + fm.horizontalAdvance(tr(e.text));
+    if (x > 8 && x + w > width - 4) {
+      x = 8;
+      y += h + 4;
+    }
+    if (boxes) boxes->emplace_back(x, y, w, h);
+    x += w + 14;
+  }
+  return static_cast<int>(y) + h + 4;
 }
+
+QSize TimelineLegend::sizeHint() const {
+  const int wide = 1 << 20;
+  std::vector<QRectF> boxes;
+  flow(wide, &boxes);
+  return {static_cast<int>(boxes.back().right()) + 8, flow(wide, nullptr)};
+}
+
+int TimelineLegend::heightForWidth(int width) const { return flow(width, nullptr); }
 
 void TimelineLegend::paintEvent(QPaintEvent*) {
   const TimelineStyle st;
@@ -176,16 +197,14 @@ void TimelineLegend::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QFontMetrics fm = fontMetrics();
   const double h = fm.height();
-  const double top = 4;
-  double x = 8;
-  for (const LegendEntry& e : kTimelineLegend) {
+  std::vector<QRectF> boxes;
+  flow(width(), &boxes);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const LegendEntry& e = kTimelineLegend[i];
     const double w = e.mark == LegendMark::Holders ? 2 * h : h;
-    paintLegendSign(p, e, QRectF(x, top, w, h), st);
-    x += w + 4;
+    paintLegendSign(p, e, QRectF(boxes[i].left(), boxes[i].top(), w, h), st);
     p.setPen(palette().color(QPalette::WindowText));
-    const QString text = tr(e.text);
-    p.drawText(QPointF(x, top + fm.ascent()), text);
-    x += fm.horizontalAdvance(text) + 14;
+    p.drawText(QPointF(boxes[i].left() + w + 4, boxes[i].top() + fm.ascent()), tr(e.text));
   }
 }
 

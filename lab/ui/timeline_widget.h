@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace procsim::lab {
 class Session;
@@ -74,10 +75,16 @@ class TimelineCanvas : public QWidget {
 // draws them.
 class TimelineLegend : public QWidget {
   Q_OBJECT
+  // Where each entry stands at `width`; the height of it all.
+  int flow(int width, std::vector<QRectF>* boxes) const;
+
  public:
   explicit TimelineLegend(QWidget* parent = nullptr);
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+  // The entries flow into as many rows as the width needs.
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
