@@ -81,7 +81,7 @@ class TimelineLegend : public QWidget {
  public:
   explicit TimelineLegend(QWidget* parent = nullptr);
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+  QSize minimumSizeHint() const override { return {0, fontMetrics().height() + 8}; }
   // The entries flow into as many rows as the width needs.
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
