@@ -60,7 +60,7 @@ const LegendEntry kTimelineLegend[14] = {
     {LegendMark::Swatch, "ready", &TimelineStyle::ready},
     {LegendMark::Swatch, "waiting", &TimelineStyle::waiting},
     {LegendMark::Swatch, "processor idle", &TimelineStyle::idle},
-    {LegendMark::Holders, "processor and devices: the holder, in its own colour", nullptr},
+    {LegendMark::Holders, "holder, each in its colour", nullptr},
     {LegendMark::TakenOver, "device taken over", nullptr},
     {LegendMark::Arrive, "arrives", nullptr},
     {LegendMark::Change, "changed", nullptr},
