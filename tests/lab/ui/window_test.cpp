@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -855,10 +856,38 @@ class LabWindowTest : public QObject {
     const procsim::lab::Timeline& t = window->session().timeline();
     QCOMPARE(t.axis, procsim::lab::Timeline::Axis::Commands);
     QCOMPARE(t.columns, window->session().stepCount() + 1);
+    QVERIFY(t.devices.empty());  // edition 1 has no devices: no device lanes
     TimelineCanvas* canvas = window->timelineView()->canvas();
     const QPoint at = canvas->cellCentre(2, int(procsim::lab::TimelineHit::Lane::Processor));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
     QCOMPARE(window->session().current(), t.lastStep[2]);
+  }
+
+  // Scrolled to the end of a long run, the names stand at the view's left edge.
+  void laneNamesStayInViewWhenScrolledSideways() {
+    auto window = makeWindow(procsim::kEdition2);
+    QStringList lines{"name A", "ok", "runos"};
+    for (int i = 0; i < 300; ++i) lines << QStringLiteral("tick");
+    window->act(lines);
+    window->dock(QStringLiteral("timelineDock"))->raise();
+    TimelineCanvas* canvas = window->timelineView()->canvas();
+    canvas->setColumnWidth(20);
+    QApplication::processEvents();
+    QScrollBar* bar = window->timelineView()->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QVERIFY(bar->value() > 1000);
+    const QImage shot = window->timelineView()->viewport()->grab().toImage();
+    const procsim::lab::TimelineStyle& st = canvas->painter()->style();
+    const auto darkIn = [&](int top, int bottom, int left, int right) {
+      int dark = 0;
+      for (int y = top; y < bottom && y < shot.height(); ++y)
+        for (int x = left; x < right && x < shot.width(); ++x)
+          dark += qGray(shot.pixel(x, y)) < 110;
+      return dark;
+    };
+    // "Processor" in the first lane, beside the cells of A's run.
+    QVERIFY(darkIn(st.axisHeight, st.axisHeight + st.laneHeight, 0, st.labelWidth - 4) > 10);
   }
 
   void statisticsSortByAnyColumn() {
