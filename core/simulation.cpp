@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/simulation.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/device_table.h"
 #include "core/event_tags.h"
@@ -92,6 +94,24 @@ struct Simulation::PassState {
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
   std::array<std::int64_t, DeviceTable::kRealDevices> holderRank{};
   unsigned rankKnown = 0;
+  // For each set of devices (bit d for device d), the highest rank among
+  // their holders, built when first asked after the holders changed: a
+  // waiting process outranks every holder of a set with one comparison.
+  std::array<std::int64_t, std::size_t{1} << DeviceTable::kRealDevices> highestRank{};
+  bool highestKnown = false;
+
+  // The highest holder rank of `devices`, each of which has a known rank.
+  std::int64_t highestRankOf(unsigned devices) {
+    if (!highestKnown) {
+      highestRank[0] = INT64_MIN;
+      for (unsigned set = 1; set < highestRank.size(); ++set) {
+        const unsigned lowest = static_cast<unsigned>(__builtin_ctz(set));
+        highestRank[set] = std::max(highestRank[set & (set - 1)], holderRank[lowest]);
+      }
+      highestKnown = true;
+    }
+    return highestRank[devices];
+  }
 
   // `row` marks the devices of `summary` busy and holds them.
   void hold(ProcessRow& row, const RowSummary& summary) {
@@ -101,6 +121,7 @@ struct Simulation::PassState {
       if (devices & 1u) {
         holder[d] = &row;
         holderRank[d] = rank(summary);
+        highestKnown = false;
         if (summary.numbers)
           rankKnown |= 1u << d;
         else
@@ -122,27 +143,33 @@ struct Simulation::PassState {
   }
 };
 
+template <class Visit>
+inline void Simulation::visitHolders(Visit&& visit) const {
+  if (ProcessRow* running = run.item(0)) visit(*running, run.summary(0));
+  const std::size_t availableCount = available.count();
+  for (std::size_t i = 0; i < availableCount; ++i) visit(*available.item(i), available.summary(i));
+}
+
 // Steps 2 to 4: the running process, then every available one in list order,
 // marks its devices busy.
 inline void Simulation::gatherHolders(PassState& pass) {
-  if (ProcessRow* running = run.item(0)) pass.hold(*running, run.summary(0));
-  const std::size_t availableCount = available.count();
-  for (std::size_t i = 0; i < availableCount; ++i)
-    pass.hold(*available.item(i), available.summary(i));
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+}
+
+std::array<const ProcessRow*, DeviceTable::kRealDevices> Simulation::deviceHolders() const {
+  PassState pass;
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+  std::array<const ProcessRow*, DeviceTable::kRealDevices> holders{};
+  for (std::size_t d = 0; d < holders.size(); ++d) holders[d] = pass.holder[d];
+  return holders;
 }
 
 // Step 5.3, the verdict: true when the waiting process W outranks the holder X
 // of every device in `contested` (the busy devices it wants), CompareItem(X, W).
-inline bool Simulation::outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
+inline bool Simulation::outranksEveryHolder(PassState& pass, const ProcessRow& waiting,
                                             const RowSummary& wants, unsigned contested) const {
-  if (wants.numbers && (contested & ~pass.rankKnown) == 0) {
-    // All ranks known: compare them all at once, one bit per device.
-    const std::int64_t waitingRank = rank(wants);
-    unsigned beaten = 0;
-    for (unsigned d = 0; d < pass.holder.size(); ++d)
-      beaten |= static_cast<unsigned>(waitingRank > pass.holderRank[d]) << d;
-    return (contested & ~beaten) == 0;
-  }
+  if (wants.numbers && (contested & ~pass.rankKnown) == 0)
+    return rank(wants) > pass.highestRankOf(contested);
   // A text that is no number: CompareItem reports it as parsing it would.
   for (unsigned d = 0; d < pass.holder.size(); ++d)
     if ((contested >> d) & 1u && !CompareItem(*pass.holder[d], waiting)) return false;
@@ -277,38 +304,57 @@ void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
   if (ProcessRow* running = run.item(0)) {
-    if (edition_.rotationDoesInOut) InOut(*running);
-    ProcessRow& back = available.add();
-    CopyItem(back, *running);
+    yielded = yieldProcessor(*running, cause);
     target = running;
-    if (tracing()) {
-      TraceEvent yield = traceEvent(TraceKind::Yield, back);
-      yield.from = run.name();
-      yield.to = available.name();
-      yield.cause = cause;
-      yield.rival = traced(*available.item(0));
-      yielded = yield.process;
-      report(yield);
-    }
   } else if (!available.empty()) {
     target = &run.add();
   } else {
     return;
   }
-  if (ProcessRow* first = available.item(0)) {
-    CopyItem(*target, *first);
-    available.remove(*first);
-    EventCounters::bump(counters.process_run);
-    if (tracing()) {
-      TraceEvent runs = traceEvent(TraceKind::Run, *target);
-      runs.from = available.name();
-      runs.to = run.name();
-      runs.cause = cause;
-      runs.rival = std::move(yielded);
-      if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
-      report(runs);
-    }
-  }
+  if (ProcessRow* first = available.item(0)) dispatch(*target, *first, cause, std::move(yielded));
+}
+
+// The running process goes back to the available list (after one
+// input/output operation where the rotation counts them); its row stays in
+// the run list until the next process is copied over it. Returns who
+// yielded, for the run event (none without a trace).
+TracedProcess Simulation::yieldProcessor(ProcessRow& running, RotationCause cause) {
+  if (edition_.rotationDoesInOut) InOut(running);
+  ProcessRow& back = available.add();
+  CopyItem(back, running);
+  return tracing() ? reportYield(back, cause) : TracedProcess{};
+}
+
+// `first` takes the processor: copied over the run row `target`, it leaves
+// the available list, counted in process_run.
+void Simulation::dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause,
+                          TracedProcess yielded) {
+  CopyItem(target, first);
+  available.remove(first);
+  EventCounters::bump(counters.process_run);
+  if (tracing()) reportRun(target, cause, std::move(yielded));
+}
+
+TracedProcess Simulation::reportYield(const ProcessRow& back, RotationCause cause) const {
+  TraceEvent yield = traceEvent(TraceKind::Yield, back);
+  yield.from = run.name();
+  yield.to = available.name();
+  yield.cause = cause;
+  yield.rival = traced(*available.item(0));
+  TracedProcess yielded = yield.process;
+  report(yield);
+  return yielded;
+}
+
+void Simulation::reportRun(const ProcessRow& running, RotationCause cause,
+                           TracedProcess yielded) const {
+  TraceEvent runs = traceEvent(TraceKind::Run, running);
+  runs.from = available.name();
+  runs.to = run.name();
+  runs.cause = cause;
+  runs.rival = std::move(yielded);
+  if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
+  report(runs);
 }
 
 void Simulation::Timer1Timer() {
@@ -349,42 +395,43 @@ void Simulation::Label11Click() {
   ProcessRow* running = run.item(0);
   if (!running) return;
   _write_proc(tags::EndProc, *running);
-  const auto endRunning = [&] {
-    TracedProcess ended;
-    if (tracing()) ended = traced(*running);
-    run.remove(*running);
-    if (tracing()) {
-      TraceEvent end = traceEvent(TraceKind::End);
-      end.process = std::move(ended);
-      end.from = run.name();
-      report(end);
-    }
-  };
   switch (edition_.endProc) {
     case EndProcForm::PassThenRotation:
       // Deleting the row under change ends its change (the reference reads
       // as none from then on).
-      if (editedRow.refersTo(running)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
-      endRunning();
+      if (editedRow.refersTo(running)) cancelChange(CancelCause::EndProc);
+      endRunning(*running);
       _reproc();
       _rerun(RotationCause::End);
       break;
     case EndProcForm::ForgetThenRotation: {
+      // The references to the ended row and to its successor are forgotten
+      // without a pass.
       const ProcessRow* next = available.item(0);
-      if (editedRow.refersTo(running) || editedRow.refersTo(next)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
+      if (editedRow.refersTo(running) || editedRow.refersTo(next))
+        cancelChange(CancelCause::EndProc);
       if (selectedRow.refersTo(running) || selectedRow.refersTo(next)) selectedRow.reset();
-      endRunning();
+      endRunning(*running);
       _rerun(RotationCause::End);
       break;
     }
   }
   EventCounters::bump(counters.process_end);
+}
+
+// The running row leaves the run list, its process ended.
+void Simulation::endRunning(ProcessRow& running) {
+  TracedProcess ended;
+  if (tracing()) ended = traced(running);
+  run.remove(running);
+  if (tracing()) reportEnd(std::move(ended));
+}
+
+void Simulation::reportEnd(TracedProcess ended) const {
+  TraceEvent end = traceEvent(TraceKind::End);
+  end.process = std::move(ended);
+  end.from = run.name();
+  report(end);
 }
 
 void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
@@ -395,10 +442,12 @@ void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
 
 void Simulation::forgetReferences(CancelCause cause) {
   selectedRow.reset();
-  if (editedRow) {
-    traceCancel(cause);
-    editedRow.reset();
-  }
+  if (editedRow) cancelChange(cause);
+}
+
+void Simulation::cancelChange(CancelCause cause) {
+  traceCancel(cause);
+  editedRow.reset();
 }
 
 void Simulation::report(TraceEvent& event) const {

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "core/ascii.h"
 #include "lab/engine/file_write.h"
 #include "lab/engine/session.h"
 #include "lab/engine/timeline_painter.h"
@@ -23,16 +24,6 @@ constexpr int kMargin = 16;
 constexpr int kMinColumnWidth = 24;  // a quantum on a slide
 constexpr int kTextPixels = 14;      // 10 points at 96 dpi are 13.3 pixels
 constexpr int kLaneHeight = 24;
-
-bool endsWithNoCase(const std::string& s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = s[s.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
 
 std::string_view bytesOf(const QByteArray& bytes) {
   return {bytes.constData(), static_cast<std::size_t>(bytes.size())};

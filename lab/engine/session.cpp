@@ -6,9 +6,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "core/device_table.h"
 #include "editor/form_state.h"
 #include "lab/engine/file_write.h"
+#include "lab/engine/script_file.h"
 #include "script/line_reader.h"
 #include "script/script_driver.h"
 #include "trace/trace_json.h"
@@ -114,6 +114,7 @@ std::optional<std::string> Session::loadFile(const std::string& path) {
   std::string error;
   const auto bytes = readWholeFile(path, error);
   if (!bytes) return error;
+  if (!isScriptText(*bytes)) return "cannot read " + path + ": not a script (it holds binary data)";
   load(*bytes);
   return std::nullopt;
 }
@@ -407,6 +408,33 @@ std::size_t Session::stepOfLine(std::size_t line) const {
   return static_cast<std::size_t>(it - steps_.begin()) + 1;
 }
 
+Session::RefusedSteps Session::refusedSteps() const {
+  RefusedSteps refused;
+  for (const Step& step : steps_)
+    if (step.status == StepStatus::Refused && refused.count++ == 0) refused.first = &step;
+  return refused;
+}
+
+std::vector<std::string> Session::notesBefore(std::size_t n) const {
+  const std::size_t line = steps_[n - 1].line;  // from 1
+  std::size_t first = line - 1;
+  while (first > 0 && !lines_[first - 1].empty() && lines_[first - 1][0] == '#') --first;
+  std::vector<std::string> notes;
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  for (std::size_t i = first; i + 1 < line; ++i) {
+    const std::string_view l = lines_[i];
+    if (l.starts_with("#!")) continue;
+    const std::string_view text = l.substr(1);
+    const std::size_t from = text.find_first_not_of(kSpace);
+    if (from == std::string_view::npos) {
+      notes.emplace_back();
+      continue;
+    }
+    notes.emplace_back(text.substr(from, text.find_last_not_of(kSpace) + 1 - from));
+  }
+  return notes;
+}
+
 // ---- State ------------------------------------------------------------------
 
 std::string Session::stateJson() const { return driver_->stateJson(); }
@@ -419,8 +447,6 @@ std::string Session::protocolText() const {
 std::optional<std::string> Session::saveProtocol(const std::string& path) const {
   return writeWholeFile(path, protocolText());
 }
-
-bool Session::protocolLinesRun() { return true; }
 
 StatsTable Session::statistics() const {
   const Statistics& stats = recorder_->statistics;
@@ -436,9 +462,7 @@ StatsTable Session::statistics() const {
   return table;
 }
 
-std::string Session::statisticsJson() const {
-  return jsonLine(procsim::statisticsJson(recorder_->statistics));
-}
+std::string Session::statisticsJson() const { return statisticsLine(recorder_->statistics); }
 
 // ---- Acting -----------------------------------------------------------------
 
@@ -484,7 +508,7 @@ void Session::insertLine(std::size_t at, std::size_t lineIndex, std::optional<st
 }
 
 std::optional<std::string> Session::append(const script::Command& command) {
-  return append(formatCommand(command));
+  return append(script::formatLine(command));
 }
 
 void Session::truncateAfter(std::size_t position) {
@@ -502,48 +526,6 @@ void Session::truncateAfter(std::size_t position) {
   // The form may stand beyond the new end: go back through a checkpoint.
   restore(0);
   seek(target);
-}
-
-// ---- Script text ------------------------------------------------------------
-
-std::string formatCommand(const script::Command& c) {
-  using script::Verb;
-  const auto clean = [](const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text)
-      if (ch != '\n' && ch != '\r' && ch != '\0') out.push_back(ch);
-    return out;
-  };
-  const auto list = [&] { return std::string(script::listWord(c.list)); };
-  switch (c.verb) {
-    case Verb::Name: return "name " + clean(c.text);
-    case Verb::Priority: return "priority " + clean(c.text);
-    case Verb::Memory: return "memory " + clean(c.text);
-    case Verb::Io: return "io " + clean(c.text);
-    case Verb::Device:
-      return "device " + std::to_string(c.box + 1) + " " +
-             (c.entry == DeviceTable::kBlank ? std::string("blank")
-                                             : std::string(DeviceTable::text(c.entry)));
-    case Verb::File: return "file " + std::to_string(c.box + 1) + " " + clean(c.text);
-    case Verb::Ok: return "ok";
-    case Verb::Select: return "select " + list() + " " + std::to_string(c.index);
-    case Verb::Deselect: return "deselect " + list();
-    case Verb::Popup: return "popup";
-    case Verb::Delete: return "delete";
-    case Verb::Change: return "change";
-    case Verb::Up: return "up";
-    case Verb::Down: return "down";
-    case Verb::EndProc: return "endproc";
-    case Verb::RunOs: return "runos";
-    case Verb::Tick: return "tick";
-    case Verb::Protocol: return "protocol " + clean(c.text);
-    case Verb::ProtocolCancel: return "protocol-cancel";
-    case Verb::Close: return "close";
-    case Verb::Show: return "show";
-    case Verb::Stats: return "stats";
-  }
-  return {};
 }
 
 }  // namespace procsim::lab

@@ -329,6 +329,14 @@ std::size_t Timeline::arrivedBy(std::size_t position) const {
       processes.begin());
 }
 
+std::size_t Timeline::playStop(std::size_t position) const {
+  const auto next = std::upper_bound(changes.begin(), changes.end(), position,
+                                     [](std::size_t p, const LaneChange& c) { return p < c.step; });
+  if (next != changes.end()) return next->step;
+  const std::size_t last = lastStep.empty() ? 0 : lastStep.back();
+  return std::max(last, position + 1);
+}
+
 const ProcessLane* Timeline::lane(std::uint64_t id) const {
   for (const ProcessLane& lane : processes)
     if (lane.id == id) return &lane;

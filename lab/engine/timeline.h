@@ -128,6 +128,10 @@ struct Timeline {
   std::uint64_t valueAtEnd(int lane, std::size_t column) const;
   // The lanes of processes that have arrived by `position` (a prefix of `processes`).
   std::size_t arrivedBy(std::size_t position) const;
+  // Where playing goes from `position`: to the next step that changes a lane
+  // (the lists, the processor, a device), so that every change is seen, those
+  // between two ticks too; to the last step where none follows.
+  std::size_t playStop(std::size_t position) const;
   // The lane of a process, or nullptr.
   const ProcessLane* lane(std::uint64_t id) const;
   bool operator==(const Timeline&) const = default;

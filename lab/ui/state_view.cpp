@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "app/layout.h"
 #include "core/device_table.h"
@@ -47,7 +49,30 @@ QColor listTint(const Edition& edition, ListName list) {
   return QColor(mix(spec->fill.red), mix(spec->fill.green), mix(spec->fill.blue));
 }
 
-const QColor kMarked(0xff, 0xcc, 0x80);         // differs from the other edition, in a comparison
+const QColor kMarked(0xff, 0xcc, 0x80);  // differs from the other edition, in a comparison
+// What the lists' headings need, measured once per edition and font: every
+// list, here and in the comparison, has the same headings, and an edition
+// switch or a second state view measures nothing again.
+struct ListMeasures {
+  int heading = 0;          // the heading's height
+  std::vector<int> widths;  // each column's: the edition's, or its heading's where wider
+};
+
+const ListMeasures& measuresOf(const Edition& edition, const QTableView& view) {
+  static std::map<std::pair<int, QString>, ListMeasures> known;
+  ListMeasures& m = known[{edition.number, view.font().key()}];
+  if (m.widths.empty()) {
+    m.heading = view.horizontalHeader()->sizeHint().height();
+    int c = 0;
+    for (const app::ColumnSpec& spec : app::layoutFor(edition).columns) {
+      // Edition 1's "устройство" does not fit its 60 pixels: here the heading must be read.
+      const int heading = view.horizontalHeader()->sectionSizeHint(c++);
+      m.widths.push_back(spec.width == 0 ? 0 : std::max(spec.width, heading));
+    }
+  }
+  return m;
+}
+
 const QColor kHighlight(0x90, 0xca, 0xf9);      // the process the user chose, as in the timeline
 const QColor kListSelection(0xb0, 0xbe, 0xc5);  // the list's own selection in the logic
 const QColor kBusy(0xff, 0xcc, 0x80);
@@ -194,7 +219,7 @@ StateView::StateView(bool interactive, QWidget* parent)
   for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
     auto* cell = new QLabel(this);
     cell->setAlignment(Qt::AlignCenter);
-    cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("DISK0 ")) + 8);
+    cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("TAPE0")) + 8);
     cell->setAutoFillBackground(true);
     cell->setFrameShape(QFrame::StyledPanel);
     cell->setMinimumHeight(2 * cell->fontMetrics().height() + 6);
@@ -209,7 +234,6 @@ StateView::StateView(bool interactive, QWidget* parent)
   clock_ = new QLabel(this);
   clock_->setObjectName(QStringLiteral("clock"));
   clock_->setAccessibleName(tr("Clock"));
-  clock_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Clock:"), this), 1, 0);
   facts->addWidget(clock_, 1, 1);
   protocol_ = new QLabel(this);
@@ -221,13 +245,11 @@ StateView::StateView(bool interactive, QWidget* parent)
   counters_->setObjectName(QStringLiteral("counters"));
   counters_->setAccessibleName(tr("Counters"));
   counters_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  counters_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Counters:"), this), 2, 0);
   facts->addWidget(counters_, 2, 1, 1, 4);
   places_ = new QLabel(this);
   places_->setObjectName(QStringLiteral("places"));
   places_->setAccessibleName(tr("Selected and edited rows"));
-  places_->setWordWrap(true);
   auto* rowsCaption = new QLabel(tr("Rows:"), this);
   facts->addWidget(rowsCaption, 3, 0);
   facts->addWidget(places_, 3, 1, 1, 4);
@@ -241,9 +263,11 @@ StateView::StateView(bool interactive, QWidget* parent)
   layout->addLayout(facts);
   layout->setStretch(0, 0);
 
+  const int markWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000 ● ▶ ✎")) + 12;
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     auto* title = new QLabel(this);
+    title->setTextFormat(Qt::PlainText);
     titles_[i] = title;
     layout->addWidget(title);
     auto* model = new RowsModel(this);
@@ -263,6 +287,9 @@ StateView::StateView(bool interactive, QWidget* parent)
     view->setTabKeyNavigation(false);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // Wide enough, once, for an index and all three marks: the marks come and
+    // go without moving the columns or measuring the rows again.
+    view->verticalHeader()->setFixedWidth(markWidth);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setHighlightSections(false);
     if (list == ListName::Run) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -281,7 +308,6 @@ StateView::StateView(bool interactive, QWidget* parent)
 
 void StateView::setEdition(const Edition& edition) {
   edition_ = &edition;
-  const app::Layout& layout = app::layoutFor(edition);
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     models_[i]->setColumns(edition);
@@ -291,22 +317,19 @@ void StateView::setEdition(const Edition& edition) {
     view->setPalette(pal);
     // The run list holds one row at most: it is as high as its heading, one
     // row and the scroll bar that its columns may need.
+    const ListMeasures& measures = measuresOf(edition, *view);
     const int rowHeight = view->verticalHeader()->defaultSectionSize();
-    const int heading = view->horizontalHeader()->sizeHint().height();
+    const int heading = measures.heading;
     if (list == ListName::Run)
       view->setFixedHeight(heading + rowHeight + view->horizontalScrollBar()->sizeHint().height() +
                            2 * view->frameWidth());
     else
-      view->setMinimumHeight(heading + (interactive_ ? 3 : 2) * rowHeight);
-    int c = 0;
-    for (const app::ColumnSpec& spec : layout.columns) {
+      view->setMinimumHeight(heading + 2 * rowHeight);
+    for (int c = 0; c < static_cast<int>(measures.widths.size()); ++c) {
       // A column of width 0 is one that the edition's window hides.
-      view->setColumnHidden(c, spec.width == 0);
-      // The edition's width, or the heading's where that is wider (edition
-      // 1's "устройство" in 60 pixels): here the heading must be read.
-      if (spec.width > 0)
-        view->setColumnWidth(c, std::max(spec.width, view->horizontalHeader()->sectionSizeHint(c)));
-      ++c;
+      const int width = measures.widths[static_cast<std::size_t>(c)];
+      view->setColumnHidden(c, width == 0);
+      if (width > 0) view->setColumnWidth(c, width);
     }
   }
   for (QLabel* cell : deviceCells_) cell->setVisible(edition.hasDeviceMap && interactive_);
@@ -335,19 +358,16 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
       out.push_back(std::move(r));
     }
     const std::size_t i = slot(list);
-    titles_[i]->setText(tr("<b>%1</b> list: %n row(s)", nullptr, static_cast<int>(rows.count()))
-                            .arg(listTitle(list)));
+    // Plain text: a rich one would lay out a document per title at every step.
+    titles_[i]->setText(
+        tr("%1 list: %2")
+            .arg(listTitle(list), counted(static_cast<long long>(rows.count()), "row", "rows")));
     models_[i]->setRows(std::move(out));
   }
 
-  // Who holds each device: the rows that a dispatcher pass counts as holders,
-  // the running one and the available ones, the later one winning as in a pass.
-  const auto hold = [&](const ProcessRow& row) {
-    for (unsigned d = 0, bits = row.deviceBits(); bits != 0; ++d, bits >>= 1)
-      if (bits & 1u) holders[d] = qstr(row.subItem(sub::Name));
-  };
-  if (const ProcessRow* running = form.run.item(0)) hold(*running);
-  for (std::size_t i = 0; i < form.available.count(); ++i) hold(*form.available.item(i));
+  const auto holderRows = form.deviceHolders();
+  for (std::size_t d = 0; d < holders.size(); ++d)
+    if (holderRows[d]) holders[d] = qstr(holderRows[d]->subItem(sub::Name));
 
   const Edition& ed = form.edition();
   if (ed.hasDeviceMap) {
@@ -374,15 +394,14 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
   protocol_->setText(qstr(form.Label10Caption()));
 
   const EventCounters& c = form.counters;
-  counters_->setText(
-      QStringLiteral("process_run %1 · process_count %2 · process_edit %3 · process_del %4 · "
-                     "process_end %5 · protocol_mess %6")
-          .arg(c.process_run)
-          .arg(c.process_count)
-          .arg(c.process_edit)
-          .arg(c.process_del)
-          .arg(c.process_end)
-          .arg(c.protocol_mess));
+  counters_->setText(QStringLiteral("process_run %1 · process_count %2 · process_edit %3\n"
+                                    "process_del %4 · process_end %5 · protocol_mess %6")
+                         .arg(c.process_run)
+                         .arg(c.process_count)
+                         .arg(c.process_edit)
+                         .arg(c.process_del)
+                         .arg(c.process_end)
+                         .arg(c.protocol_mess));
 
   const auto place = [&](const ProcessRow* row) -> QString {
     const auto p = form.placeOf(row);

@@ -63,6 +63,14 @@ TEST(Timeline, StepsMapToColumnsAndBack) {
   for (std::size_t p = 0; p <= 8; ++p) EXPECT_EQ(t.columnOfStep(p), expected[p]) << p;
 }
 
+TEST(Timeline, PlayStopsAtEveryStepThatChangesALane) {
+  const Timeline t = buildTimeline(takeoverRun(), true);
+  // Steps 1 (the clock) and 6 (a tick with nobody to rotate) change no lane.
+  const std::size_t expected[] = {2, 2, 3, 4, 5, 7, 7, 8, 9};
+  for (std::size_t p = 0; p <= 8; ++p) EXPECT_EQ(t.playStop(p), expected[p]) << p;
+  EXPECT_EQ(Timeline().playStop(4), 5u);  // no columns: a step at a time
+}
+
 TEST(Timeline, WithoutAClockEachStepIsAColumn) {
   const TracedProcess A = proc(1, "A"), B = proc(2, "B");
   TraceEvent changed = moved(TraceKind::Change, 0, proc(2, "B2"), "available", "available");

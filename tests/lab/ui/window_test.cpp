@@ -236,7 +236,7 @@ class LabWindowTest : public QObject {
   // A longer random session, jumped through by clicks on the steps.
   void clickingStepsJumpsBackAndForth() {
     const int edition = 4;
-    const auto lines = procsim::lab::test::randomScript(7, 160, edition);
+    const auto lines = procsim::script::randomScript(7, 160, edition);
     const auto reference = procsim::lab::test::referenceStates(edition, lines);
     TempDir dir;
     writeFile(dir.file("r.script"), procsim::lab::test::joined(lines));
@@ -486,8 +486,9 @@ class LabWindowTest : public QObject {
     window->playAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 5000);
     QCOMPARE(window->session().current(), window->session().stepCount());
-    // Each "ok", the clock, each tick; not "name A", "name B", "name C".
-    QCOMPARE(seen, (std::vector<std::size_t>{2, 4, 5, 6, 8, 9, 10}));
+    // Each "ok" and each tick; not "name A", "name B", "name C", nor the
+    // clock's start, which moves nobody.
+    QCOMPARE(seen, (std::vector<std::size_t>{2, 4, 6, 8, 9, 10}));
     QVERIFY(!window->playAction()->isEnabled());
     window->setSpeed(1);
     QTest::keyClick(window->stepsView(), Qt::Key_Home);
@@ -604,11 +605,13 @@ class LabWindowTest : public QObject {
     QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
     QVERIFY(window->isWindowModified());
     QCOMPARE(window->session().lines().size(), std::size_t{2});
-    // Saved where it can be: the same lines, read back as the session.
+    // Saved where it can be: the same lines under the edition's first line,
+    // which the session then holds too.
     dialogs_->files.push_back(QString::fromStdString(dir.file("s.script")));
     QVERIFY(window->saveAsked());
     QVERIFY(!window->isWindowModified());
-    QCOMPARE(readFile(dir.file("s.script")), std::string("name A\nok\n"));
+    QCOMPARE(readFile(dir.file("s.script")), std::string("#! --edition 3\nname A\nok\n"));
+    QCOMPARE(window->session().text(), readFile(dir.file("s.script")));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("s.script")));
   }
 
@@ -635,7 +638,7 @@ class LabWindowTest : public QObject {
     window->act({QStringLiteral("frobnicate")});
     QCOMPARE(dialogs_->errors.size(), 1);
     QVERIFY2(dialogs_->errors.first().contains(QStringLiteral("frobnicate")) &&
-                 dialogs_->errors.first().contains(QStringLiteral("line 5")),
+                 dialogs_->errors.first().contains(QStringLiteral("\nLine 5:")),
              qPrintable(dialogs_->errors.first()));
     QCOMPARE(window->session().lines().size(), std::size_t{4});
   }
