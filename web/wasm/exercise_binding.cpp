@@ -98,9 +98,9 @@ class Exercises {
     std::uint64_t line = 0;
     for (std::size_t i = 0; i < ex.questions.size(); ++i) {
       const exercise::Question& q = ex.questions[i];
-      std::optional<Json> answer =
-          q.kind == Kind::Lists ? exercise::typedLists({box(i, 0), box(i, 1), box(i, 2)})
-                                : exercise::typedAnswer(q.kind, box(i, 0));
+      std::optional<Json> answer = q.kind == Kind::Lists
+                                       ? exercise::typedLists({box(i, 0), box(i, 1), box(i, 2)})
+                                       : exercise::typedAnswer(q.kind, box(i, 0));
       if (answer) {
         Json one = Json::object();
         one[ex.id][q.id] = *answer;
