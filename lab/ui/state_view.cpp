@@ -49,6 +49,7 @@ QColor listTint(const Edition& edition, ListName list) {
   return QColor(mix(spec->fill.red), mix(spec->fill.green), mix(spec->fill.blue));
 }
 
+const QColor kMarked(0xff, 0xcc, 0x80);  // differs from the other edition, in a comparison
 // What the lists' headings need, measured once per edition and font: every
 // list, here and in the comparison, has the same headings, and an edition
 // switch or a second state view measures nothing again.
@@ -128,6 +129,17 @@ void RowsModel::setHighlighted(std::uint64_t id) {
   if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void RowsModel::setMarked(std::vector<std::uint64_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  if (marked_ == ids) return;
+  marked_ = std::move(ids);
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool RowsModel::marked(std::uint64_t id) const {
+  return std::binary_search(marked_.begin(), marked_.end(), id);
+}
+
 int RowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -144,7 +156,11 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
       return index.column() < r.cells.size() ? r.cells[index.column()] : QString();
     case Qt::BackgroundRole:
       if (highlighted_ != 0 && r.id == highlighted_) return kHighlight;
+      if (r.id != 0 && marked(r.id)) return kMarked;
       if (r.listSelected) return kListSelection;
+      return {};
+    case Qt::ToolTipRole:
+      if (r.id != 0 && marked(r.id)) return tr("This row differs in the other edition.");
       return {};
     case Qt::FontRole:
       if (r.selectedRow || r.editedRow) {
@@ -167,11 +183,12 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
   const Row& r = rows_[static_cast<std::size_t>(section)];
   if (role == Qt::DisplayRole) {
     // The index as `select LIST INDEX` counts it, and the row's marks.
-    QString text = QString::number(section);
-    if (r.listSelected) text += QStringLiteral(" ●");
-    if (r.selectedRow) text += QStringLiteral(" ▶");
-    if (r.editedRow) text += QStringLiteral(" ✎");
-    return text;
+    QString marks;
+    if (!marksShown_) return QString::number(section);
+    if (r.listSelected) marks += QStringLiteral("●");
+    if (r.selectedRow) marks += QStringLiteral("▶");
+    if (r.editedRow) marks += QStringLiteral("✎");
+    return marks.isEmpty() ? QString::number(section) : QString::number(section) + u' ' + marks;
   }
   if (role == Qt::ToolTipRole) {
     QStringList marks;
@@ -247,7 +264,11 @@ StateView::StateView(bool interactive, QWidget* parent)
   layout->addLayout(facts);
   layout->setStretch(0, 0);
 
-  const int markWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000 ● ▶ ✎")) + 12;
+  // Beside another state (the comparison) the lists keep their width for the
+  // columns: the index only, the marks told in the tooltips.
+  const int markWidth = fontMetrics().horizontalAdvance(interactive_ ? QStringLiteral("00 ●▶✎")
+                                                                     : QStringLiteral("000")) +
+                        8;
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     auto* title = new QLabel(this);
@@ -255,6 +276,7 @@ StateView::StateView(bool interactive, QWidget* parent)
     titles_[i] = title;
     layout->addWidget(title);
     auto* model = new RowsModel(this);
+    model->setMarksShown(interactive_);
     models_[i] = model;
     auto* view = new QTableView(this);
     views_[i] = view;
@@ -396,6 +418,10 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
         .arg(qstr(row->subItem(sub::Name)));
   };
   places_->setText(tr("selected ▶ %1 · edited ✎ %2").arg(place(selected), place(edited)));
+}
+
+void StateView::setMarked(const std::vector<std::uint64_t>& ids) {
+  for (RowsModel* m : models_) m->setMarked(ids);
 }
 
 void StateView::setHighlighted(std::uint64_t id) {

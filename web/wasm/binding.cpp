@@ -41,11 +41,18 @@ std::string_view statusName(lab::StepStatus s) {
 }
 
 // A lane's states as one digit a column: 0 absent, 1 waiting, 2 ready, 3 running.
-std::string stateDigits(const std::vector<lab::LaneState>& states) {
-  std::string s(states.size(), '0');
-  for (std::size_t i = 0; i < states.size(); ++i)
-    s[i] = static_cast<char>('0' + static_cast<int>(states[i]));
+std::string stateDigits(const lab::ProcessLane& lane, std::size_t columns) {
+  std::string s(columns, '0');
+  for (std::size_t c = 0; c < columns; ++c)
+    s[c] = static_cast<char>('0' + static_cast<int>(lane.state(c)));
   return s;
+}
+
+// A lane's marks in every column.
+std::vector<std::uint16_t> marksOf(const lab::ProcessLane& lane, std::size_t columns) {
+  std::vector<std::uint16_t> marks(columns);
+  for (std::size_t c = 0; c < columns; ++c) marks[c] = lane.marksAt(c);
+  return marks;
 }
 
 }  // namespace
@@ -107,7 +114,7 @@ class Workbench {
   std::string trace() const {
     std::string out = "[";
     if (const lab::Step* step = session_->currentStep())
-      for (const TraceEvent& e : step->events) {
+      for (const TraceEvent& e : session_->currentEvents()) {
         if (out.size() > 1) out += ',';
         appendTraceLine(out, e, step->line, session_->edition());
       }
@@ -174,8 +181,8 @@ class Workbench {
       w.beginObject()
           .member("id", p.id)
           .member("name", p.name)
-          .member("states", stateDigits(p.states));
-      numbers("marks", p.marks);
+          .member("states", stateDigits(p, t.columns));
+      numbers("marks", marksOf(p, t.columns));
       w.endObject();
     }
     w.endArray().endObject();

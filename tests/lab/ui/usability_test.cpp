@@ -27,6 +27,7 @@
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
 #include "lab/ui/steps_view.h"
+#include "lab/ui/text.h"
 #include "tests/lab/ui/fixture.h"
 
 using procsim::lab::ui::LabWindow;
@@ -129,6 +130,20 @@ class UsabilityTest : public QObject {
     QCOMPARE(titles,
              (QStringList{"run list: 1 row", "available list: 0 rows", "away list: 0 rows"}));
     for (const QString& title : titles) QVERIFY(!title.contains(QLatin1Char('(')));
+  }
+
+  // The second line of an error box begins with a capital, unless it begins
+  // with a name, which keeps its spelling.
+  void reasonsBecomeSentences() {
+    using procsim::lab::ui::sentence;
+    QCOMPARE(sentence(std::string_view("cannot read /tmp/a: not a script")),
+             QStringLiteral("Cannot read /tmp/a: not a script"));
+    QCOMPARE(sentence(std::string_view("line 5: unknown command")),
+             QStringLiteral("Line 5: unknown command"));
+    QCOMPARE(sentence(QStringLiteral("missing.json: No such file or directory")),
+             QStringLiteral("missing.json: No such file or directory"));
+    QCOMPARE(sentence(QStringLiteral("/tmp/x.log: denied")), QStringLiteral("/tmp/x.log: denied"));
+    QCOMPARE(sentence(QString()), QString());
   }
 
   // Once the edition box is used the keys drive the session again, and Space
