@@ -133,15 +133,19 @@ export class ExerciseView {
   private question(q: QuestionInfo): HTMLElement {
     const label = `exercise-${q.id}`;
     let boxes: (HTMLInputElement | HTMLSelectElement)[];
+    let names: string[];
     if (q.kind === 'reason') {
-      const select = h('select', { 'aria-label': 'Reason', 'aria-describedby': label }, h('option', { value: '' }, '(no answer)'));
+      const select = h('select', { 'aria-describedby': label }, h('option', { value: '' }, '(no answer)'));
       (q.choices ?? []).forEach((c, i) => select.append(h('option', { value: i }, c)));
       boxes = [select];
+      names = ['Reason'];
     } else {
-      boxes = BOXES[q.kind].map(([name, placeholder]) => h('input', { type: 'text', 'aria-label': name, 'aria-describedby': label, placeholder }));
+      boxes = BOXES[q.kind].map(([, placeholder]) => h('input', { type: 'text', 'aria-describedby': label, placeholder }));
+      names = BOXES[q.kind].map(([name]) => name);
     }
     this.boxes.push(boxes);
-    return h('fieldset', { class: 'question' }, h('legend', { id: label }, `${q.id}. ${q.text}`), ...boxes);
+    return h('fieldset', { class: 'question' }, h('legend', { id: label }, `${q.id}. ${q.text}`),
+      ...boxes.map((box, i) => h('label', { class: 'answer-box' }, h('span', {}, names[i]), box)));
   }
 
   // Grades the typed answers and shows the outcome; goes to the asked line.
