@@ -161,6 +161,11 @@ export class ExerciseView {
     const t = result.totals;
     out += `Total: ${scoreText(t.total)} of ${t.max}, ${t.answered} answered.\n`;
     this.outcome.textContent = out;
+    // The lists then show the asked line of the exercise's own script, even
+    // where the session has moved on to another script or edition since.
+    const ex = this.set.exercises[this.current];
+    const session = this.host.session();
+    if (session.script !== ex.script || session.edition !== this.set.editions[0]) this.host.lesson(ex.script, this.set.editions[0]);
     if (result.line > 0) this.host.seekLine(result.line);
   }
 }
