@@ -55,6 +55,7 @@ class PanelView : public QWidget {
 
  private:
   void fieldDone(std::size_t field);
+  void recordField(std::size_t field);
   QString lineOf(std::size_t field) const;
 
   const Edition* edition_ = &kEdition4;
