@@ -68,11 +68,14 @@ class MenuShortcutTest : public QObject {
     QTest::addColumn<QString>("floating");  // the dock floating in the saved layout, or none
     QTest::addColumn<int>("key");
     QTest::addColumn<LaterSteps>("answer");
-    const std::pair<const char*, int> menus[] = {
-        {"file", Qt::Key_F}, {"go", Qt::Key_G}, {"edition", Qt::Key_E},
-        {"view", Qt::Key_V}, {"help", Qt::Key_H}};
-    const std::pair<const char*, LaterSteps> answers[] = {
-        {"discard", LaterSteps::Discard}, {"keep", LaterSteps::Keep}, {"cancel", LaterSteps::Cancel}};
+    const std::pair<const char*, int> menus[] = {{"file", Qt::Key_F},
+                                                 {"go", Qt::Key_G},
+                                                 {"edition", Qt::Key_E},
+                                                 {"view", Qt::Key_V},
+                                                 {"help", Qt::Key_H}};
+    const std::pair<const char*, LaterSteps> answers[] = {{"discard", LaterSteps::Discard},
+                                                          {"keep", LaterSteps::Keep},
+                                                          {"cancel", LaterSteps::Cancel}};
     for (const char* floating : {"", "stepsDock"})
       for (const auto& [menu, key] : menus)
         for (const auto& [word, answer] : answers)
@@ -117,12 +120,13 @@ class MenuShortcutTest : public QObject {
     // The question is asked once the menu is open; its box closes the menu.
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.laterAsked.size(), std::size_t{1}, 60000);
     QCOMPARE(dialogs.laterAsked.front(), std::size_t{2});
-    const QStringList expected = answer == LaterSteps::Discard ? QStringList{"name A", "ok", "name Z"}
-                                 : answer == LaterSteps::Keep
-                                     ? QStringList{"name A", "ok", "name Z", "name B", "ok"}
-                                     : start;
+    const QStringList expected =
+        answer == LaterSteps::Discard ? QStringList{"name A", "ok", "name Z"}
+        : answer == LaterSteps::Keep  ? QStringList{"name A", "ok", "name Z", "name B", "ok"}
+                                      : start;
     QCOMPARE(qlines(window.session().lines()), expected);
-    QCOMPARE(window.session().current(), answer == LaterSteps::Cancel ? std::size_t{2} : std::size_t{3});
+    QCOMPARE(window.session().current(),
+             answer == LaterSteps::Cancel ? std::size_t{2} : std::size_t{3});
     QCOMPARE(name->text(), answer == LaterSteps::Cancel ? shown : QStringLiteral("Z"));
     QVERIFY(!QApplication::activePopupWidget());
     QVERIFY(dialogs.errors.isEmpty());
