@@ -107,8 +107,7 @@ class Monkey : public QObject {
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
   void log(const QString& what) {
-    const std::string line =
-        std::to_string(events_) + " " + what.toStdString() + "\n";
+    const std::string line = std::to_string(events_) + " " + what.toStdString() + "\n";
     [[maybe_unused]] const ssize_t n =
         journalFd_ >= 0 ? ::write(journalFd_, line.data(), line.size()) : 0;
     last_.push_back(line);
@@ -148,7 +147,8 @@ class Monkey : public QObject {
     // The settings of a layout saved by an earlier launch, or fresh ones.
     QSettings().sync();
     if (!layouts_.empty() && chance(0.8)) {
-      const QString from = layouts_[static_cast<std::size_t>(pick(static_cast<int>(layouts_.size())))];
+      const QString from =
+          layouts_[static_cast<std::size_t>(pick(static_cast<int>(layouts_.size())))];
       QFile::remove(settingsFile());
       QFile::copy(from, settingsFile());
       log(QStringLiteral("launch %1 with %2").arg(launches_).arg(from));
@@ -258,7 +258,7 @@ class Monkey : public QObject {
   }
 
   void inPopup(QWidget* popup) {
-    static const int keys[] = {Qt::Key_Down, Qt::Key_Up,    Qt::Key_Left,  Qt::Key_Right,
+    static const int keys[] = {Qt::Key_Down,   Qt::Key_Up,     Qt::Key_Left, Qt::Key_Right,
                                Qt::Key_Return, Qt::Key_Escape, Qt::Key_Down, Qt::Key_Space};
     auto* menu = qobject_cast<QMenu*>(popup);
     if (menu && chance(0.4)) {
@@ -312,17 +312,35 @@ class Monkey : public QObject {
       Qt::KeyboardModifiers mods;
     };
     static const Key keys[] = {
-        {Qt::Key_Left, {}},          {Qt::Key_Right, {}},         {Qt::Key_Up, {}},
-        {Qt::Key_Down, {}},          {Qt::Key_Home, {}},          {Qt::Key_End, {}},
-        {Qt::Key_Space, {}},         {Qt::Key_Tab, {}},           {Qt::Key_Backtab, Qt::ShiftModifier},
-        {Qt::Key_Return, {}},        {Qt::Key_Escape, {}},        {Qt::Key_Delete, {}},
-        {Qt::Key_Backspace, {}},     {Qt::Key_A, {}},             {Qt::Key_F, {}},
-        {Qt::Key_U, {}},             {Qt::Key_7, {}},             {Qt::Key_Minus, {}},
-        {Qt::Key_F, Qt::AltModifier}, {Qt::Key_G, Qt::AltModifier}, {Qt::Key_E, Qt::AltModifier},
-        {Qt::Key_V, Qt::AltModifier}, {Qt::Key_H, Qt::AltModifier}, {Qt::Key_N, Qt::ControlModifier},
-        {Qt::Key_O, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier},
+        {Qt::Key_Left, {}},
+        {Qt::Key_Right, {}},
+        {Qt::Key_Up, {}},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Home, {}},
+        {Qt::Key_End, {}},
+        {Qt::Key_Space, {}},
+        {Qt::Key_Tab, {}},
+        {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Return, {}},
+        {Qt::Key_Escape, {}},
+        {Qt::Key_Delete, {}},
+        {Qt::Key_Backspace, {}},
+        {Qt::Key_A, {}},
+        {Qt::Key_F, {}},
+        {Qt::Key_U, {}},
+        {Qt::Key_7, {}},
+        {Qt::Key_Minus, {}},
+        {Qt::Key_F, Qt::AltModifier},
+        {Qt::Key_G, Qt::AltModifier},
+        {Qt::Key_E, Qt::AltModifier},
+        {Qt::Key_V, Qt::AltModifier},
+        {Qt::Key_H, Qt::AltModifier},
+        {Qt::Key_N, Qt::ControlModifier},
+        {Qt::Key_O, Qt::ControlModifier},
+        {Qt::Key_S, Qt::ControlModifier},
         {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
-        {Qt::Key_Plus, Qt::ControlModifier}, {Qt::Key_Minus, Qt::ControlModifier},
+        {Qt::Key_Plus, Qt::ControlModifier},
+        {Qt::Key_Minus, Qt::ControlModifier},
         {Qt::Key_Q, Qt::ControlModifier},
     };
     const Key& k = keys[pick(static_cast<int>(std::size(keys)))];
@@ -369,7 +387,8 @@ class Monkey : public QObject {
       if (a->menu()) menus.push_back(a->menu());
     for (std::size_t i = 0; i < menus.size(); ++i)
       for (QAction* a : menus[i]->actions()) {
-        if (a->menu()) menus.push_back(a->menu());
+        if (a->menu())
+          menus.push_back(a->menu());
         else if (!a->isSeparator() && a->isEnabled() && a->objectName() != QLatin1String("quit"))
           actions.push_back(a);
       }
@@ -480,10 +499,12 @@ class Monkey : public QObject {
 
   void actLine() {
     static const char* const lines[] = {
-        "name M",   "priority 9", "memory 300", "device 1 DISK0", "file 1 m.dat", "io 2",
-        "ok",       "endproc",    "runos",      "tick",           "select run 0", "select away 1",
-        "popup",    "delete",     "change",     "up",             "down",         "deselect away",
-        "show",     "bogus",      "protocol x.log"};
+        "name M",        "priority 9",    "memory 300",   "device 1 DISK0",
+        "file 1 m.dat",  "io 2",          "ok",           "endproc",
+        "runos",         "tick",          "select run 0", "select away 1",
+        "popup",         "delete",        "change",       "up",
+        "down",          "deselect away", "show",         "bogus",
+        "protocol x.log"};
     QStringList act;
     for (int n = 1 + pick(3); n > 0; --n)
       act << QString::fromLatin1(lines[pick(static_cast<int>(std::size(lines)))]);
@@ -520,19 +541,21 @@ class Monkey : public QObject {
                       .arg(QString::fromStdString(s.stateJson()),
                            QString::fromStdString(fresh.stateJson())));
     if (undated(fresh.protocolText()) != undated(s.protocolText()))
-      return fail(QStringLiteral("the protocol at %1 differs from a fresh run:\n%2\n---- afresh:\n%3")
-                      .arg(s.current())
-                      .arg(QString::fromStdString(s.protocolText()),
-                           QString::fromStdString(fresh.protocolText())));
+      return fail(
+          QStringLiteral("the protocol at %1 differs from a fresh run:\n%2\n---- afresh:\n%3")
+              .arg(s.current())
+              .arg(QString::fromStdString(s.protocolText()),
+                   QString::fromStdString(fresh.protocolText())));
     auto shown = procsim::lab::ui::test::shownState(*window_);
     auto want = procsim::lab::ui::test::Json::parse(s.stateJson());
     // The panel may hold what the user is typing.
     shown.erase("panel");
     want.erase("panel");
     if (shown != want)
-      return fail(QStringLiteral("the window shows at %1:\n  %2\nthe session holds:\n  %3")
-                      .arg(s.current())
-                      .arg(QString::fromStdString(shown.dump()), QString::fromStdString(want.dump())));
+      return fail(
+          QStringLiteral("the window shows at %1:\n  %2\nthe session holds:\n  %3")
+              .arg(s.current())
+              .arg(QString::fromStdString(shown.dump()), QString::fromStdString(want.dump())));
   }
 
   // A protocol without its date and time stamps, which are those of the
@@ -583,7 +606,9 @@ LaterSteps MonkeyDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
   box.exec();
   const LaterSteps answer = static_cast<LaterSteps>(monkey_.pick(3));
   static const char* const words[] = {"discard", "keep", "cancel"};
-  monkey_.log(QStringLiteral("  %1 later steps: %2").arg(later).arg(QLatin1String(words[static_cast<int>(answer)])));
+  monkey_.log(QStringLiteral("  %1 later steps: %2")
+                  .arg(later)
+                  .arg(QLatin1String(words[static_cast<int>(answer)])));
   return answer;
 }
 
@@ -594,7 +619,8 @@ bool MonkeyDialogs::confirmDiscardChanges(QWidget*, const QString& what) {
 }
 
 QString MonkeyDialogs::askText(QWidget*, const QString&, const QString&, const QString&) {
-  const QString text = monkey_.chance(0.7) ? QStringLiteral("m%1.log").arg(monkey_.pick(3)) : QString();
+  const QString text =
+      monkey_.chance(0.7) ? QStringLiteral("m%1.log").arg(monkey_.pick(3)) : QString();
   monkey_.log(QStringLiteral("  text box answers \"%1\"").arg(text));
   return text;
 }
@@ -624,8 +650,9 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: lab_monkey --seed N [--events N] [--seconds S] [--journal FILE] [--work DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: lab_monkey --seed N [--events N] [--seconds S] [--journal FILE] [--work DIR]\n");
     return 2;
   }
   QApplication app(argc, argv);
