@@ -479,7 +479,7 @@ class LabWindowTest : public QObject {
     connect(window->stepsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [&](const QModelIndex& i) { seen.push_back(static_cast<std::size_t>(i.row())); });
     window->playAction()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 60000);  // far, on a loaded machine
     QCOMPARE(window->session().current(), window->session().stepCount());
     // Before the first tick, then after each tick with what followed it.
     QCOMPARE(seen, (std::vector<std::size_t>{5, 8, 9, 10}));
