@@ -38,7 +38,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     bash tests/app/x11_run.sh bash tests/lab/ui/monkey_run.sh "$bin" --seed "$seed" \
       --seconds "$run" >"$log" 2>&1 || status=$?
   fi
-  grep -v 'does not support\|XDG_RUNTIME_DIR' "$log" | sed "s/^/[$where] /" || true
+  grep -v 'does not support\|XDG_RUNTIME_DIR\|OpenType support missing' "$log" | sed "s/^/[$where] /" || true
   rm -f "$log"
   [ "$status" = 0 ] || { echo "monkey: finding with seed $seed ($where)"; exit 1; }
   runs=$((runs + 1))
