@@ -6,14 +6,18 @@
 // insertion, removal, move and change with its index, so that a view can keep a
 // selection on its row while other rows move.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
+#include "core/gap_vector.h"
 #include "core/observer_list.h"
 #include "core/process_row.h"
 
@@ -46,10 +50,27 @@ class RowList {
   std::size_t count() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   // The row at position i, or nullptr at or beyond the end.
-  ProcessRow* item(std::size_t i) const { return i < rows_.size() ? rows_[i].row.get() : nullptr; }
+  ProcessRow* item(std::size_t i) const { return i < rows_.size() ? rows_[i].row : nullptr; }
   // The summary of the row at position i < count().
   const RowSummary& summary(std::size_t i) const { return rows_[i].summary; }
   std::optional<std::size_t> indexOf(const ProcessRow& row) const;
+  // How many rows of the list have `name` as their name sub-item.
+  std::size_t countNamed(const std::string& name) const;
+
+  // The rows whose summary names `device` (0 to 5), in no particular order.
+  const std::vector<ProcessRow*>& claimers(int device) const {
+    return claimers_[static_cast<std::size_t>(device)];
+  }
+  // Whether the row at position i < count() is fresh: added, or its summary
+  // changed, since a dispatcher pass last examined it; and how many are.
+  bool fresh(std::size_t i) const { return rows_[i].fresh; }
+  std::size_t freshCount() const { return freshCount_; }
+  void setExamined(std::size_t i) {
+    if (rows_[i].fresh) {
+      rows_[i].fresh = false;
+      --freshCount_;
+    }
+  }
 
   // Appends a row with an empty caption and no sub-items at the end (no sort).
   ProcessRow& add();
@@ -71,13 +92,28 @@ class RowList {
   // `derived`: a text that the row's summary follows has changed.
   void rowChanged(const ProcessRow& row, bool derived);
   std::size_t sortedPlace(std::size_t from, std::string_view caption) const;
+  // A row of the list is about to change its name sub-item.
+  void renaming(const std::string& from, const std::string& to);
+  void countName(const std::string& name);
+  void uncountName(const std::string& name);
 
   std::string name_;
+  // A plain pair, so that the list moves its entries as one block of bytes;
+  // the row owns itself while a list holds it (ProcessRow::self_).
   struct Entry {
-    std::shared_ptr<ProcessRow> row;
+    ProcessRow* row;
     RowSummary summary;
+    bool fresh;
   };
-  std::vector<Entry> rows_;
+  static_assert(std::is_trivially_copyable_v<Entry>);
+  GapVector<Entry> rows_;
+  // The rows' names with how many rows bear each, for a uniqueness check
+  // that need not read every row.
+  std::unordered_map<std::string, std::size_t> names_;
+  std::array<std::vector<ProcessRow*>, 6> claimers_;
+  std::size_t freshCount_ = 0;
+  void claim(ProcessRow* row, unsigned devices);
+  void unclaim(const ProcessRow* row, unsigned devices);
   RowRef selected_;
   ObserverList<RowListObserver> observers_;
 };

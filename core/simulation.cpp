@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/simulation.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 #include "core/device_table.h"
 #include "core/event_tags.h"
@@ -92,15 +96,36 @@ struct Simulation::PassState {
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
   std::array<std::int64_t, DeviceTable::kRealDevices> holderRank{};
   unsigned rankKnown = 0;
+  unsigned changed = 0;  // devices held or released since the gathering
+  // For each set of devices (bit d for device d), the highest rank among
+  // their holders, built when first asked after the holders changed: a
+  // waiting process outranks every holder of a set with one comparison.
+  std::array<std::int64_t, std::size_t{1} << DeviceTable::kRealDevices> highestRank{};
+  bool highestKnown = false;
+
+  // The highest holder rank of `devices`, each of which has a known rank.
+  std::int64_t highestRankOf(unsigned devices) {
+    if (!highestKnown) {
+      highestRank[0] = INT64_MIN;
+      for (unsigned set = 1; set < highestRank.size(); ++set) {
+        const unsigned lowest = static_cast<unsigned>(__builtin_ctz(set));
+        highestRank[set] = std::max(highestRank[set & (set - 1)], holderRank[lowest]);
+      }
+      highestKnown = true;
+    }
+    return highestRank[devices];
+  }
 
   // `row` marks the devices of `summary` busy and holds them.
   void hold(ProcessRow& row, const RowSummary& summary) {
     if (summary.devices == 0) return;
     busy |= summary.devices;
+    changed |= summary.devices;
     for (unsigned d = 0, devices = summary.devices; devices != 0; ++d, devices >>= 1)
       if (devices & 1u) {
         holder[d] = &row;
         holderRank[d] = rank(summary);
+        highestKnown = false;
         if (summary.numbers)
           rankKnown |= 1u << d;
         else
@@ -118,31 +143,104 @@ struct Simulation::PassState {
       }
     busy &= ~released;
     rankKnown &= ~released;
+    changed |= released;
     return released;
   }
 };
 
+template <class Visit>
+inline void Simulation::visitHolders(Visit&& visit) const {
+  if (ProcessRow* running = run.item(0)) visit(*running, run.summary(0));
+  const std::size_t availableCount = available.count();
+  for (std::size_t i = 0; i < availableCount; ++i) visit(*available.item(i), available.summary(i));
+}
+
 // Steps 2 to 4: the running process, then every available one in list order,
 // marks its devices busy.
 inline void Simulation::gatherHolders(PassState& pass) {
-  if (ProcessRow* running = run.item(0)) pass.hold(*running, run.summary(0));
-  const std::size_t availableCount = available.count();
-  for (std::size_t i = 0; i < availableCount; ++i)
-    pass.hold(*available.item(i), available.summary(i));
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+}
+
+// The holder of each device is its last claimer in the order of the
+// gathering: an available row (the one nearest the end of the list), else
+// the running row.
+void Simulation::holdersFromClaims(PassState& pass) const {
+  ProcessRow* running = run.item(0);
+  const unsigned runDevices = running ? run.summary(0).devices : 0u;
+  for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
+    const std::vector<ProcessRow*>& claimers = available.claimers(d);
+    ProcessRow* holder = nullptr;
+    if (claimers.size() == 1) {
+      holder = claimers.front();
+    } else if (!claimers.empty()) {
+      std::size_t last = 0;
+      for (ProcessRow* row : claimers)
+        if (const auto index = available.indexOf(*row); index && (!holder || *index > last)) {
+          holder = row;
+          last = *index;
+        }
+    } else if ((runDevices >> d) & 1u) {
+      holder = running;
+    }
+    if (!holder) continue;
+    const RowSummary summary = holder->summary();
+    const unsigned bit = 1u << d;
+    pass.busy |= bit;
+    pass.holder[static_cast<std::size_t>(d)] = holder;
+    pass.holderRank[static_cast<std::size_t>(d)] = rank(summary);
+    if (summary.numbers) pass.rankKnown |= bit;
+  }
+}
+
+unsigned Simulation::changedSinceLastPass(const PassState& pass) const {
+  constexpr unsigned kAll = (1u << DeviceTable::kRealDevices) - 1;
+  if (!passMemo_.valid) return kAll;
+  const PassMemo& m = passMemo_;
+  // A holder whose rank is unknown is compared by its texts: always looked at again.
+  unsigned changed = m.changed | (pass.busy ^ m.busy) | (pass.rankKnown ^ m.rankKnown) |
+                     (pass.busy & ~pass.rankKnown);
+  for (std::size_t d = 0; d < pass.holderRank.size(); ++d)
+    if ((pass.busy >> d) & 1u && pass.holderRank[d] != m.rank[d]) changed |= 1u << d;
+  return changed;
+}
+
+void Simulation::checkHolders(const PassState& pass) {
+  PassState gathered;
+  gatherHolders(gathered);
+  if (gathered.busy != pass.busy || gathered.rankKnown != pass.rankKnown)
+    throw std::logic_error("the claimers name other busy devices than the lists");
+  for (std::size_t d = 0; d < pass.holder.size(); ++d)
+    if ((pass.busy >> d) & 1u &&
+        (gathered.holder[d] != pass.holder[d] || gathered.holderRank[d] != pass.holderRank[d]))
+      throw std::logic_error("the claimers name another holder than the lists");
+}
+
+void Simulation::checkWaits(PassState& pass, const ProcessRow& waiting, const RowSummary& wants) {
+  const unsigned contested = wants.devices & pass.busy;
+  bool waits = contested != 0;
+  if (waits && edition_.preemptsDevices) try {
+      waits = !outranksEveryHolder(pass, waiting, wants, contested);
+    } catch (const ConvertError&) {
+      waits = false;  // the full pass would have stopped here
+    }
+  if (!waits) throw std::logic_error("a waiting process passed over that the pass would move");
+  if (tracing() && trace_->wants(TraceKind::Wait)) traceWait(pass, waiting, wants, contested);
+}
+
+std::array<const ProcessRow*, DeviceTable::kRealDevices> Simulation::deviceHolders() const {
+  PassState pass;
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+  std::array<const ProcessRow*, DeviceTable::kRealDevices> holders{};
+  for (std::size_t d = 0; d < holders.size(); ++d) holders[d] = pass.holder[d];
+  return holders;
 }
 
 // Step 5.3, the verdict: true when the waiting process W outranks the holder X
 // of every device in `contested` (the busy devices it wants), CompareItem(X, W).
-inline bool Simulation::outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
+inline bool Simulation::outranksEveryHolder(PassState& pass, const ProcessRow& waiting,
                                             const RowSummary& wants, unsigned contested) const {
-  if (wants.numbers && (contested & ~pass.rankKnown) == 0) {
-    // All ranks known: compare them all at once, one bit per device.
-    const std::int64_t waitingRank = rank(wants);
-    unsigned beaten = 0;
-    for (unsigned d = 0; d < pass.holder.size(); ++d)
-      beaten |= static_cast<unsigned>(waitingRank > pass.holderRank[d]) << d;
-    return (contested & ~beaten) == 0;
-  }
+  if (wants.numbers && (contested & ~pass.rankKnown) == 0)
+    return rank(wants) > pass.highestRankOf(contested);
   // A text that is no number: CompareItem reports it as parsing it would.
   for (unsigned d = 0; d < pass.holder.size(); ++d)
     if ((contested >> d) & 1u && !CompareItem(*pass.holder[d], waiting)) return false;
@@ -197,10 +295,9 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
 }
 
 // The waiting process stays: each busy device it wants with its holder, and
-// in the editions that take devices whether it outranks that holder. It takes
-// a copy of the pass's state, so that the pass's own can stay in registers.
-void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
-                           unsigned contested) const {
+// in the editions that take devices whether it outranks that holder.
+void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting,
+                           const RowSummary& wants, unsigned contested) const {
   TraceEvent wait = traceEvent(TraceKind::Wait, waiting);
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((contested >> d) & 1u)) continue;
@@ -228,29 +325,54 @@ void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowS
 // taker and may be examined in its turn. `Reporting`: whether events are
 // traced; without, the stage is built with no trace in it. The pass's state
 // is local here, so that it can stay in registers.
+//
+// A waiting process that is not fresh was examined before and waited; where
+// none of the devices it wants has changed since (changedSinceLastPass, then
+// whatever this pass holds or releases), it would wait again, and is passed
+// over. Where wait events are heard, every one is examined, since each
+// makes an event.
 template <bool Reporting>
 unsigned Simulation::admitWaiting() {
   PassState pass;
-  gatherHolders(pass);
+  holdersFromClaims(pass);
+  if (passChecking_) checkHolders(pass);
   [[maybe_unused]] const bool reportWaits = Reporting && trace_->wants(TraceKind::Wait);
+  const bool everyOne = (reportWaits && !passChecking_) || !passMemo_.valid;
+  const unsigned before = changedSinceLastPass(pass);
+  passMemo_.valid = false;  // until the pass is through (a ConvertError may stop it)
   const std::size_t waitingCount = away.count();
   std::size_t admitted = 0;
-  for (std::size_t step = 0; step < waitingCount; ++step) {
-    ProcessRow* waiting = away.item(step - admitted);
-    if (!waiting) break;
-    const RowSummary wants = away.summary(step - admitted);
-    const unsigned contested = wants.devices & pass.busy;
-    if (contested != 0) {
-      if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
-        if constexpr (Reporting)
-          if (reportWaits) traceWait(pass, *waiting, wants, contested);
+  unsigned wanted = 0;  // the devices that some waiting process wants
+  for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+    if (!away.claimers(d).empty()) wanted |= 1u << d;
+  if (everyOne || (before & wanted) != 0 || away.freshCount() != 0 || passChecking_)
+    for (std::size_t step = 0; step < waitingCount; ++step) {
+      const std::size_t index = step - admitted;
+      ProcessRow* waiting = away.item(index);
+      if (!waiting) break;
+      const RowSummary wants = away.summary(index);
+      if (!everyOne && !away.fresh(index) && (wants.devices & (before | pass.changed)) == 0) {
+        if (passChecking_) checkWaits(pass, *waiting, wants);
         continue;
       }
-      evictHolders<Reporting>(pass, *waiting, wants.devices);
+      const unsigned contested = wants.devices & pass.busy;
+      if (contested != 0) {
+        if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
+          away.setExamined(index);
+          if constexpr (Reporting)
+            if (reportWaits) traceWait(pass, *waiting, wants, contested);
+          continue;
+        }
+        evictHolders<Reporting>(pass, *waiting, wants.devices);
+      }
+      admit<Reporting>(pass, *waiting, wants, contested);
+      ++admitted;
     }
-    admit<Reporting>(pass, *waiting, wants, contested);
-    ++admitted;
-  }
+  // Rows that evicted holders pushed beyond the count are met by the next
+  // pass: what changed before this one stays changed for them.
+  const bool metEveryOne = away.count() == waitingCount - admitted;
+  passMemo_ = PassMemo{true, pass.busy, pass.rankKnown, pass.changed | (metEveryOne ? 0u : before),
+                       pass.holderRank};
   return pass.busy;
 }
 
@@ -277,38 +399,57 @@ void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
   if (ProcessRow* running = run.item(0)) {
-    if (edition_.rotationDoesInOut) InOut(*running);
-    ProcessRow& back = available.add();
-    CopyItem(back, *running);
+    yielded = yieldProcessor(*running, cause);
     target = running;
-    if (tracing()) {
-      TraceEvent yield = traceEvent(TraceKind::Yield, back);
-      yield.from = run.name();
-      yield.to = available.name();
-      yield.cause = cause;
-      yield.rival = traced(*available.item(0));
-      yielded = yield.process;
-      report(yield);
-    }
   } else if (!available.empty()) {
     target = &run.add();
   } else {
     return;
   }
-  if (ProcessRow* first = available.item(0)) {
-    CopyItem(*target, *first);
-    available.remove(*first);
-    EventCounters::bump(counters.process_run);
-    if (tracing()) {
-      TraceEvent runs = traceEvent(TraceKind::Run, *target);
-      runs.from = available.name();
-      runs.to = run.name();
-      runs.cause = cause;
-      runs.rival = std::move(yielded);
-      if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
-      report(runs);
-    }
-  }
+  if (ProcessRow* first = available.item(0)) dispatch(*target, *first, cause, std::move(yielded));
+}
+
+// The running process goes back to the available list (after one
+// input/output operation where the rotation counts them); its row stays in
+// the run list until the next process is copied over it. Returns who
+// yielded, for the run event (none without a trace).
+TracedProcess Simulation::yieldProcessor(ProcessRow& running, RotationCause cause) {
+  if (edition_.rotationDoesInOut) InOut(running);
+  ProcessRow& back = available.add();
+  CopyItem(back, running);
+  return tracing() ? reportYield(back, cause) : TracedProcess{};
+}
+
+// `first` takes the processor: copied over the run row `target`, it leaves
+// the available list, counted in process_run.
+void Simulation::dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause,
+                          TracedProcess yielded) {
+  CopyItem(target, first);
+  available.remove(first);
+  EventCounters::bump(counters.process_run);
+  if (tracing()) reportRun(target, cause, std::move(yielded));
+}
+
+TracedProcess Simulation::reportYield(const ProcessRow& back, RotationCause cause) const {
+  TraceEvent yield = traceEvent(TraceKind::Yield, back);
+  yield.from = run.name();
+  yield.to = available.name();
+  yield.cause = cause;
+  yield.rival = traced(*available.item(0));
+  TracedProcess yielded = yield.process;
+  report(yield);
+  return yielded;
+}
+
+void Simulation::reportRun(const ProcessRow& running, RotationCause cause,
+                           TracedProcess yielded) const {
+  TraceEvent runs = traceEvent(TraceKind::Run, running);
+  runs.from = available.name();
+  runs.to = run.name();
+  runs.cause = cause;
+  runs.rival = std::move(yielded);
+  if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
+  report(runs);
 }
 
 void Simulation::Timer1Timer() {
@@ -349,42 +490,43 @@ void Simulation::Label11Click() {
   ProcessRow* running = run.item(0);
   if (!running) return;
   _write_proc(tags::EndProc, *running);
-  const auto endRunning = [&] {
-    TracedProcess ended;
-    if (tracing()) ended = traced(*running);
-    run.remove(*running);
-    if (tracing()) {
-      TraceEvent end = traceEvent(TraceKind::End);
-      end.process = std::move(ended);
-      end.from = run.name();
-      report(end);
-    }
-  };
   switch (edition_.endProc) {
     case EndProcForm::PassThenRotation:
       // Deleting the row under change ends its change (the reference reads
       // as none from then on).
-      if (editedRow.refersTo(running)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
-      endRunning();
+      if (editedRow.refersTo(running)) cancelChange(CancelCause::EndProc);
+      endRunning(*running);
       _reproc();
       _rerun(RotationCause::End);
       break;
     case EndProcForm::ForgetThenRotation: {
+      // The references to the ended row and to its successor are forgotten
+      // without a pass.
       const ProcessRow* next = available.item(0);
-      if (editedRow.refersTo(running) || editedRow.refersTo(next)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
+      if (editedRow.refersTo(running) || editedRow.refersTo(next))
+        cancelChange(CancelCause::EndProc);
       if (selectedRow.refersTo(running) || selectedRow.refersTo(next)) selectedRow.reset();
-      endRunning();
+      endRunning(*running);
       _rerun(RotationCause::End);
       break;
     }
   }
   EventCounters::bump(counters.process_end);
+}
+
+// The running row leaves the run list, its process ended.
+void Simulation::endRunning(ProcessRow& running) {
+  TracedProcess ended;
+  if (tracing()) ended = traced(running);
+  run.remove(running);
+  if (tracing()) reportEnd(std::move(ended));
+}
+
+void Simulation::reportEnd(TracedProcess ended) const {
+  TraceEvent end = traceEvent(TraceKind::End);
+  end.process = std::move(ended);
+  end.from = run.name();
+  report(end);
 }
 
 void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
@@ -395,10 +537,12 @@ void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
 
 void Simulation::forgetReferences(CancelCause cause) {
   selectedRow.reset();
-  if (editedRow) {
-    traceCancel(cause);
-    editedRow.reset();
-  }
+  if (editedRow) cancelChange(cause);
+}
+
+void Simulation::cancelChange(CancelCause cause) {
+  traceCancel(cause);
+  editedRow.reset();
 }
 
 void Simulation::report(TraceEvent& event) const {

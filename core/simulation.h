@@ -4,11 +4,13 @@
 // event counters, the device map and the run state, with the dispatcher pass,
 // the rotation, the quantum tick, "RunOs"/"StopOs" and "EndProc".
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/device_table.h"
 #include "core/edition.h"
 #include "core/event_counters.h"
 #include "core/event_line.h"
@@ -102,6 +104,7 @@ class Simulation {
   std::uint64_t tickCount() const { return ticks_; }
   std::uint64_t arrivalCount() const { return arrivals_; }
   void restoreTraceCounters(std::uint64_t ticks, std::uint64_t arrivals) {
+    passMemo_.valid = false;
     ticks_ = ticks;
     arrivals_ = arrivals;
   }
@@ -117,7 +120,23 @@ class Simulation {
 
   // Sets the device map caption to one that a captured state had, for a
   // workbench that steps back; observers hear of it as of any change.
-  void restoreDeviceMap(std::string map) { setDeviceMap(std::move(map)); }
+  void restoreDeviceMap(std::string map) {
+    passMemo_.valid = false;
+    setDeviceMap(std::move(map));
+  }
+
+  // A pass re-examines only the waiting processes that a change since they
+  // were last examined can affect (unless a trace observer hears wait events,
+  // which name every waiting process). With checking on, each one it passes
+  // over is examined all the same, its wait event reported, and a verdict
+  // other than "waits" throws std::logic_error, as does a holder found other
+  // than a full gathering finds it: the tests' proof that both passes agree.
+  void setPassChecking(bool on) { passChecking_ = on; }
+
+  // Who holds each device (DeviceTable index 0 to 5), as the dispatcher pass
+  // counts holders: the running row, then every available row in list
+  // order, a later one holding a device over an earlier; null for a free one.
+  std::array<const ProcessRow*, DeviceTable::kRealDevices> deviceHolders() const;
 
   // The list and position of a row of the three lists; nothing for a null
   // row or one no list holds.
@@ -142,23 +161,44 @@ class Simulation {
   static TraceEvent traceEvent(TraceKind kind, const ProcessRow& row);
   // The pending change ends: a cancel event for editedRow, if any.
   void traceCancel(CancelCause cause) const;
+  // The pending change ends: traced, and editedRow forgotten.
+  void cancelChange(CancelCause cause);
 
  private:
   // The steps of the dispatcher pass, over the devices' holders of one pass.
   struct PassState;
+  // Hands `visit` every row that holds its devices, with its summary, in the
+  // order of deviceHolders().
+  template <class Visit>
+  void visitHolders(Visit&& visit) const;
   void gatherHolders(PassState& pass);
-  bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
-                           const RowSummary& wants, unsigned contested) const;
+  // The same from the lists' claimers of each device, without a scan.
+  void holdersFromClaims(PassState& pass) const;
+  // The devices whose holders differ, in busy, rank or a rank unknown, from
+  // those the last pass ended with, and those that changed during that pass:
+  // the waiting processes that want none of them, and are not fresh, wait.
+  unsigned changedSinceLastPass(const PassState& pass) const;
+  void checkHolders(const PassState& pass);
+  void checkWaits(PassState& pass, const ProcessRow& waiting, const RowSummary& wants);
+  bool outranksEveryHolder(PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
+                           unsigned contested) const;
   template <bool Reporting>
   unsigned admitWaiting();
   template <bool Reporting>
   void evictHolders(PassState& pass, const ProcessRow& taker, unsigned wanted);
   template <bool Reporting>
   void admit(PassState& pass, ProcessRow& waiting, const RowSummary& wants, unsigned taken);
-  void traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
+  void traceWait(const PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
                  unsigned contested) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
+  // The steps of the rotation and of "EndProc", and the events they report.
+  TracedProcess yieldProcessor(ProcessRow& running, RotationCause cause);
+  void dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause, TracedProcess yielded);
+  void endRunning(ProcessRow& running);
+  TracedProcess reportYield(const ProcessRow& back, RotationCause cause) const;
+  void reportRun(const ProcessRow& running, RotationCause cause, TracedProcess yielded) const;
+  void reportEnd(TracedProcess ended) const;
   void setDeviceMap(std::string map);
   // The pass's map of busy devices, traced where it changes.
   void showDeviceMap(unsigned busy);
@@ -171,6 +211,15 @@ class Simulation {
   std::uint64_t ticks_ = 0;
   std::uint64_t arrivals_ = 0;
   ObserverList<SimulationObserver> observers_;
+  // What the last pass ended with, for the next one.
+  struct PassMemo {
+    bool valid = false;
+    unsigned busy = 0;
+    unsigned rankKnown = 0;
+    unsigned changed = 0;  // devices whose holders changed during the pass
+    std::array<std::int64_t, 6> rank{};
+  } passMemo_;
+  bool passChecking_ = false;
 };
 
 }  // namespace procsim

@@ -111,6 +111,13 @@ class Form : public Simulation, private SimulationObserver {
   void notify(Control control);
 
   void stepPriority(int step);
+  // The steps of "Ok", and the events they report.
+  bool panelComplete() const;
+  void stageDescriptor(ProcessRow& staged);
+  void completeChange(ProcessRow& edited, ProcessRow& staged);
+  void admitNew(ProcessRow& staged);
+  void reportChange(const ProcessRow& changed, const RowList& from, const std::string& was) const;
+  void reportNew(const ProcessRow& admitted) const;
 
   ObserverList<ControlObserver> observers_;
 };

@@ -29,6 +29,7 @@
 #include "lab/engine/timeline.h"
 #include "script/script_driver.h"
 #include "script/script_line.h"
+#include "trace/statistics.h"
 
 namespace procsim::lab {
 
@@ -47,8 +48,9 @@ class Session {
   // the start. Never fails: lines that cannot run become Refused steps.
   void load(std::string_view text);
   void load(std::vector<std::string> lines);
-  // The same from a file. When it cannot be read, returns a message naming
-  // the file and the reason, and the session stays as it was.
+  // The same from a file. When it cannot be read, or holds no text (a
+  // picture, a program), returns a message naming the file and the reason,
+  // and the session stays as it was.
   [[nodiscard]] std::optional<std::string> loadFile(const std::string& path);
   // Writes the script, one line each ending with LF. Returns a message naming
   // the file on failure; the session is unchanged either way.
@@ -76,12 +78,25 @@ class Session {
   // checkpoint at or before it and runs the steps from there, so that a step
   // back costs at most a checkpoint's interval of steps.
   void seek(std::size_t position);
+  // The same without hearing the waits of the step it ends at (then
+  // currentEvents() is empty until the next seek()): for walking through
+  // every step, as a comparison does.
+  void seekQuietly(std::size_t position);
   void forward() { seek(current_ + 1); }
   void back() { seek(current_ > 0 ? current_ - 1 : 0); }
   void toStart() { seek(0); }
   void toEnd() { seek(stepCount()); }
   // The step whose line is `line` (counted from 1), or 0 when that line is no step.
   std::size_t stepOfLine(std::size_t line) const;
+  // How many steps are refused lines, and the first of them (nullptr when none).
+  struct RefusedSteps {
+    std::size_t count = 0;
+    const Step* first = nullptr;
+  };
+  RefusedSteps refusedSteps() const;
+  // The comment lines just above step n, the script's own explanation of it:
+  // without their '#' and the spaces around the text; a "#!" line is left out.
+  std::vector<std::string> notesBefore(std::size_t n) const;
 
   // ---- The state at the current position ----------------------------------
 
@@ -90,6 +105,9 @@ class Session {
   // reference stays valid until the next load() or setEdition(); its content
   // changes with every seek() and append().
   const Form& form() const { return *form_; }
+  // Every event of the current step, in order, the waits of its passes
+  // included (a step keeps only its changes: see Step::events); empty at the start.
+  const std::vector<TraceEvent>& currentEvents() const { return shownEvents_; }
   // The state as procsim-script's `show` prints it (one line of JSON).
   std::string stateJson() const;
   // The protocol as it stands: the text of the in-memory protocol file, empty
@@ -97,9 +115,6 @@ class Session {
   std::string protocolText() const;
   // Writes protocolText() to `path`; a message naming the file on failure.
   [[nodiscard]] std::optional<std::string> saveProtocol(const std::string& path) const;
-  // Whether `protocol PATH` lines run: always, into the protocol kept in
-  // memory (nothing is written at PATH).
-  static bool protocolLinesRun();
   // The date and time texts of every protocol write, as procsim-script's
   // --date and --time; by default those of the moment the session was made.
   // Runs the script again; the position is kept.
@@ -125,7 +140,7 @@ class Session {
   // receive at this point, is not inserted: the message ("line K: REASON") is
   // returned and the session is as it was.
   [[nodiscard]] std::optional<std::string> append(std::string_view line);
-  // The same for a command (see formatCommand()).
+  // The same for a command (as script::formatLine() spells it).
   [[nodiscard]] std::optional<std::string> append(const script::Command& command);
   // Discards every step after `position`, with the lines (comments too) that
   // follow its line. The position is clamped to the new end.
@@ -140,8 +155,9 @@ class Session {
   void resetForm();  // a fresh window at position 0
   void recordFrom(std::size_t position);
   void capture();
-  void applyStep(std::size_t n, bool record);
-  void restore(const Checkpoint& checkpoint);
+  void applyStep(std::size_t n, bool record, bool show);
+  void restore(std::size_t checkpoint);
+  std::vector<Statistics::Entry> statisticsAt(std::size_t checkpoint) const;
   void insertLine(std::size_t at, std::size_t lineIndex, std::optional<std::string> line);
 
   const Edition* edition_;
@@ -156,13 +172,13 @@ class Session {
   std::unique_ptr<script::Driver> driver_;
   std::unique_ptr<Recorder> recorder_;
   std::vector<Checkpoint> checkpoints_;
+  std::vector<Statistics::Entry> statisticsBase_;  // those of the last checkpoint
+  std::vector<TraceEvent> shownEvents_;            // currentEvents()
+  static constexpr std::size_t kNothingShown = static_cast<std::size_t>(-1);
+  std::size_t shownPosition_ = 0;  // the step whose events shownEvents_ holds
   std::unique_ptr<Timeline> timeline_;
   std::unique_ptr<TimelineBuilder> timelineBuilder_;  // has the steps recorded so far
   bool closed_ = false;                               // a `close` has run at or before the position
 };
-
-// The script line that stands for `command`, as procsim-script reads it. Line
-// breaks, CR and NUL in a text are left out (the boxes drop them anyway).
-std::string formatCommand(const script::Command& command);
 
 }  // namespace procsim::lab

@@ -46,11 +46,6 @@ QString kindWord(TraceKind kind) {
   return {};
 }
 
-QString processText(const TracedProcess& process) {
-  if (process.id == 0) return {};
-  return QStringLiteral("%1 (%2)").arg(name(process)).arg(process.id);
-}
-
 QString eventSummary(const TraceEvent& e) {
   const QString p = name(e.process);
   switch (e.kind) {

@@ -13,8 +13,6 @@ namespace procsim::lab::ui {
 
 // The event's kind as procsim-script --trace names it: "new", "admit", ...
 QString kindWord(TraceKind kind);
-// "B (2)": the process's name and arrival number; empty for none.
-QString processText(const TracedProcess& process);
 // One line: what happened.
 QString eventSummary(const TraceEvent& event);
 // Why it happened: the trace's own sentence.

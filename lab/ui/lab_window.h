@@ -34,15 +34,13 @@ class Session;
 namespace procsim::lab::ui {
 
 class CompareView;
+class ExerciseView;
 class PanelView;
 class StateView;
 class StatsView;
 class StepsView;
 class TimelineView;
 class WhyView;
-
-// The edition that a script's first line asks for ("#! --edition 3"), or 0.
-int scriptEdition(const std::vector<std::string>& lines);
 
 class LabWindow : public QMainWindow {
   Q_OBJECT
@@ -61,9 +59,14 @@ class LabWindow : public QMainWindow {
   bool saveScript(const QString& path);
   void setEdition(int number);
   void seekTo(std::size_t position);
-  // Appends `lines` at the current step, asking first what becomes of the
-  // later steps when there are any.
-  void act(const QStringList& lines);
+  // Appends `commands` at the current step, asking first what becomes of the
+  // later steps when there are any. False when cancelled or refused.
+  bool actCommands(const std::vector<script::Command>& commands);
+  // The same for lines as a script spells them.
+  bool act(const QStringList& lines);
+  // A script that is no file (an exercise's): the session becomes it under
+  // `edition`, at its start, with no file to save it to.
+  void openLesson(const std::string& script, int edition);
   void setPlaying(bool playing);
   bool playing() const { return play_.isActive(); }
   void setSpeed(int quantaPerSecond);
@@ -78,29 +81,31 @@ class LabWindow : public QMainWindow {
   PanelView* panelView() const { return panel_; }
   WhyView* whyView() const { return why_; }
   TimelineView* timelineView() const { return timeline_; }
-  StatsView* statsView() const { return stats_; }
-  CompareView* compareView() const { return compare_; }
-  QPlainTextEdit* protocolView() const { return protocolText_; }
+  // These three are made when first shown or asked for.
+  StatsView* statsView() const;
+  CompareView* compareView() const;
+  QPlainTextEdit* protocolView() const;
+  ExerciseView* exerciseView() const { return exercise_; }
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
-  QLabel* positionLabel() const { return position_; }
   QDockWidget* dock(const QString& objectName) const;
   std::uint64_t highlighted() const { return highlighted_; }
 
-  QAction* openAction() const { return open_; }
-  QAction* saveAction() const { return save_; }
-  QAction* backAction() const { return back_; }
-  QAction* forwardAction() const { return forward_; }
-  QAction* startAction() const { return start_; }
-  QAction* endAction() const { return end_; }
   QAction* playAction() const { return playAct_; }
   QAction* exportSvgAction() const { return exportSvg_; }
   QAction* exportPngAction() const { return exportPng_; }
   QAction* exportCsvAction() const { return exportCsv_; }
   QAction* saveProtocolAction() const { return saveProtocol_; }
 
+ signals:
+  // An export of the timeline is over (it runs off the window's thread);
+  // `error` is empty when it was written or cancelled.
+  void timelineExported(const QString& error);
+
  public slots:
+  // The files (lab_window_files.cpp): opening, saving, exports.
   void openAsked();
+  void openExerciseAsked();
   bool saveAsked();
   bool saveAsAsked();
   void newAsked();
@@ -120,11 +125,15 @@ class LabWindow : public QMainWindow {
   void buildActions();
   void buildDocks();
   void buildMenus();
+  void buildBackPanes();
   void readSettings();
+  QList<double> dockShares() const;
+  void applyDockSizes(const QList<double>& shares);
   void writeSettings() const;
+  bool handleNavigationKey(int key);
+  // The files (lab_window_files.cpp).
   void addRecent(const QString& path);
   void fillRecentMenu();
-  bool handleNavigationKey(int key);
   bool mayDiscardChanges(const QString& what);
 
   // The script, the edition or the steps changed: every view again.
@@ -135,8 +144,9 @@ class LabWindow : public QMainWindow {
   void showProtocol(const QString& text);
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
+  bool appendLines(const std::vector<std::string>& lines);
   void updateTitle();
-  QString suggestedPath(const QString& fallback, const QString& suffix) const;
+  QString suggestedPath(const QString& fallback, const QString& suffix) const;  // beside the script
 
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dialogs> dialogs_;
@@ -145,11 +155,13 @@ class LabWindow : public QMainWindow {
   // The user chose to keep the later steps: acting again before moving
   // does not ask again.
   bool keepLater_ = false;
-  bool firstLayout_ = false;
-  bool followScriptEdition_ = true;  // no saved layout: the docks get their first sizes when shown
+  bool sizeDocks_ = true;      // the docks get their sizes once the window is shown
+  QList<double> savedShares_;  // their shares of the window when it last closed
+  bool followScriptEdition_ = true;
   std::uint64_t highlighted_ = 0;
   QString shownProtocol_;     // what protocolText_ holds
   bool statsActive_ = false;  // the statistics' tab is in front
+  int compareEdition_ = 3;    // the comparison's edition until its pane is made
   QTimer play_;
 
   StepsView* steps_ = nullptr;
@@ -159,7 +171,9 @@ class LabWindow : public QMainWindow {
   TimelineView* timeline_ = nullptr;
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;
+  ExerciseView* exercise_ = nullptr;
   QPlainTextEdit* protocolText_ = nullptr;
+  QPushButton* saveProtocolButton_ = nullptr;
   QComboBox* editionBox_ = nullptr;
   QSpinBox* speed_ = nullptr;
   QLabel* position_ = nullptr;

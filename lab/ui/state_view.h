@@ -45,6 +45,12 @@ class RowsModel : public QAbstractTableModel {
   void setColumns(const Edition& edition);
   void setRows(std::vector<Row> rows);
   void setHighlighted(std::uint64_t id);
+  // Whether the row headers show the marks (● ▶ ✎) beside the index.
+  void setMarksShown(bool shown) { marksShown_ = shown; }
+  // Rows drawn apart (by arrival number): those that differ from another
+  // edition's, in a comparison.
+  void setMarked(std::vector<std::uint64_t> ids);
+  bool marked(std::uint64_t id) const;
   const Row& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
   const std::vector<Row>& rows() const { return rows_; }
 
@@ -57,6 +63,8 @@ class RowsModel : public QAbstractTableModel {
   QStringList captions_;
   std::vector<Row> rows_;
   std::uint64_t highlighted_ = 0;
+  bool marksShown_ = true;
+  std::vector<std::uint64_t> marked_;  // sorted
 };
 
 // Maps a live row of the form to its arrival number (0 when unknown).
@@ -72,15 +80,14 @@ class StateView : public QWidget {
   void setEdition(const Edition& edition);
   void showState(const Form& form, const RowIdentity& identity);
   void setHighlighted(std::uint64_t id);
+  void setMarked(const std::vector<std::uint64_t>& ids);
 
   // The list views, run list first, then available, then away.
   QTableView* listView(script::ListName list) const;
   RowsModel* model(script::ListName list) const;
   QLabel* deviceMapLabel() const { return deviceMap_; }
-  QLabel* clockLabel() const { return clock_; }
   QLabel* countersLabel() const { return counters_; }
   QLabel* protocolLabel() const { return protocol_; }
-  QLabel* placesLabel() const { return places_; }
 
  signals:
   // The user chose a row (a click): the process it shows.

@@ -17,11 +17,15 @@ void setUpApplication(QApplication& app) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("procsim-lab"));
   QGuiApplication::setDesktopFileName(QStringLiteral("procsim-lab"));
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(drawLabIcon(size));
+  // The sizes a task bar and a window frame show; the large ones come from
+  // the icon theme (the desktop entry's), so the window's start does not
+  // draw and send them.
+  for (int size : {16, 32, 48, 64}) icon.addPixmap(drawLabIcon(size));
   app.setWindowIcon(icon);
 }
 
-int runWorkbench(int argc, char** argv, const LabOptions& options) {
+int runWorkbench(int argc, char** argv, const LabOptions& options,
+                 const std::function<void(LabWindow&)>& beforeShow) {
   QApplication app(argc, argv);
   setUpApplication(app);
   const Edition* edition = options.edition;
@@ -29,6 +33,7 @@ int runWorkbench(int argc, char** argv, const LabOptions& options) {
   if (!edition) edition = &kEdition4;
   LabWindow window(*edition);
   window.setFollowScriptEdition(options.edition == nullptr);
+  if (beforeShow) beforeShow(window);
   window.show();
   // A script that cannot be read is told in a box, over the open window.
   if (options.script)

@@ -5,7 +5,8 @@
 #
 #   x11_run.sh PROGRAM [ARGS...]
 #
-# Exits 77 (skipped) where Xvfb or xprop is missing.
+# Exits 77 (skipped) where Xvfb or xprop is missing. X11_SCREEN sets the
+# screen (1280x1024x24 by default).
 set -uo pipefail
 for tool in Xvfb xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
@@ -19,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 # Polled until a deadline far above what a loaded machine takes; a helper
 # that dies or does not come in time is named, with its log.

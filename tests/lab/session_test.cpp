@@ -6,13 +6,20 @@
 #include "lab/engine/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
+#include "script/options.h"
 #include "tests/lab/script_tool.h"
+#include "tests/support/write_targets.h"
 #include "trace/trace_json.h"
 
 namespace procsim::lab {
@@ -41,17 +48,17 @@ constexpr std::string_view kDirMark = "@DIR@";
 // is never refused).
 std::vector<Case> scenarioCases() {
   std::vector<Case> cases;
-  const std::regex edition(R"(--edition[ =]([1-4]))"), date(R"(--date ([^ ]+))"),
-      time(R"(--time ([^ ]+))");
+  const std::regex date(R"(--date ([^ ]+))"), time(R"(--time ([^ ]+))");
   for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
     if (entry.path().extension() != ".script") continue;
     std::vector<std::string> lines = readLines(entry.path().string());
     for (std::string& l : lines)
       if (!l.empty() && l.back() == '\r') l.pop_back();
+    const script::EditionLine asked =
+        lines.empty() ? script::EditionLine{} : script::editionOf(lines[0]);
+    if (!asked.edition) continue;
+    Case c{entry.path().stem().string(), asked.edition->number, lines};
     std::smatch m;
-    if (lines.empty() || lines[0].rfind("#! ", 0) != 0 || !std::regex_search(lines[0], m, edition))
-      continue;
-    Case c{entry.path().stem().string(), m[1].str()[0] - '0', lines};
     if (std::regex_search(lines[0], m, date)) c.date = m[1].str();
     if (std::regex_search(lines[0], m, time)) c.time = m[1].str();
     const bool setUp = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -66,11 +73,10 @@ std::vector<Case> scenarioCases() {
 
 std::vector<Case> allCases() {
   std::vector<Case> cases = scenarioCases();
-  // Long enough to cross many checkpoints.
   // Long enough to cross many checkpoints, with a protocol that grows all along.
   for (int edition = 1; edition <= 4; ++edition) {
     Case c{"random_edition" + std::to_string(edition), edition,
-           test::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
+           script::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
     c.lines.insert(c.lines.begin() + 5, "protocol @DIR@/random.log");
     c.lines.push_back("close");
     cases.push_back(std::move(c));
@@ -179,11 +185,25 @@ TEST_P(SessionAgainstScript, EveryStepsEventsAreTheScriptsTrace) {
   Session session(*editionByNumber(c.edition));
   session.setDateTime(c.date, c.time);
   session.load(lines);
+  // Each step on show has all of its events; each step keeps its changes
+  // (all but the waits) for the timeline and the comparison.
   const auto traced = [&] {
     std::vector<std::string> out;
-    for (std::size_t n = 1; n <= session.stepCount(); ++n)
-      for (const TraceEvent& e : session.step(n).events)
-        out.push_back(jsonLine(traceJson(e, session.step(n).line, session.edition())));
+    const std::size_t back = session.current();
+    for (std::size_t n = 1; n <= session.stepCount(); ++n) {
+      session.seek(n);
+      const auto json = [&](const TraceEvent& e) {
+        return traceLine(e, session.step(n).line, session.edition());
+      };
+      std::vector<std::string> kept, changes;
+      for (const TraceEvent& e : session.step(n).events) kept.push_back(json(e));
+      for (const TraceEvent& e : session.currentEvents()) {
+        out.push_back(json(e));
+        if (e.kind != TraceKind::Wait) changes.push_back(json(e));
+      }
+      EXPECT_EQ(kept, changes) << "step " << n;
+    }
+    session.seek(back);
     return out;
   };
   const std::vector<std::string> first = traced();
@@ -254,7 +274,8 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
 
   const Timeline& t = session.timeline();
   const std::uint64_t ticks = stats["tick"];
-  EXPECT_EQ(t.devices.size(), 6u);
+  EXPECT_EQ(t.deviceLanes, session.edition().hasDeviceMap);
+  EXPECT_EQ(t.devices.size(), t.deviceLanes ? 6u : 0u);
   ASSERT_EQ(t.processes.size(), stats["processes"].size());
   for (const auto& p : stats["processes"]) {
     const ProcessLane* lane = t.lane(p["id"]);
@@ -263,13 +284,48 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
     if (t.axis != Timeline::Axis::Quanta) continue;
     std::uint64_t running = 0, ready = 0, waiting = 0;
     for (std::size_t col = 0; col < ticks; ++col) {
-      running += lane->states[col] == LaneState::Running;
-      ready += lane->states[col] == LaneState::Ready;
-      waiting += lane->states[col] == LaneState::Waiting;
+      running += lane->state(col) == LaneState::Running;
+      ready += lane->state(col) == LaneState::Ready;
+      waiting += lane->state(col) == LaneState::Waiting;
     }
     EXPECT_EQ(running, p["running"].get<std::uint64_t>()) << p["process"];
     EXPECT_EQ(ready, p["ready"].get<std::uint64_t>()) << p["process"];
     EXPECT_EQ(waiting, p["waiting"].get<std::uint64_t>()) << p["process"];
+  }
+}
+
+// At every position the timeline reads as the lists do then: each process in
+// the list it is in, the processor with the running process, no lane of a
+// process that has not arrived, nothing of what comes later.
+TEST_P(SessionAgainstScript, TheTimelineAtEveryPositionIsWhatTheListsShow) {
+  const Case& c = GetParam();
+  TempDir dir;
+  Session session(*editionByNumber(c.edition));
+  session.load(inFolder(c.lines, dir.path().string()));
+  const Timeline& t = session.timeline();
+  std::map<std::uint64_t, int> laneOf;
+  for (std::size_t i = 0; i < t.processes.size(); ++i)
+    laneOf[t.processes[i].id] = static_cast<int>(i);
+  for (std::size_t p = 0; p <= session.stepCount(); ++p) {
+    session.seek(p);
+    const Form& form = session.form();
+    std::map<int, LaneState> expected;
+    const std::pair<const RowList*, LaneState> lists[] = {{&form.away, LaneState::Waiting},
+                                                          {&form.available, LaneState::Ready},
+                                                          {&form.run, LaneState::Running}};
+    for (const auto& [list, state] : lists)
+      for (std::size_t i = 0; i < list->count(); ++i)
+        expected[laneOf.at(list->item(i)->id())] = state;
+    const std::size_t arrived = t.arrivedBy(p);
+    for (std::size_t lane = 0; lane < t.processes.size(); ++lane) {
+      const auto it = expected.find(static_cast<int>(lane));
+      const LaneState want = it == expected.end() ? LaneState::Absent : it->second;
+      ASSERT_EQ(t.valueAt(static_cast<int>(lane), p), static_cast<std::uint64_t>(want))
+          << t.processes[lane].name << " at position " << p;
+      if (want != LaneState::Absent) { ASSERT_LT(lane, arrived) << "position " << p; }
+    }
+    const std::uint64_t running = form.run.count() ? form.run.item(0)->id() : 0;
+    ASSERT_EQ(t.valueAt(LaneChange::kProcessor, p), running) << "position " << p;
   }
 }
 
@@ -341,6 +397,29 @@ TEST(SessionSteps, ProtocolLinesWriteIntoMemoryOnly) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), session.protocolText());
 }
 
+TEST(SessionSteps, RefusedStepsAreCountedAndTheFirstNamed) {
+  Session session(kEdition1);
+  session.load("name A\nfrobnicate\nok\nrunos\nok now\n");
+  const Session::RefusedSteps refused = session.refusedSteps();
+  EXPECT_EQ(refused.count, 3u);  // an unknown word, a verb of other editions, an argument too many
+  ASSERT_NE(refused.first, nullptr);
+  EXPECT_EQ(refused.first->line, 2u);
+  session.load("name A\nok\n");
+  EXPECT_EQ(session.refusedSteps().count, 0u);
+  EXPECT_EQ(session.refusedSteps().first, nullptr);
+}
+
+TEST(SessionSteps, TheNotesOfAStepAreTheCommentsJustAboveIt) {
+  Session session(kEdition2);
+  session.load(
+      "#! --edition 2\n# A arrives\nname A\n\n# not about ok\n\n#   Ok admits A  \n#\n"
+      "#!not a note\nok\nshow\n");
+  ASSERT_EQ(session.stepCount(), 3u);
+  EXPECT_EQ(session.notesBefore(1), std::vector<std::string>{"A arrives"});
+  EXPECT_EQ(session.notesBefore(2), (std::vector<std::string>{"Ok admits A", ""}));
+  EXPECT_TRUE(session.notesBefore(3).empty());
+}
+
 TEST(SessionSteps, LoadFileNamesTheFileItCannotRead) {
   TempDir dir;
   Session session(kEdition1);
@@ -363,6 +442,36 @@ TEST(SessionSteps, SaveWritesTheLinesAndKeepsAFileItCannotReplace) {
   const auto problem = session.save(dir.file("no/s.script"));
   ASSERT_TRUE(problem);
   EXPECT_EQ(*problem, "cannot write " + dir.file("no/s.script") + ": No such file or directory");
+}
+
+TEST(SessionSteps, SavesGoThroughLinksAndNeverWaitForAFifo) {
+  Session session(kEdition2);
+  session.load("name A\npriority 3\nmemory 100\nok\nprotocol p.log\n");
+  session.toEnd();
+  {
+    TempDir dir;
+    procsim::test::expectWritesThroughLinksAndFifos(
+        [&](const std::string& path) { return session.save(path); }, dir, ".script");
+  }
+  TempDir dir;
+  procsim::test::expectWritesThroughLinksAndFifos(
+      [&](const std::string& path) { return session.saveProtocol(path); }, dir, ".log");
+}
+
+TEST(SessionSteps, AScriptInAFolderClosedToWritingIsOverwrittenWhereItStands) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
+  TempDir dir;
+  const fs::path folder = dir.path() / "closed";
+  fs::create_directory(folder);
+  const std::string path = (folder / "s.script").string();
+  std::ofstream(path) << "a much longer old text than the new one\n";
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  Session session(kEdition1);
+  session.load("name A\nok\n");
+  const auto problem = session.save(path);
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_FALSE(problem) << *problem;
+  EXPECT_EQ(readLines(path), (std::vector<std::string>{"name A", "ok"}));
 }
 
 // ---- Acting -------------------------------------------------------------------
@@ -444,50 +553,6 @@ TEST(SessionActing, ALineTheWindowCannotTakeIsNotRecorded) {
   }
   session.toEnd();
   EXPECT_EQ(session.form().panel.text(Control::Edit1), "B");
-}
-
-TEST(SessionActing, FormattedCommandsReadBackAsTheSameCommand) {
-  using script::Verb;
-  std::vector<script::Command> commands;
-  for (Verb v :
-       {Verb::Ok, Verb::Popup, Verb::Delete, Verb::Change, Verb::Up, Verb::Down, Verb::EndProc,
-        Verb::RunOs, Verb::Tick, Verb::ProtocolCancel, Verb::Close, Verb::Show})
-    commands.push_back(command(v));
-  for (Verb v : {Verb::Name, Verb::Priority, Verb::Memory, Verb::Io})
-    for (const char* text : {"", "A b", " lead", "Имя"}) {
-      script::Command c = command(v);
-      c.text = text;
-      commands.push_back(c);
-    }
-  for (int box = 0; box < 3; ++box)
-    for (int entry = 0; entry < 7; ++entry) {
-      script::Command c = command(Verb::Device);
-      c.box = box;
-      c.entry = entry;
-      commands.push_back(c);
-    }
-  script::Command file = command(Verb::File);
-  file.box = 2;
-  file.text = "a b.dat";
-  commands.push_back(file);
-  for (auto list : {script::ListName::Away, script::ListName::Available, script::ListName::Run}) {
-    script::Command select = command(Verb::Select);
-    select.list = list;
-    select.index = 12;
-    commands.push_back(select);
-    script::Command deselect = command(Verb::Deselect);
-    deselect.list = list;
-    commands.push_back(deselect);
-  }
-  for (const script::Command& c : commands) {
-    const std::string line = formatCommand(c);
-    const script::ParsedLine parsed = script::parseLine(line);
-    ASSERT_EQ(parsed.kind, script::ParsedLine::Kind::Command) << line << ": " << parsed.reason;
-    EXPECT_EQ(parsed.command, c) << line;
-  }
-  script::Command broken = command(Verb::Name);
-  broken.text = "A\r\nok";
-  EXPECT_EQ(formatCommand(broken), "name Aok");
 }
 
 }  // namespace

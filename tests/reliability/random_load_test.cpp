@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/device_table.h"
 #include "core/event_tags.h"
 #include "core/number_text.h"
@@ -250,8 +252,9 @@ class TraceReplay final : public TraceObserver {
 
   std::string replay(const TraceEvent& e) {
     // Every event makes a line with a sentence, whatever the texts.
-    const nlohmann::ordered_json line = traceJson(e, 1, ed_);
-    if (line["reason"].get<std::string>().empty() || jsonLine(line).empty()) return "no reason";
+    const auto line = nlohmann::ordered_json::parse(traceLine(e, 1, ed_), nullptr, false);
+    if (line.is_discarded()) return "a trace line that is no JSON";
+    if (line["reason"].get<std::string>().empty()) return "no reason";
     if (e.tick != form_.tickCount())
       return "tick " + std::to_string(e.tick) + " while " + std::to_string(form_.tickCount()) +
              " have run";
@@ -424,6 +427,9 @@ class LoadRun {
     endSession();
     ++figures_.sessions;
     form_ = std::make_unique<Form>(ed_, clock_);
+    // Every pass that passes over a waiting process checks that a full pass
+    // would leave it waiting too, and reports its wait event.
+    form_->setPassChecking(true);
     tracker_ = std::make_unique<ArrivalTracker>();
     for (RowList* l : lists()) l->addObserver(tracker_.get());
     replay_ = std::make_unique<TraceReplay>(*form_, ed_);

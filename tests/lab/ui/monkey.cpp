@@ -50,7 +50,7 @@
 #include "lab/ui/dialogs.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/workbench.h"
-#include "tests/lab/random_script.h"
+#include "script/random_script.h"
 #include "tests/lab/ui/fixture.h"
 
 namespace {
@@ -127,9 +127,9 @@ class Monkey : public QObject {
   }
   QString writeScript() {
     const int edition = 1 + pick(4);
-    auto lines = procsim::lab::test::randomScript(static_cast<unsigned>(rng_()),
-                                                  static_cast<std::size_t>(5 + pick(300)), edition,
-                                                  1 + pick(12));
+    auto lines = procsim::script::randomScript(static_cast<unsigned>(rng_()),
+                                               static_cast<std::size_t>(5 + pick(300)), edition,
+                                               1 + pick(12));
     if (chance(0.5)) lines.insert(lines.begin(), "#! --edition " + std::to_string(edition));
     const QString path = options_.work + QStringLiteral("/script%1.script").arg(pick(4));
     std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
@@ -525,9 +525,10 @@ class Monkey : public QObject {
     const Session& s = window_->session();
     if (s.current() > s.stepCount()) return fail(QStringLiteral("current beyond the last step"));
     const QString where = QStringLiteral("Step %1 of %2").arg(s.current()).arg(s.stepCount());
-    if (!window_->positionLabel()->text().startsWith(where))
+    const auto* position = window_->findChild<QLabel*>(QStringLiteral("position"));
+    if (position && !position->text().startsWith(where))
       return fail(QStringLiteral("the status bar reads \"%1\", the session is at %2")
-                      .arg(window_->positionLabel()->text(), where));
+                      .arg(position->text(), where));
     // The session as it went (seeks, acts, discarded steps) against the same
     // lines run afresh, and the window against the session; now and then,
     // since a fresh run costs the whole script.

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The workbench's session for the page: every call takes and gives plain
+// numbers and strings, most of them JSON in the forms procsim-script prints,
+// so that the page needs no knowledge of the C++ types and the binding stays
+// a thin layer that follows the engine.
+
+#include <emscripten/bind.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/layout.h"
+#include "core/edition.h"
+#include "lab/engine/compare.h"
+#include "lab/engine/session.h"
+#include "lab/engine/stats_table.h"
+#include "lab/engine/timeline.h"
+#include "trace/json_writer.h"
+#include "trace/reasons.h"
+#include "trace/trace_json.h"
+
+namespace procsim::web {
+
+namespace {
+
+std::uint64_t u64(std::size_t n) { return static_cast<std::uint64_t>(n); }
+
+const Edition& editionOf(int number) {
+  const Edition* e = editionByNumber(number);
+  return e ? *e : kEdition4;
+}
+
+std::string_view statusName(lab::StepStatus s) {
+  switch (s) {
+    case lab::StepStatus::Done: return "done";
+    case lab::StepStatus::Refused: return "refused";
+    case lab::StepStatus::NotRun: return "not-run";
+  }
+  return "done";
+}
+
+// A lane's states as one digit a column: 0 absent, 1 waiting, 2 ready, 3 running.
+std::string stateDigits(const lab::ProcessLane& lane, std::size_t columns) {
+  std::string s(columns, '0');
+  for (std::size_t c = 0; c < columns; ++c)
+    s[c] = static_cast<char>('0' + static_cast<int>(lane.state(c)));
+  return s;
+}
+
+// A lane's marks in every column.
+std::vector<std::uint16_t> marksOf(const lab::ProcessLane& lane, std::size_t columns) {
+  std::vector<std::uint16_t> marks(columns);
+  for (std::size_t c = 0; c < columns; ++c) marks[c] = lane.marksAt(c);
+  return marks;
+}
+
+}  // namespace
+
+class Workbench {
+ public:
+  Workbench() : session_(std::make_unique<lab::Session>(kEdition4)) {}
+
+  void open(const std::string& text, int edition) {
+    session_ = std::make_unique<lab::Session>(editionOf(edition));
+    if (!date_.empty()) session_->setDateTime(date_, time_);
+    session_->load(text);
+  }
+  void setEdition(int edition) { session_->setEdition(editionOf(edition)); }
+  int edition() const { return session_->edition().number; }
+  // The date and time texts of every protocol write from now on.
+  void setDateTime(const std::string& date, const std::string& time) {
+    date_ = date;
+    time_ = time;
+    session_->setDateTime(date, time);
+  }
+
+  unsigned stepCount() const { return static_cast<unsigned>(session_->stepCount()); }
+  unsigned current() const { return static_cast<unsigned>(session_->current()); }
+  void seek(unsigned position) { session_->seek(position); }
+  std::string text() const { return session_->text(); }
+  // The step that shows the state after script line `line`.
+  unsigned stepOfLine(double line) const {
+    return static_cast<unsigned>(session_->stepOfLine(static_cast<std::size_t>(line)));
+  }
+
+  // Every step: its line, text, status, the message of a refused one and its error boxes.
+  std::string steps() const {
+    std::string out;
+    JsonWriter w(out);
+    w.beginArray();
+    for (std::size_t n = 1; n <= session_->stepCount(); ++n) {
+      const lab::Step& s = session_->step(n);
+      w.beginObject()
+          .member("line", u64(s.line))
+          .member("text", s.text)
+          .member("status", statusName(s.status))
+          .member("message", s.message)
+          .key("errors")
+          .beginArray();
+      for (const std::string& box : s.errorBoxes) w.value(box);
+      w.endArray().endObject();
+    }
+    w.endArray();
+    return out;
+  }
+
+  std::string show() const { return session_->stateJson(); }
+  std::string stats() const { return session_->statisticsJson(); }
+  std::string statsCsv() const { return lab::statsCsv(session_->statistics()); }
+  std::string protocol() const { return session_->protocolText(); }
+
+  // The current step's trace lines, as procsim-script --trace prints them, in a JSON array.
+  std::string trace() const {
+    std::string out = "[";
+    if (const lab::Step* step = session_->currentStep())
+      for (const TraceEvent& e : session_->currentEvents()) {
+        if (out.size() > 1) out += ',';
+        appendTraceLine(out, e, step->line, session_->edition());
+      }
+    return out + "]";
+  }
+
+  // Appends `line` at the current step: "" when it ran, else the message why not.
+  std::string act(const std::string& line) { return session_->append(line).value_or(""); }
+  void truncate(unsigned position) { session_->truncateAfter(position); }
+
+  // The same script under `edition`: the first step where the two part (or
+  // null), and the other edition's state at the current position.
+  std::string compare(int edition) {
+    lab::Session other(editionOf(edition));
+    if (!date_.empty()) other.setDateTime(date_, time_);
+    other.load(session_->lines());
+    const std::optional<lab::Difference> d = lab::firstDifference(*session_, other);
+    other.seek(session_->current());
+    std::string out;
+    JsonWriter w(out);
+    w.beginObject().member("edition", other.edition().number).key("difference");
+    if (d)
+      w.beginObject()
+          .member("step", u64(d->step))
+          .member("line", u64(d->line))
+          .member("sentence", d->sentence)
+          .endObject();
+    else
+      w.null();
+    w.key("state");
+    // The state is already one line of JSON: it goes in as it is.
+    out += other.stateJson();
+    out += '}';
+    return out;
+  }
+
+  // The whole history's lanes: states as digits, marks and holders per column.
+  std::string timeline() const {
+    const lab::Timeline& t = session_->timeline();
+    std::string out;
+    JsonWriter w(out);
+    const auto numbers = [&w](std::string_view name, const auto& values) {
+      w.key(name).beginArray();
+      for (const auto v : values) w.value(static_cast<std::uint64_t>(v));
+      w.endArray();
+    };
+    w.beginObject()
+        .member("axis", t.axis == lab::Timeline::Axis::Quanta ? "quanta" : "commands")
+        .member("columns", u64(t.columns));
+    numbers("firstStep", t.firstStep);
+    numbers("lastStep", t.lastStep);
+    numbers("processor", t.processor);
+    w.key("devices").beginArray();
+    for (const lab::DeviceLane& d : t.devices) {
+      w.beginObject().member("device", d.device);
+      numbers("holder", d.holder);
+      w.key("takeover").beginArray();
+      for (std::size_t c = 0; c < d.takeover.size(); ++c)
+        if (d.takeover[c]) w.value(u64(c));
+      w.endArray().endObject();
+    }
+    w.endArray().key("processes").beginArray();
+    for (const lab::ProcessLane& p : t.processes) {
+      w.beginObject()
+          .member("id", p.id)
+          .member("name", p.name)
+          .member("states", stateDigits(p, t.columns));
+      numbers("marks", marksOf(p, t.columns));
+      w.endObject();
+    }
+    w.endArray().endObject();
+    return out;
+  }
+
+  unsigned columnOfStep(unsigned position) const {
+    return static_cast<unsigned>(session_->timeline().columnOfStep(position));
+  }
+
+  // What happened to process `id` in timeline column `column`: "line N: REASON" each.
+  std::string reasonsAt(double id, unsigned column) const {
+    const lab::Timeline& t = session_->timeline();
+    std::string out;
+    JsonWriter w(out);
+    w.beginArray();
+    if (const lab::ProcessLane* lane = t.lane(static_cast<std::uint64_t>(id)))
+      for (const lab::EventRef& ref : lane->events) {
+        if (ref.step == 0 || ref.step > session_->stepCount()) continue;
+        const lab::Step& step = session_->step(ref.step);
+        if (ref.index >= step.events.size()) continue;
+        const TraceEvent& e = step.events[ref.index];
+        const std::size_t at =
+            t.axis == lab::Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
+        if (at == column)
+          w.value("line " + std::to_string(step.line) + ": " + reason(e, session_->edition()));
+      }
+    w.endArray();
+    return out;
+  }
+
+ private:
+  std::unique_ptr<lab::Session> session_;
+  std::string date_, time_;
+};
+
+// The list columns' captions of an edition, as its window heads them.
+std::string columns(int edition) {
+  std::string out;
+  JsonWriter w(out);
+  w.beginArray();
+  for (const app::ColumnSpec& c : app::layoutFor(editionOf(edition)).columns) w.value(c.caption);
+  w.endArray();
+  return out;
+}
+
+}  // namespace procsim::web
+
+EMSCRIPTEN_BINDINGS(procsim) {
+  using procsim::web::Workbench;
+  emscripten::class_<Workbench>("Workbench")
+      .constructor<>()
+      .function("open", &Workbench::open)
+      .function("setEdition", &Workbench::setEdition)
+      .function("edition", &Workbench::edition)
+      .function("setDateTime", &Workbench::setDateTime)
+      .function("stepCount", &Workbench::stepCount)
+      .function("current", &Workbench::current)
+      .function("seek", &Workbench::seek)
+      .function("text", &Workbench::text)
+      .function("stepOfLine", &Workbench::stepOfLine)
+      .function("steps", &Workbench::steps)
+      .function("show", &Workbench::show)
+      .function("stats", &Workbench::stats)
+      .function("statsCsv", &Workbench::statsCsv)
+      .function("protocol", &Workbench::protocol)
+      .function("trace", &Workbench::trace)
+      .function("act", &Workbench::act)
+      .function("truncate", &Workbench::truncate)
+      .function("compare", &Workbench::compare)
+      .function("timeline", &Workbench::timeline)
+      .function("columnOfStep", &Workbench::columnOfStep)
+      .function("reasonsAt", &Workbench::reasonsAt);
+  emscripten::function("columns", &procsim::web::columns);
+}
