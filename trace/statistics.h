@@ -40,6 +40,7 @@ struct ProcessStatistics {
   bool live() const { return state != ProcessState::Ended && state != ProcessState::Deleted; }
   // left minus arrived for an ended process.
   std::optional<std::uint64_t> turnaround() const;
+  bool operator==(const ProcessStatistics&) const = default;
 };
 
 // Means over the ended processes, each rounded to two decimals; none while
@@ -66,11 +67,18 @@ class Statistics final : public TraceObserver {
   }
   StatisticsAverages averages() const;
 
- private:
+  // The counting state as values, so that a workbench can keep it at a
+  // checkpoint (and keep only what changed from one checkpoint to the next)
+  // and put it back.
   struct Entry {
     ProcessStatistics stats;
     std::uint64_t since = 0;  // the tick count at which it entered its state
+    bool operator==(const Entry&) const = default;
   };
+  const std::vector<Entry>& entries() const { return entries_; }
+  void restore(std::uint64_t tick, std::vector<Entry> entries);
+
+ private:
   Entry* find(const TracedProcess& process);
   // The process moves to `state` now: the quanta of its old state are charged.
   void move(Entry& entry, ProcessState state);

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,58 +19,102 @@ const char* const kStatsColumns[13] = {"id",        "process", "state",     "arr
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole + 1;
-
-// A number cell: shown as text, sorted as a number; an empty cell for none,
-// sorted before every number.
-QStandardItem* numberItem(std::optional<std::uint64_t> value) {
-  auto* item = new QStandardItem;
-  if (value) {
-    item->setData(static_cast<qulonglong>(*value), Qt::DisplayRole);
-  } else {
-    item->setData(QString(), Qt::DisplayRole);
-    item->setData(-1, Qt::UserRole);
-  }
-  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return item;
-}
-
 QString average(std::optional<double> value) {
   return value ? QString::number(*value, 'f', 2) : QStringLiteral("–");
 }
 
-// Sorts number columns by value, with empty cells first.
-class StatsProxy : public QSortFilterProxyModel {
- public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-
- protected:
-  bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
-    const QVariant va = a.data(Qt::DisplayRole);
-    const QVariant vb = b.data(Qt::DisplayRole);
-    const bool na = va.typeId() == QMetaType::QString && va.toString().isEmpty() && a.column() != 1;
-    const bool nb = vb.typeId() == QMetaType::QString && vb.toString().isEmpty() && b.column() != 1;
-    if (na || nb) return na && !nb;
-    if (va.typeId() == QMetaType::ULongLong && vb.typeId() == QMetaType::ULongLong)
-      return va.toULongLong() < vb.toULongLong();
-    return QString::localeAwareCompare(va.toString(), vb.toString()) < 0;
+// A number of a row by column (3 and up), none for an empty cell.
+std::optional<std::uint64_t> numberOf(const StatsRow& r, int column) {
+  switch (column) {
+    case 0: return r.id;
+    case 3: return r.arrived;
+    case 4: return r.left;
+    case 5: return r.running;
+    case 6: return r.ready;
+    case 7: return r.waiting;
+    case 8: return r.dispatched;
+    case 9: return r.yields;
+    case 10: return r.evictions;
+    case 11: return r.io;
+    case 12: return r.turnaround;
+    default: return std::nullopt;
   }
-};
+}
 
 }  // namespace
 
+void StatsModel::setRows(std::vector<StatsRow> rows) {
+  const auto before = static_cast<int>(rows_.size());
+  const auto after = static_cast<int>(rows.size());
+  if (after < before) {
+    beginRemoveRows({}, after, before - 1);
+    rows_.resize(rows.size());
+    endRemoveRows();
+  }
+  // The rows both have: tell the span that changed, once.
+  int first = -1, last = -1;
+  for (int i = 0; i < std::min(before, after); ++i)
+    if (!(rows_[static_cast<std::size_t>(i)] == rows[static_cast<std::size_t>(i)])) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  if (after > before) {
+    beginInsertRows({}, before, after - 1);
+    rows_ = std::move(rows);
+    endInsertRows();
+  } else {
+    rows_ = std::move(rows);
+  }
+  if (first >= 0) emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+int StatsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int StatsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 13; }
+
+QVariant StatsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const StatsRow& r = rows_[static_cast<std::size_t>(index.row())];
+  const int c = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+      if (c == 1) return qstr(r.process);
+      if (c == 2) return qstr(r.state);
+      if (const auto v = numberOf(r, c)) return QString::number(*v);
+      return QString();
+    case kSortRole:
+      if (c == 1) return qstr(r.process);
+      if (c == 2) return qstr(r.state);
+      // Empty cells sort before every number.
+      if (const auto v = numberOf(r, c)) return static_cast<qlonglong>(*v);
+      return qlonglong{-1};
+    case kIdRole: return static_cast<qulonglong>(r.id);
+    case Qt::TextAlignmentRole:
+      if (c == 1 || c == 2) return {};
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    default: return {};
+  }
+}
+
+QVariant StatsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 13)
+    return QLatin1String(kStatsColumns[section]);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 StatsView::StatsView(QWidget* parent)
     : QWidget(parent),
-      model_(new QStandardItemModel(this)),
-      proxy_(new StatsProxy(this)),
+      model_(new StatsModel(this)),
+      proxy_(new QSortFilterProxyModel(this)),
       view_(new QTableView(this)),
       averages_(new QLabel(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  QStringList headers;
-  for (const char* c : kStatsColumns) headers << QLatin1String(c);
-  model_->setHorizontalHeaderLabels(headers);
   proxy_->setSourceModel(model_);
+  proxy_->setSortRole(StatsModel::kSortRole);
+  proxy_->setSortLocaleAware(true);
   view_->setObjectName(QStringLiteral("stats"));
   view_->setAccessibleName(tr("Statistics of every process"));
   view_->setModel(proxy_);
@@ -101,45 +144,12 @@ StatsView::StatsView(QWidget* parent)
   averages_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(averages_);
   connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-    const QModelIndex source = proxy_->mapToSource(index);
-    if (const QStandardItem* item = model_->item(source.row(), 0))
-      emit processChosen(item->data(kIdRole).toULongLong());
+    emit processChosen(index.data(StatsModel::kIdRole).toULongLong());
   });
 }
 
 void StatsView::showTable(const StatsTable& table) {
-  // The rows are written in place with sorting held, then sorted once.
-  proxy_->setDynamicSortFilter(false);
-  model_->setRowCount(static_cast<int>(table.processes.size()));
-  int row = 0;
-  for (const StatsRow& r : table.processes) {
-    const auto set = [&](int column, QStandardItem* fresh) {
-      const QStandardItem* old = model_->item(row, column);
-      if (old && old->data(Qt::DisplayRole) == fresh->data(Qt::DisplayRole) &&
-          old->data(kIdRole) == fresh->data(kIdRole)) {
-        delete fresh;
-        return;
-      }
-      model_->setItem(row, column, fresh);
-    };
-    QStandardItem* id = numberItem(r.id);
-    id->setData(static_cast<qulonglong>(r.id), kIdRole);
-    set(0, id);
-    set(1, new QStandardItem(qstr(r.process)));
-    set(2, new QStandardItem(qstr(r.state)));
-    int c = 3;
-    for (std::optional<std::uint64_t> v :
-         {std::optional<std::uint64_t>(r.arrived), r.left, std::optional<std::uint64_t>(r.running),
-          std::optional<std::uint64_t>(r.ready), std::optional<std::uint64_t>(r.waiting),
-          std::optional<std::uint64_t>(r.dispatched), std::optional<std::uint64_t>(r.yields),
-          std::optional<std::uint64_t>(r.evictions), std::optional<std::uint64_t>(r.io),
-          r.turnaround})
-      set(c++, numberItem(v));
-    ++row;
-  }
-  proxy_->setDynamicSortFilter(true);
-  proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(),
-               view_->horizontalHeader()->sortIndicatorOrder());
+  model_->setRows(table.processes);
   const StatsAverages& a = table.averages;
   averages_->setText(
       tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
