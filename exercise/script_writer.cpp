@@ -13,7 +13,7 @@ ScriptWriter::ScriptWriter(const Edition& edition)
     : edition_(edition),
       clock_(std::make_unique<FixedDateTime>("", "")),
       form_(std::make_unique<Form>(edition, *clock_, ProtocolStore::Memory)),
-      driver_(std::make_unique<script::Driver>(*form_, printed_)) {}
+      driver_(std::make_unique<script::Driver>(*form_)) {}
 
 ScriptWriter::~ScriptWriter() = default;
 
@@ -25,7 +25,9 @@ bool ScriptWriter::line(const std::string& text) {
 
 bool ScriptWriter::act(const script::Command& command) {
   lines_.push_back(script::formatLine(command));
-  return !driver_->apply(command, lines_.size()).refused;
+  const bool refused = driver_->apply(command, lines_.size()).refused;
+  driver_->takePrinted();  // error boxes; a drawn script writes no protocol
+  return !refused;
 }
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,7 +52,6 @@ class ScriptWriter {
 
  private:
   const Edition& edition_;
-  std::ostringstream printed_;  // error boxes; a drawn script writes no protocol
   std::unique_ptr<FixedDateTime> clock_;
   std::unique_ptr<Form> form_;
   std::unique_ptr<script::Driver> driver_;
