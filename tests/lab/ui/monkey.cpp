@@ -58,6 +58,7 @@ namespace {
 using procsim::lab::Session;
 using procsim::lab::ui::LabWindow;
 using procsim::lab::ui::LaterSteps;
+using procsim::lab::ui::UnsavedChanges;
 
 struct Options {
   unsigned long seed = 1;
@@ -78,7 +79,7 @@ class MonkeyDialogs : public procsim::lab::ui::Dialogs {
   QString openFile(QWidget*, const QString&, const QString&, const QString&) override;
   QString saveFile(QWidget*, const QString&, const QString&, const QString&) override;
   LaterSteps askLaterSteps(QWidget* parent, std::size_t later) override;
-  bool confirmDiscardChanges(QWidget*, const QString&) override;
+  UnsavedChanges askUnsavedChanges(QWidget*, const QString&) override;
   void showError(QWidget*, const QString&) override {}
   QString askText(QWidget*, const QString&, const QString&, const QString&) override;
 
@@ -613,10 +614,12 @@ LaterSteps MonkeyDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
   return answer;
 }
 
-bool MonkeyDialogs::confirmDiscardChanges(QWidget*, const QString& what) {
-  const bool yes = monkey_.chance(0.7);
-  monkey_.log(QStringLiteral("  discard changes (%1): %2").arg(what).arg(yes));
-  return yes;
+UnsavedChanges MonkeyDialogs::askUnsavedChanges(QWidget*, const QString& what) {
+  const auto answer = static_cast<UnsavedChanges>(monkey_.pick(3));
+  static const char* const words[] = {"save", "discard", "cancel"};
+  monkey_.log(QStringLiteral("  unsaved changes (%1): %2")
+                  .arg(what, QLatin1String(words[static_cast<int>(answer)])));
+  return answer;
 }
 
 QString MonkeyDialogs::askText(QWidget*, const QString&, const QString&, const QString&) {
