@@ -22,9 +22,8 @@ std::optional<Prediction> predictionAfter(const Edition& edition, std::string_vi
                                           std::uint64_t line) {
   const std::vector<std::string> lines = scriptLines(script);
   if (line == 0 || line > lines.size()) return std::nullopt;
-  std::string cut;
-  for (std::size_t i = 0; i < line; ++i) cut += lines[i] + '\n';
-  const Replay replay(edition, cut);
+  std::string cut = scriptUpTo(script, line);
+  const Replay replay(edition, cut, Keep::LastLine);
   std::optional<Question> q = listsQuestion(replay, line, false);
   if (!q) return std::nullopt;
   q->id = "next";

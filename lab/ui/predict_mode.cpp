@@ -20,7 +20,8 @@ PredictMode::PredictMode(LabWindow& window) : QObject(&window), window_(window) 
   action_->setObjectName(QStringLiteral("predictMode"));
   action_->setCheckable(true);
   action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  action_->setToolTip(tr("Predict the next step: hide what follows, give the lists, check (Ctrl+P)"));
+  action_->setToolTip(
+      tr("Predict the next step: hide what follows, give the lists, check (Ctrl+P)"));
   connect(action_, &QAction::toggled, this, &PredictMode::setOn);
 
   view_ = new PredictView;
@@ -31,8 +32,8 @@ PredictMode::PredictMode(LabWindow& window) : QObject(&window), window_(window) 
   // Open exactly while the mode is: the action, not the dock's button, ends it.
   dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   dock_->setWidget(view_);
-  window.addDockWidget(Qt::RightDockWidgetArea, dock_);
-  if (QDockWidget* why = window.dock(QStringLiteral("whyDock"))) window.tabifyDockWidget(why, dock_);
+  // Put beside Why only when first opened: a pane laid into the dock area,
+  // even hidden, would take its share of the restored layout's width.
   dock_->hide();
   connect(view_, &PredictView::positionWanted, &window, &LabWindow::seekTo);
   // The window keeps its layout when it closes: the panes the mode hid are
@@ -67,6 +68,11 @@ void PredictMode::setOn(bool on) {
         d->hide();
         d->toggleViewAction()->setEnabled(false);
       }
+    if (window_.dockWidgetArea(dock_) == Qt::NoDockWidgetArea) {
+      window_.addDockWidget(Qt::RightDockWidgetArea, dock_);
+      if (QDockWidget* why = window_.dock(QStringLiteral("whyDock")))
+        window_.tabifyDockWidget(why, dock_);
+    }
     dock_->show();
     dock_->raise();
     view_->runBox()->setFocus();

@@ -130,12 +130,13 @@ void PredictView::check() {
                     .arg(next.line)
                     .arg(qstr(next.text))
                     .arg(QString::number(o.grade.score, 'g', 4));
-  out += tr("Runs: %1, %2.\n")
-             .arg(verdict(o.runRight), o.key.run ? qstr(*o.key.run) : tr("nobody"));
-  out += tr("Available: %1, %2.\n")
-             .arg(verdict(o.availableRight),
-                  o.key.available.size() > 1 ? tr("%1 in this order").arg(namesText(o.key.available))
-                                             : namesText(o.key.available));
+  out +=
+      tr("Runs: %1, %2.\n").arg(verdict(o.runRight), o.key.run ? qstr(*o.key.run) : tr("nobody"));
+  out +=
+      tr("Available: %1, %2.\n")
+          .arg(verdict(o.availableRight),
+               o.key.available.size() > 1 ? tr("%1 in this order").arg(namesText(o.key.available))
+                                          : namesText(o.key.available));
   out += tr("Away: %1, %2.\n").arg(verdict(o.awayRight), namesText(o.key.away));
   for (const std::string& why : o.grade.explanation) out += QStringLiteral("  ") + qstr(why) + '\n';
   outcome_->setPlainText(out);

@@ -18,8 +18,7 @@ namespace {
 
 // A runs; B and C of A's priority wait their turn in the available list in
 // the order they came; D outranks them all and takes the processor.
-const char* const kQueue =
-    "name A\nok\nname B\nok\nname C\nok\nname D\npriority 9\nok\n";
+const char* const kQueue = "name A\nok\nname B\nok\nname C\nok\nname D\npriority 9\nok\n";
 
 bool contains(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
@@ -87,9 +86,7 @@ TEST(Prediction, AnswersAreGradedListByListWithTheReasonOfEachMisplacedProcess) 
     EXPECT_TRUE(o.grade.answered) << c.what;
     EXPECT_EQ(o.grade.right, c.full) << c.what;
     EXPECT_EQ(o.grade.score == 1.0, c.full) << c.what;
-    if (!c.full) {
-      EXPECT_GT(o.grade.score, 0) << c.what;
-    }
+    if (!c.full) { EXPECT_GT(o.grade.score, 0) << c.what; }
     EXPECT_EQ(o.runRight, c.run) << c.what;
     EXPECT_EQ(o.availableRight, c.available) << c.what;
     EXPECT_EQ(o.awayRight, c.away) << c.what;
@@ -113,7 +110,8 @@ TEST(Prediction, AnswersAreGradedListByListWithTheReasonOfEachMisplacedProcess) 
 TEST(Prediction, AnAnswerOfAnotherFormCountsAsNone) {
   const auto p = predictionAfter(kEdition2, kQueue, 3);
   ASSERT_TRUE(p);
-  for (const Json& bad : {Json("A"), Json::object(), Json{{"run", 1}, {"available", {}}, {"away", {}}}}) {
+  for (const Json& bad :
+       {Json("A"), Json::object(), Json{{"run", 1}, {"available", {}}, {"away", {}}}}) {
     const PredictionOutcome o = gradePrediction(*p, bad);
     EXPECT_FALSE(o.grade.answered) << bad;
     EXPECT_EQ(o.grade.score, 0) << bad;
