@@ -16,7 +16,8 @@ class Form;
 class FixedDateTime;
 namespace script {
 class Driver;
-}
+struct Command;
+}  // namespace script
 }  // namespace procsim
 
 namespace procsim::exercise {
@@ -39,8 +40,11 @@ class ScriptWriter {
   // Types the descriptor into the panel and clicks "Ok"; false when the
   // window refused a line or admitted no process.
   bool admit(const Descriptor& d);
-  // One line as it stands; false when the window refused it.
+  // One line as it stands; false when it is no command or the window refused it.
   bool line(const std::string& text);
+  // One command, written as script::formatLine spells it; false when the
+  // window refused it.
+  bool act(const script::Command& command);
 
   std::size_t count() const { return lines_.size(); }
   std::string script() const;
