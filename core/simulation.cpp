@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/simulation.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/device_table.h"
@@ -19,6 +20,14 @@ std::int32_t memoryOf(const ProcessRow& row) { return row.memoryNumber(); }
 std::int64_t rank(const RowSummary& row) {
   return static_cast<std::int64_t>(row.priority) * (std::int64_t{1} << 32) +
          (std::int64_t{INT32_MAX} - row.memory);
+}
+
+// The devices that a device map caption shows busy.
+unsigned busyOfMap(const std::string& map) {
+  unsigned busy = 0;
+  for (std::size_t d = 0; d < map.size() && d < DeviceTable::kRealDevices; ++d)
+    if (map[d] == '1') busy |= 1u << d;
+  return busy;
 }
 
 }  // namespace
@@ -61,6 +70,14 @@ void Simulation::InOut(ProcessRow& row) {
   if (named != 0 && row.deviceBits() == 0) {
     TraceEvent release = traceEvent(TraceKind::Release, row);
     release.devices = named;
+    release.inRotation = inRotation_;
+    release.passFollows = !inRotation_ || passFollowsRotation_;
+    if (!release.passFollows) {
+      release.waiters = waitersFor(named);
+      if (edition_.hasDeviceMap) release.mapStill = named & busyOfMap(deviceMap_);
+    }
+    traceForgetCleared(row.id());
+    memory_.cleared.emplace_back(row.id(), named);
     report(release);
   }
 }
@@ -166,8 +183,9 @@ inline void Simulation::evictHolders(PassState& pass, const ProcessRow& taker, u
     from.remove(*holder);
     if constexpr (Reporting) {
       TraceEvent evict = traceEvent(TraceKind::Evict, back);
-      evict.from = from.name();
-      evict.to = away.name();
+      evict.from = listIdOf(from);
+      evict.to = ListId::Away;
+      traceEntered(back.id());
       evict.by = traced(taker);
       evict.devices = released;
       evict.wanted = released & wanted;
@@ -188,10 +206,17 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
   away.remove(waiting);
   if constexpr (Reporting) {
     TraceEvent admit = traceEvent(TraceKind::Admit, admitted);
-    admit.from = away.name();
-    admit.to = available.name();
+    admit.from = ListId::Away;
+    admit.to = ListId::Available;
     admit.devices = wants.devices;
     admit.took = taken;
+    traceEntered(admitted.id());
+    const auto cleared = std::find_if(memory_.cleared.begin(), memory_.cleared.end(),
+                                      [&](const auto& c) { return c.first == admitted.id(); });
+    if (cleared != memory_.cleared.end()) {
+      if (wants.devices == 0) admit.dropped = cleared->second;
+      memory_.cleared.erase(cleared);
+    }
     report(admit);
   }
 }
@@ -205,6 +230,14 @@ void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowS
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((contested >> d) & 1u)) continue;
     const ProcessRow& holder = *pass.holder[d];
+    std::vector<TracedProcess> others;
+    if (!edition_.preemptsDevices)
+      // A change in place is not checked: another row may name it too.
+      for (const RowList* list : {&run, &available})
+        for (std::size_t i = 0; i < list->count(); ++i)
+          if (const ProcessRow* r = list->item(i);
+              r != &holder && ((list->summary(i).devices >> d) & 1u))
+            others.push_back(traced(*r));
     bool outranked = false;
     if (edition_.preemptsDevices) {
       if (wants.numbers && ((pass.rankKnown >> d) & 1u))
@@ -216,7 +249,8 @@ void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowS
           // The verdict stopped at an earlier holder; this text was never read.
         }
     }
-    wait.busy.push_back(BusyDevice{static_cast<int>(d), traced(holder), outranked});
+    wait.busy.push_back(
+        BusyDevice{static_cast<int>(d), traced(holder), outranked, std::move(others)});
   }
   report(wait);
 }
@@ -276,17 +310,29 @@ void Simulation::_reproc() {
 void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
+  TracedProcess firstBefore;
+  if (tracing())
+    if (const ProcessRow* first = available.item(0)) firstBefore = traced(*first);
   if (ProcessRow* running = run.item(0)) {
-    if (edition_.rotationDoesInOut) InOut(*running);
+    if (edition_.rotationDoesInOut) {
+      inRotation_ = true;
+      passFollowsRotation_ =
+          cause == RotationCause::Quantum && edition_.tickOrder == TickOrder::ClearRotationPass;
+      InOut(*running);
+      inRotation_ = false;
+    }
     ProcessRow& back = available.add();
     CopyItem(back, *running);
     target = running;
     if (tracing()) {
       TraceEvent yield = traceEvent(TraceKind::Yield, back);
-      yield.from = run.name();
-      yield.to = available.name();
+      yield.from = ListId::Run;
+      yield.to = ListId::Available;
       yield.cause = cause;
       yield.rival = traced(*available.item(0));
+      yield.first = firstBefore;
+      yield.placedThisTick = cause == RotationCause::Quantum && passPlaced_;
+      traceEntered(back.id());
       yielded = yield.process;
       report(yield);
     }
@@ -296,16 +342,23 @@ void Simulation::_rerun(RotationCause cause) {
     return;
   }
   if (ProcessRow* first = available.item(0)) {
+    const bool firstResorted = tracing() && traceWasResorted(first->id());
     CopyItem(*target, *first);
     available.remove(*first);
     EventCounters::bump(counters.process_run);
     if (tracing()) {
       TraceEvent runs = traceEvent(TraceKind::Run, *target);
-      runs.from = available.name();
-      runs.to = run.name();
+      runs.from = ListId::Available;
+      runs.to = ListId::Run;
       runs.cause = cause;
       runs.rival = std::move(yielded);
-      if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
+      runs.first = std::move(firstBefore);
+      if (const ProcessRow* next = available.item(0)) {
+        runs.next = traced(*next);
+        if (firstResorted || traceWasResorted(next->id())) runs.tie = EqualKeyOrder::StoodAhead;
+      }
+      traceEntered(target->id());
+      if (cause == RotationCause::Idle || cause == RotationCause::Outranks) passPlaced_ = true;
       report(runs);
     }
   }
@@ -316,22 +369,26 @@ void Simulation::Timer1Timer() {
   ++ticks_;
   if (tracing()) {
     TraceEvent tick = traceEvent(TraceKind::Tick);
+    tick.idle = run.empty();
+    tick.waitingCount = static_cast<std::uint32_t>(away.count());
     report(tick);
   }
   // The references are forgotten first in both orders (the pass would forget
   // them at once), so that a cancelled change names the tick as its cause.
   forgetReferences(CancelCause::Tick);
+  passPlaced_ = false;
   switch (edition_.tickOrder) {
-    case TickOrder::None: return;
+    case TickOrder::None: break;
     case TickOrder::PassThenRotation:
       _reproc();
       _rerun(RotationCause::Quantum);
-      return;
+      break;
     case TickOrder::ClearRotationPass:
       _rerun(RotationCause::Quantum);
       _reproc();
-      return;
+      break;
   }
+  passPlaced_ = false;
 }
 
 void Simulation::Label9Click() {
@@ -351,12 +408,28 @@ void Simulation::Label11Click() {
   _write_proc(tags::EndProc, *running);
   const auto endRunning = [&] {
     TracedProcess ended;
-    if (tracing()) ended = traced(*running);
+    unsigned named = 0;
+    if (tracing()) {
+      ended = traced(*running);
+      named = running->deviceBits();
+    }
     run.remove(*running);
     if (tracing()) {
       TraceEvent end = traceEvent(TraceKind::End);
+      // What it frees: what it named that no available process names too.
+      unsigned heldElsewhere = 0;
+      for (std::size_t i = 0; i < available.count(); ++i)
+        heldElsewhere |= available.summary(i).devices;
+      end.devices = named & ~heldElsewhere;
+      end.from = ListId::Run;
+      end.passFollows = edition_.endProc == EndProcForm::PassThenRotation;
+      if (!end.passFollows) {
+        end.waiters = waitersFor(end.devices);
+        if (edition_.hasDeviceMap) end.mapStill = end.devices & busyOfMap(deviceMap_);
+      }
+      traceForgetCleared(ended.id);
+      traceEntered(ended.id);
       end.process = std::move(ended);
-      end.from = run.name();
       report(end);
     }
   };
@@ -430,9 +503,38 @@ void Simulation::traceCancel(CancelCause cause) const {
   const ProcessRow* edited = editedRow.get();
   if (!edited) return;
   TraceEvent cancel = traceEvent(TraceKind::Cancel, *edited);
-  cancel.list = edited->list()->name();
+  cancel.list = listIdOf(*edited->list());
   cancel.cancelled = cause;
   report(cancel);
+}
+
+ListId Simulation::listIdOf(const RowList& list) const {
+  if (&list == &away) return ListId::Away;
+  if (&list == &available) return ListId::Available;
+  if (&list == &run) return ListId::Run;
+  return ListId::None;
+}
+
+void Simulation::traceEntered(std::uint64_t id) { std::erase(memory_.resorted, id); }
+
+void Simulation::traceResorted(std::uint64_t id) {
+  if (!traceWasResorted(id)) memory_.resorted.push_back(id);
+}
+
+void Simulation::traceForgetCleared(std::uint64_t id) {
+  std::erase_if(memory_.cleared, [&](const auto& c) { return c.first == id; });
+}
+
+bool Simulation::traceWasResorted(std::uint64_t id) const {
+  return std::find(memory_.resorted.begin(), memory_.resorted.end(), id) != memory_.resorted.end();
+}
+
+std::vector<TracedProcess> Simulation::waitersFor(unsigned devices) const {
+  std::vector<TracedProcess> waiters;
+  if (devices == 0) return waiters;
+  for (std::size_t i = 0; i < away.count(); ++i)
+    if (away.summary(i).devices & devices) waiters.push_back(traced(*away.item(i)));
+  return waiters;
 }
 
 // ---- Places and the device map -------------------------------------------

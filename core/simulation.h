@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/edition.h"
 #include "core/event_counters.h"
@@ -106,6 +108,19 @@ class Simulation {
     arrivals_ = arrivals;
   }
 
+  // What the trace remembers beyond the rows, for its reasons: the processes
+  // whose key changed in their list since they came to it (a re-sort kept
+  // their order among equal keys), and the devices that a process's last
+  // input/output operation cleared. Kept only while tracing; a captured state
+  // puts it back.
+  struct TraceMemory {
+    std::vector<std::uint64_t> resorted;
+    std::vector<std::pair<std::uint64_t, unsigned>> cleared;
+    bool operator==(const TraceMemory&) const = default;
+  };
+  const TraceMemory& traceMemory() const { return memory_; }
+  void restoreTraceMemory(TraceMemory memory) { memory_ = std::move(memory); }
+
   // Hands an event line on to the protocol; nothing while none is attached.
   // A refused write throws out of the handler, which stops there.
   void _write_proc(std::string_view tag, const ProcessRow& row);
@@ -142,6 +157,16 @@ class Simulation {
   static TraceEvent traceEvent(TraceKind kind, const ProcessRow& row);
   // The pending change ends: a cancel event for editedRow, if any.
   void traceCancel(CancelCause cause) const;
+  // The list's identity.
+  ListId listIdOf(const RowList& list) const;
+  // The trace's memory: the process `id` came to a list (so it stands behind
+  // its equals), or its key changed where it stands; its devices were cleared.
+  void traceEntered(std::uint64_t id);
+  void traceResorted(std::uint64_t id);
+  void traceForgetCleared(std::uint64_t id);
+  bool traceWasResorted(std::uint64_t id) const;
+  // The waiting processes that want one of `devices`, in list order.
+  std::vector<TracedProcess> waitersFor(unsigned devices) const;
 
  private:
   // The steps of the dispatcher pass, over the devices' holders of one pass.
@@ -170,6 +195,12 @@ class Simulation {
   TraceObserver* trace_ = nullptr;
   std::uint64_t ticks_ = 0;
   std::uint64_t arrivals_ = 0;
+  TraceMemory memory_;
+  // Tracing within a tick: the tick's pass put a process on the processor;
+  // InOut runs in a rotation, and whether a pass follows it in the command.
+  bool passPlaced_ = false;
+  bool inRotation_ = false;
+  bool passFollowsRotation_ = false;
   ObserverList<SimulationObserver> observers_;
 };
 

@@ -66,8 +66,10 @@ void Form::Label6Click() {
     staged.setSubItem(sub::device(box), std::string(panel.itemText(box)));
     staged.setSubItem(sub::file(box), panel.text(kFileBoxes[box]));
   }
+  unsigned dropped = 0;
   if (ed.hasInOut) {
     staged.setSubItem(sub::InOut, panel.text(Control::Edit8));
+    dropped = staged.deviceBits();
     // A row has either I/O operations left and a device, or "0" and none.
     DelDevInOut(staged);
     bool anyDevice = false;
@@ -75,6 +77,7 @@ void Form::Label6Click() {
       anyDevice =
           anyDevice || staged.subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
     if (!anyDevice) staged.setSubItem(sub::InOut, "0");
+    dropped &= ~staged.deviceBits();
   }
 
   ProcessRow* const edited = editedRow.get();
@@ -82,6 +85,7 @@ void Form::Label6Click() {
     staged.setId(edited->id());
     _write_proc(tags::EndEditProc, staged);
     const std::string was = tracing() ? edited->subItem(sub::Name) : std::string();
+    const bool rekeyed = edited->caption() != staged.caption();
     RowList& from = *edited->list();
     ProcessRow* changed = edited;
     if (ed.changeMovesToAway) {
@@ -95,11 +99,27 @@ void Form::Label6Click() {
     EventCounters::bump(counters.process_edit);
     if (tracing()) {
       TraceEvent change = traceEvent(TraceKind::Change, *changed);
-      change.from = from.name();
-      change.to = changed->list()->name();
+      change.from = listIdOf(from);
+      change.to = listIdOf(*changed->list());
       change.key = changed->caption();
       change.was = was;
       change.devices = changed->deviceBits();
+      change.dropped = dropped;
+      traceForgetCleared(changed->id());
+      if (ed.changeMovesToAway)
+        traceEntered(changed->id());
+      else if (rekeyed)
+        traceResorted(changed->id());
+      if (change.to != ListId::Away)
+        // A change in place is not checked against the devices others hold.
+        for (const RowList* list : {&run, &available})
+          for (std::size_t i = 0; i < list->count(); ++i) {
+            const ProcessRow* other = list->item(i);
+            const unsigned both = other->deviceBits() & change.devices;
+            if (other == changed || both == 0) continue;
+            for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+              if ((both >> d) & 1u) change.shared.push_back(BusyDevice{d, traced(*other)});
+          }
       report(change);
     }
   } else {
@@ -111,9 +131,10 @@ void Form::Label6Click() {
     EventCounters::bump(counters.process_count);
     if (tracing()) {
       TraceEvent arrival = traceEvent(TraceKind::New, admitted);
-      arrival.to = away.name();
+      arrival.to = ListId::Away;
       arrival.key = admitted.caption();
       arrival.devices = admitted.deviceBits();
+      arrival.dropped = dropped;
       report(arrival);
     }
   }
@@ -146,7 +167,9 @@ void Form::Ydalit1Click() {
   if (tracing()) {
     TraceEvent gone = traceEvent(TraceKind::Delete);
     gone.process = std::move(deleted);
-    gone.from = from.name();
+    gone.from = listIdOf(from);
+    traceEntered(gone.process.id);
+    traceForgetCleared(gone.process.id);
     report(gone);
   }
   _reproc();
@@ -162,7 +185,7 @@ void Form::Ismenit1Click() {
   editedRow = row;
   if (tracing()) {
     TraceEvent edit = traceEvent(TraceKind::Edit, *row);
-    edit.list = row->list()->name();
+    edit.list = listIdOf(*row->list());
     report(edit);
   }
 
@@ -203,7 +226,8 @@ void Form::stepPriority(int step) {
   row->setCaption(stepped.caption());
   if (tracing()) {
     TraceEvent priority = traceEvent(TraceKind::Priority, *row);
-    priority.list = row->list()->name();
+    priority.list = listIdOf(*row->list());
+    traceResorted(row->id());
     priority.key = row->caption();
     priority.priorityFrom = p;
     priority.priorityTo = p + step;

@@ -28,39 +28,6 @@ Json orNull(const std::optional<T>& value) {
 
 }  // namespace
 
-std::string_view traceKindName(TraceKind kind) {
-  switch (kind) {
-    case TraceKind::New: return "new";
-    case TraceKind::Edit: return "edit";
-    case TraceKind::Change: return "change";
-    case TraceKind::Cancel: return "cancel";
-    case TraceKind::Delete: return "delete";
-    case TraceKind::End: return "end";
-    case TraceKind::Priority: return "priority";
-    case TraceKind::Clock: return "clock";
-    case TraceKind::Tick: return "tick";
-    case TraceKind::Admit: return "admit";
-    case TraceKind::Wait: return "wait";
-    case TraceKind::Evict: return "evict";
-    case TraceKind::Io: return "io";
-    case TraceKind::Release: return "release";
-    case TraceKind::Yield: return "yield";
-    case TraceKind::Run: return "run";
-    case TraceKind::Map: return "map";
-  }
-  return {};
-}
-
-std::string_view rotationCauseName(RotationCause cause) {
-  switch (cause) {
-    case RotationCause::Quantum: return "quantum";
-    case RotationCause::Idle: return "idle";
-    case RotationCause::Outranks: return "outranks";
-    case RotationCause::End: return "end";
-  }
-  return {};
-}
-
 Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) {
   Json j = Json::object();
   j["trace"] = traceKindName(e.kind);
@@ -74,20 +41,20 @@ Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) 
   switch (e.kind) {
     case TraceKind::New:
       j["key"] = e.key;
-      j["to"] = e.to;
+      j["to"] = listName(e.to);
       break;
     case TraceKind::Edit:
-    case TraceKind::Cancel: j["list"] = e.list; break;
+    case TraceKind::Cancel: j["list"] = listName(e.list); break;
     case TraceKind::Change:
       j["was"] = e.was;
       j["key"] = e.key;
-      j["from"] = e.from;
-      j["to"] = e.to;
+      j["from"] = listName(e.from);
+      j["to"] = listName(e.to);
       break;
     case TraceKind::Delete:
-    case TraceKind::End: j["from"] = e.from; break;
+    case TraceKind::End: j["from"] = listName(e.from); break;
     case TraceKind::Priority:
-      j["list"] = e.list;
+      j["list"] = listName(e.list);
       j["from"] = e.priorityFrom;
       j["to"] = e.priorityTo;
       j["key"] = e.key;
@@ -95,8 +62,8 @@ Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) 
     case TraceKind::Clock: j["running"] = e.running; break;
     case TraceKind::Tick: break;
     case TraceKind::Admit:
-      j["from"] = e.from;
-      j["to"] = e.to;
+      j["from"] = listName(e.from);
+      j["to"] = listName(e.to);
       j["devices"] = deviceArray(e.devices);
       j["took"] = deviceArray(e.took);
       break;
@@ -116,8 +83,8 @@ Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) 
     case TraceKind::Evict:
       j["by"] = e.by.name;
       j["by_id"] = e.by.id;
-      j["from"] = e.from;
-      j["to"] = e.to;
+      j["from"] = listName(e.from);
+      j["to"] = listName(e.to);
       j["devices"] = deviceArray(e.devices);
       j["wanted"] = deviceArray(e.wanted);
       break;
@@ -125,8 +92,8 @@ Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) 
     case TraceKind::Release: j["devices"] = deviceArray(e.devices); break;
     case TraceKind::Yield:
     case TraceKind::Run:
-      j["from"] = e.from;
-      j["to"] = e.to;
+      j["from"] = listName(e.from);
+      j["to"] = listName(e.to);
       j["cause"] = rotationCauseName(e.cause);
       break;
     case TraceKind::Map:

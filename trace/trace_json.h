@@ -12,14 +12,10 @@
 
 #include "core/edition.h"
 #include "core/trace.h"
+#include "trace/reasons.h"
 #include "trace/statistics.h"
 
 namespace procsim {
-
-// "new", "edit", ..., "map": the `trace` member of a line of that kind.
-std::string_view traceKindName(TraceKind kind);
-// "quantum", "idle", "outranks", "end".
-std::string_view rotationCauseName(RotationCause cause);
 
 // One trace line: `trace`, `line` (the script line that caused it), `tick`,
 // `process` and `id` where a process is concerned, `reason`, then the

@@ -5,8 +5,8 @@
 #include <array>
 #include <tuple>
 
-#include "lab/engine/event_text.h"
 #include "lab/engine/session.h"
+#include "trace/reasons.h"
 
 namespace procsim::lab {
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What a trace event says, in words for the window: a short summary ("B
-// admitted to the available list") and the reason, the sentence that names
-// the rule and the values compared.
+// The words of trace/reasons.h about an event, as the window's strings.
 
 #include <QString>
 
@@ -13,8 +11,6 @@ namespace procsim::lab::ui {
 
 // The event's kind as procsim-script --trace names it: "new", "admit", ...
 QString kindWord(TraceKind kind);
-// "B (2)": the process's name and arrival number; empty for none.
-QString processText(const TracedProcess& process);
 // One line: what happened.
 QString eventSummary(const TraceEvent& event);
 // Why it happened: the trace's own sentence.
