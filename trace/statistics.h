@@ -40,6 +40,7 @@ struct ProcessStatistics {
   bool live() const { return state != ProcessState::Ended && state != ProcessState::Deleted; }
   // left minus arrived for an ended process.
   std::optional<std::uint64_t> turnaround() const;
+  bool operator==(const ProcessStatistics&) const = default;
 };
 
 // Means over the ended processes, each rounded to two decimals; none while
@@ -47,6 +48,16 @@ struct ProcessStatistics {
 struct StatisticsAverages {
   std::size_t ended = 0;
   std::optional<double> turnaround, running, ready, waiting;
+  bool operator==(const StatisticsAverages&) const = default;
+};
+
+// The statistics as of one moment, as `stats` prints them: the tick count,
+// every process admitted so far in order of arrival, and the averages.
+struct StatisticsTable {
+  std::uint64_t tick = 0;
+  std::vector<ProcessStatistics> processes;
+  StatisticsAverages averages;
+  bool operator==(const StatisticsTable&) const = default;
 };
 
 class Statistics final : public TraceObserver {
@@ -59,6 +70,7 @@ class Statistics final : public TraceObserver {
   // Every process ever admitted, in order of arrival, as of now.
   std::vector<ProcessStatistics> processes() const;
   StatisticsAverages averages() const;
+  StatisticsTable table() const { return {tick_, processes(), averages()}; }
 
  private:
   struct Entry {

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trace/trace_json.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "core/device_table.h"
 #include "trace/reasons.h"
+#include "trace/statistics_columns.h"
 
 namespace procsim {
 
@@ -108,19 +112,15 @@ Json statisticsJson(const Statistics& statistics) {
   Json processes = Json::array();
   for (const ProcessStatistics& s : statistics.processes()) {
     Json p = Json::object();
-    p["id"] = s.id;
-    p["process"] = s.name;
-    p["state"] = stateName(s.state);
-    p["arrived"] = s.arrived;
-    p["left"] = orNull(s.left);
-    p["running"] = s.running;
-    p["ready"] = s.ready;
-    p["waiting"] = s.waiting;
-    p["dispatched"] = s.dispatched;
-    p["yields"] = s.yields;
-    p["evictions"] = s.evictions;
-    p["io"] = s.io;
-    p["turnaround"] = orNull(s.turnaround());
+    for (const StatisticsColumn& c : kStatisticsColumns)
+      std::visit(
+          [&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+              p[std::string(c.name)] = nullptr;
+            else
+              p[std::string(c.name)] = v;
+          },
+          c.value(s));
     processes.push_back(std::move(p));
   }
   const StatisticsAverages a = statistics.averages();

@@ -67,7 +67,8 @@ std::string eventSummary(const TraceEvent& e) {
   using std::to_string;
   switch (e.kind) {
     case TraceKind::New: return p + " enters the away list";
-    case TraceKind::Edit: return "change of " + p + " begins (" + std::string(listName(e.list)) + " list)";
+    case TraceKind::Edit:
+      return "change of " + p + " begins (" + std::string(listName(e.list)) + " list)";
     case TraceKind::Change:
       return e.was + " changed, " +
              arrow(std::string(listName(e.from)), std::string(listName(e.to)));

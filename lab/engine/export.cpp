@@ -10,6 +10,7 @@
 #include "lab/engine/file_write.h"
 #include "lab/engine/session.h"
 #include "lab/engine/timeline_painter.h"
+#include "trace/statistics_columns.h"
 
 namespace procsim::lab {
 
@@ -117,7 +118,7 @@ std::optional<std::string> exportTimeline(const Session& session, const std::str
 }
 
 std::optional<std::string> exportStatsCsv(const Session& session, const std::string& path) {
-  return writeWholeFile(path, statsCsv(session.statistics()));
+  return writeWholeFile(path, statisticsCsv(session.statistics()));
 }
 
 }  // namespace procsim::lab

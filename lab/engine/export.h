@@ -33,7 +33,7 @@ QImage timelineImage(const Timeline& timeline, std::optional<std::size_t> marker
 // message for any other ending.
 [[nodiscard]] std::optional<std::string> exportTimeline(const Session& session,
                                                         const std::string& path);
-// The statistics at the session's position as CSV (statsCsv()).
+// The statistics at the session's position as CSV (statisticsCsv()).
 [[nodiscard]] std::optional<std::string> exportStatsCsv(const Session& session,
                                                         const std::string& path);
 

@@ -9,14 +9,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "lab/engine/stats_table.h"
 #include "lab/ui/text.h"
+#include "trace/statistics_columns.h"
 
 namespace procsim::lab::ui {
-
-const char* const kStatsColumns[13] = {"id",        "process", "state",     "arrived",    "left",
-                                       "running",   "ready",   "waiting",   "dispatched", "yields",
-                                       "evictions", "io",      "turnaround"};
 
 namespace {
 
@@ -69,7 +65,7 @@ StatsView::StatsView(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   QStringList headers;
-  for (const char* c : kStatsColumns) headers << QLatin1String(c);
+  for (const StatisticsColumn& c : kStatisticsColumns) headers << qstr(c.name);
   model_->setHorizontalHeaderLabels(headers);
   proxy_->setSourceModel(model_);
   view_->setObjectName(QStringLiteral("stats"));
@@ -87,12 +83,13 @@ StatsView::StatsView(QWidget* parent)
   // cell at every step would cost more than the rest of a step.
   view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   const QFontMetrics fm = view_->fontMetrics();
-  for (int c = 0; c < 13; ++c) {
-    const int text = c == 1   ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
-                     : c == 2 ? fm.horizontalAdvance(QStringLiteral("available"))
-                              : fm.horizontalAdvance(QStringLiteral("000000"));
-    view_->setColumnWidth(
-        c, std::max(text, fm.horizontalAdvance(QLatin1String(kStatsColumns[c]))) + 24);
+  for (int c = 0; c < static_cast<int>(kStatisticsColumns.size()); ++c) {
+    const StatisticsColumn& column = kStatisticsColumns[static_cast<std::size_t>(c)];
+    using Kind = StatisticsColumn::Kind;
+    const int text = column.kind == Kind::Name   ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
+                     : column.kind == Kind::Word ? fm.horizontalAdvance(QStringLiteral("available"))
+                                                 : fm.horizontalAdvance(QStringLiteral("000000"));
+    view_->setColumnWidth(c, std::max(text, fm.horizontalAdvance(qstr(column.name))) + 24);
   }
   layout->addWidget(view_);
   averages_->setObjectName(QStringLiteral("averages"));
@@ -107,12 +104,12 @@ StatsView::StatsView(QWidget* parent)
   });
 }
 
-void StatsView::showTable(const StatsTable& table) {
+void StatsView::showTable(const StatisticsTable& table) {
   // The rows are written in place with sorting held, then sorted once.
   proxy_->setDynamicSortFilter(false);
   model_->setRowCount(static_cast<int>(table.processes.size()));
   int row = 0;
-  for (const StatsRow& r : table.processes) {
+  for (const ProcessStatistics& r : table.processes) {
     const auto set = [&](int column, QStandardItem* fresh) {
       const QStandardItem* old = model_->item(row, column);
       if (old && old->data(Qt::DisplayRole) == fresh->data(Qt::DisplayRole) &&
@@ -122,25 +119,26 @@ void StatsView::showTable(const StatsTable& table) {
       }
       model_->setItem(row, column, fresh);
     };
-    QStandardItem* id = numberItem(r.id);
-    id->setData(static_cast<qulonglong>(r.id), kIdRole);
-    set(0, id);
-    set(1, new QStandardItem(qstr(r.process)));
-    set(2, new QStandardItem(qstr(r.state)));
-    int c = 3;
-    for (std::optional<std::uint64_t> v :
-         {std::optional<std::uint64_t>(r.arrived), r.left, std::optional<std::uint64_t>(r.running),
-          std::optional<std::uint64_t>(r.ready), std::optional<std::uint64_t>(r.waiting),
-          std::optional<std::uint64_t>(r.dispatched), std::optional<std::uint64_t>(r.yields),
-          std::optional<std::uint64_t>(r.evictions), std::optional<std::uint64_t>(r.io),
-          r.turnaround})
-      set(c++, numberItem(v));
+    int c = 0;
+    for (const StatisticsColumn& column : kStatisticsColumns) {
+      const StatisticsValue v = column.value(r);
+      QStandardItem* item;
+      if (const auto* text = std::get_if<std::string>(&v))
+        item = new QStandardItem(qstr(*text));
+      else if (const auto* n = std::get_if<std::uint64_t>(&v))
+        item = numberItem(*n);
+      else
+        item = numberItem(std::nullopt);
+      // The first column names the process that a click chooses.
+      if (c == 0) item->setData(static_cast<qulonglong>(r.id), kIdRole);
+      set(c++, item);
+    }
     ++row;
   }
   proxy_->setDynamicSortFilter(true);
   proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(),
                view_->horizontalHeader()->sortIndicatorOrder());
-  const StatsAverages& a = table.averages;
+  const StatisticsAverages& a = table.averages;
   averages_->setText(
       tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
          "ready %4, waiting %5.",

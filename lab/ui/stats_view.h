@@ -12,8 +12,8 @@ class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
 
-namespace procsim::lab {
-struct StatsTable;
+namespace procsim {
+struct StatisticsTable;
 }
 
 namespace procsim::lab::ui {
@@ -23,7 +23,7 @@ class StatsView : public QWidget {
  public:
   explicit StatsView(QWidget* parent = nullptr);
 
-  void showTable(const StatsTable& table);
+  void showTable(const StatisticsTable& table);
   QTableView* table() const { return view_; }
   QStandardItemModel* model() const { return model_; }
   QLabel* averages() const { return averages_; }
@@ -37,8 +37,5 @@ class StatsView : public QWidget {
   QTableView* view_;
   QLabel* averages_;
 };
-
-// The members of a statistics row, in their order.
-extern const char* const kStatsColumns[13];
 
 }  // namespace procsim::lab::ui

@@ -32,7 +32,9 @@ std::string randomScript(std::mt19937& rng, int edition, int lines) {
         s += "priority " + std::to_string(low + pick(8)) + "\n";
         break;
       }
-      case 3: s += "memory " + std::to_string((edition <= 2 ? -1 : 0) + pick(3) * 100) + "\n"; break;
+      case 3:
+        s += "memory " + std::to_string((edition <= 2 ? -1 : 0) + pick(3) * 100) + "\n";
+        break;
       case 4: {
         const int box = 1 + pick(3);
         const char* device = kDevices[pick(6)];
@@ -46,8 +48,7 @@ std::string randomScript(std::mt19937& rng, int edition, int lines) {
       case 6:
       case 7: s += "ok\n"; break;
       case 8:
-        s += std::string("select ") + kLists[pick(3)] + " " + std::to_string(pick(3)) +
-             "\npopup\n";
+        s += std::string("select ") + kLists[pick(3)] + " " + std::to_string(pick(3)) + "\npopup\n";
         break;
       case 9: s += pick(2) ? "up\n" : "down\n"; break;
       case 10: s += pick(3) == 0 ? "delete\n" : "change\n"; break;
@@ -98,17 +99,18 @@ TEST(ReasonProperties, HoldOverRandomScripts) {
         for (auto it = std::sregex_iterator(text.begin(), text.end(), named);
              it != std::sregex_iterator(); ++it) {
           const std::string name = it->str();
-          const bool gone = (e.kind == TraceKind::End || e.kind == TraceKind::Delete) && name == own;
+          const bool gone =
+              (e.kind == TraceKind::End || e.kind == TraceKind::Delete) && name == own;
           if (!gone && name != e.was && !live(r.form(), name)) fail(name + " is in no list");
         }
         if (!own.empty()) {
-          const bool itself = text.find(own + " outranks " + own) != std::string::npos ||
-                              (e.kind == TraceKind::Run &&
-                               text.find("it outranks " + own) != std::string::npos) ||
-                              ((e.kind == TraceKind::Yield || e.kind == TraceKind::Evict) &&
-                               (text.find(": " + own + " outranks it") != std::string::npos ||
-                                text.find(own + ", the first available process, outranks it") !=
-                                    std::string::npos));
+          const bool itself =
+              text.find(own + " outranks " + own) != std::string::npos ||
+              (e.kind == TraceKind::Run && text.find("it outranks " + own) != std::string::npos) ||
+              ((e.kind == TraceKind::Yield || e.kind == TraceKind::Evict) &&
+               (text.find(": " + own + " outranks it") != std::string::npos ||
+                text.find(own + ", the first available process, outranks it") !=
+                    std::string::npos));
           if (itself) fail("outranks itself");
         }
         std::smatch m;
@@ -118,13 +120,11 @@ TEST(ReasonProperties, HoldOverRandomScripts) {
             fail("an order of coming that the events deny");
         }
         if (bracketDepth(text) > 1) fail("nested brackets");
-        if ((e.kind == TraceKind::Admit || e.kind == TraceKind::Yield) &&
-            e.to == ListId::Available)
+        if ((e.kind == TraceKind::Admit || e.kind == TraceKind::Yield) && e.to == ListId::Available)
           cameAt[e.process.id] = ++clock;
       };
       r.run(randomScript(rng, edition, 80), false);
-      ASSERT_TRUE(failure.empty()) << "edition " << edition << ", seed " << seed << ": "
-                                   << failure;
+      ASSERT_TRUE(failure.empty()) << "edition " << edition << ", seed " << seed << ": " << failure;
     }
   }
 }

@@ -40,9 +40,7 @@ class ReasonRun : private TraceObserver {
       EXPECT_EQ(parsed.kind, script::ParsedLine::Kind::Command) << line;
       if (parsed.kind != script::ParsedLine::Kind::Command) continue;
       const bool refused = driver_.apply(parsed.command).refused;
-      if (strict) {
-        EXPECT_FALSE(refused) << line;
-      }
+      if (strict) { EXPECT_FALSE(refused) << line; }
     }
     return *this;
   }

@@ -68,8 +68,7 @@ TEST(ReasonScenarios, DevicesDroppedByAnInOutCountOfZeroAreNamed) {
   EXPECT_TRUE(says(arrival.last(TraceKind::New, "A"), {"In\\Out count of 0 dropped DISK0"}));
 
   ReasonRun change(4);
-  change.run(
-      "name A\nio 2\ndevice 1 DISK0\nfile 1 a\nok\nselect run 0\npopup\nchange\nio 0\nok\n");
+  change.run("name A\nio 2\ndevice 1 DISK0\nfile 1 a\nok\nselect run 0\npopup\nchange\nio 0\nok\n");
   EXPECT_TRUE(says(change.last(TraceKind::Change, "A"), {"In\\Out count of 0 dropped DISK0"}));
 
   // A's last operation, as B takes DISK0 from it, clears its devices; it is
@@ -99,10 +98,10 @@ TEST(ReasonScenarios, AProcessPlacedByTheTicksOwnPassHadNoQuantum) {
 TEST(ReasonScenarios, ATickWithNobodyOnTheProcessorEndsNoQuantum) {
   ReasonRun waiting(2);
   waiting.run(kIdleUntilTheTicksPass);
-  EXPECT_TRUE(says(waiting.last(TraceKind::Tick),
-                   {"nobody is on the processor", "no quantum ends", "dispatcher pass",
-                    "the waiting process"},
-                   {"quantum of the running process"}));
+  EXPECT_TRUE(says(
+      waiting.last(TraceKind::Tick),
+      {"nobody is on the processor", "no quantum ends", "dispatcher pass", "the waiting process"},
+      {"quantum of the running process"}));
   for (int edition = 2; edition <= 4; ++edition) {
     ReasonRun empty(edition);
     empty.run("name A\nok\nendproc\nrunos\ntick\n");
@@ -118,15 +117,14 @@ TEST(ReasonScenarios, EndProcWithoutAPassNamesWhoKeepsWaiting) {
   for (int edition = 1; edition <= 2; ++edition) {
     ReasonRun r(edition);
     r.run(script);
-    const std::vector<std::string> map = edition == 2
-                                             ? std::vector<std::string>{"device map still reads PRINT busy"}
-                                             : std::vector<std::string>{};
+    const std::vector<std::string> map =
+        edition == 2 ? std::vector<std::string>{"device map still reads PRINT busy"}
+                     : std::vector<std::string>{};
     std::vector<std::string> parts{"frees PRINT", "no dispatcher pass follows", "B keeps waiting",
                                    "next pass"};
     parts.insert(parts.end(), map.begin(), map.end());
-    EXPECT_TRUE(says(r.last(TraceKind::End, "A"), parts, edition == 1
-                                                            ? std::vector<std::string>{"map"}
-                                                            : std::vector<std::string>{}))
+    EXPECT_TRUE(says(r.last(TraceKind::End, "A"), parts,
+                     edition == 1 ? std::vector<std::string>{"map"} : std::vector<std::string>{}))
         << "edition " << edition;
   }
   // Where a pass follows, it says so.
@@ -189,8 +187,10 @@ TEST(ReasonScenarios, TheStartOfAChangeListsEveryWayItCanEnd) {
       {1, "run", {"\"Ydalit\"", "\"Up\"", "\"Down\"", "\"Ismenit\"", "\"EndProc\" ends A"}},
       {1, "available", {"\"Ismenit\"", "\"EndProc\" comes while B stands first"}},
       {2, "run", {"quantum tick", "\"Ismenit\"", "\"EndProc\" ends A"}},
-      {3, "run", {"\"Ydalit\", \"Up\", \"Down\" or \"EndProc\" runs a dispatcher pass",
-                  "quantum tick", "\"Ismenit\""}},
+      {3,
+       "run",
+       {"\"Ydalit\", \"Up\", \"Down\" or \"EndProc\" runs a dispatcher pass", "quantum tick",
+        "\"Ismenit\""}},
   };
   for (const Case& c : cases) {
     ReasonRun r(c.edition);
@@ -204,9 +204,8 @@ TEST(ReasonScenarios, WordsThatExplainTheRule) {
   // The key, where a process gets it.
   ReasonRun keys(4);
   keys.run("name A\npriority 3\nmemory 100\nok\n");
-  EXPECT_TRUE(says(keys.last(TraceKind::New, "A"),
-                   {"FC0064", "FC is 255 minus the priority 3", "0064 is the memory 100",
-                    "compared as text"}));
+  EXPECT_TRUE(says(keys.last(TraceKind::New, "A"), {"FC0064", "FC is 255 minus the priority 3",
+                                                    "0064 is the memory 100", "compared as text"}));
 
   // A rotation is said what it does; "EndProc" is not said to end with it.
   ReasonRun ending(3);
@@ -219,8 +218,8 @@ TEST(ReasonScenarios, WordsThatExplainTheRule) {
   for (int edition = 1; edition <= 4; ++edition) {
     ReasonRun r(edition);
     r.run("name R\npriority 9\nok\nname P\npriority 5\nok\nendproc\n");
-    EXPECT_TRUE(says(r.reasons(kRun, "P").at(0), {"the processor was free"},
-                     {"the running process ended"}))
+    EXPECT_TRUE(
+        says(r.reasons(kRun, "P").at(0), {"the processor was free"}, {"the running process ended"}))
         << "edition " << edition;
   }
 

@@ -38,7 +38,6 @@
 
 #include "lab/engine/export.h"
 #include "lab/engine/session.h"
-#include "lab/engine/stats_table.h"
 #include "lab/engine/timeline_painter.h"
 #include "lab/ui/compare_view.h"
 #include "lab/ui/lab_window.h"
@@ -52,6 +51,7 @@
 #include "tests/lab/ui/fixture.h"
 #include "tests/support/temp_dir.h"
 #include "trace/reasons.h"
+#include "trace/statistics_columns.h"
 
 namespace fs = std::filesystem;
 using procsim::TempDir;
@@ -660,7 +660,7 @@ class LabWindowTest : public QObject {
     dialogs_->files.push_back(QString::fromStdString(dir.file("s.csv")));
     window->exportCsvAction()->trigger();
     QVERIFY(dialogs_->errors.isEmpty());
-    QCOMPARE(readFile(dir.file("s.csv")), procsim::lab::statsCsv(window->session().statistics()));
+    QCOMPARE(readFile(dir.file("s.csv")), procsim::statisticsCsv(window->session().statistics()));
     // The table, once its tab is in front, shows the same rows.
     window->dock(QStringLiteral("statsDock"))->raise();
     QApplication::processEvents();
@@ -880,8 +880,8 @@ class LabWindowTest : public QObject {
     QCOMPARE(up, down);
     QVERIFY(up.first().toInt() <= up.last().toInt());
     // One process has ended: the averages are over it.
-    const procsim::lab::StatsTable stats = window->session().statistics();
-    QCOMPARE(stats.averages.ended, std::uint64_t{1});
+    const procsim::StatisticsTable stats = window->session().statistics();
+    QCOMPARE(stats.averages.ended, std::size_t{1});
     QVERIFY(window->statsView()->averages()->text().contains(
         QString::number(*stats.averages.turnaround, 'f', 2)));
   }
