@@ -72,10 +72,9 @@ void Simulation::InOut(ProcessRow& row) {
     release.devices = named;
     release.inRotation = inRotation_;
     release.passFollows = !inRotation_ || passFollowsRotation_;
-    if (!release.passFollows) {
-      release.waiters = waitersFor(named);
-      if (edition_.hasDeviceMap) release.mapStill = named & busyOfMap(deviceMap_);
-    }
+    if (inRotation_) release.waiters = waitersFor(named);
+    if (!release.passFollows && edition_.hasDeviceMap)
+      release.mapStill = named & busyOfMap(deviceMap_);
     traceForgetCleared(row.id());
     memory_.cleared.emplace_back(row.id(), named);
     report(release);
@@ -311,6 +310,7 @@ void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
   TracedProcess firstBefore;
+  const bool placedThisTick = cause == RotationCause::Quantum && passPlaced_;
   if (tracing())
     if (const ProcessRow* first = available.item(0)) firstBefore = traced(*first);
   if (ProcessRow* running = run.item(0)) {
@@ -331,7 +331,7 @@ void Simulation::_rerun(RotationCause cause) {
       yield.cause = cause;
       yield.rival = traced(*available.item(0));
       yield.first = firstBefore;
-      yield.placedThisTick = cause == RotationCause::Quantum && passPlaced_;
+      yield.placedThisTick = placedThisTick;
       traceEntered(back.id());
       yielded = yield.process;
       report(yield);
@@ -353,6 +353,7 @@ void Simulation::_rerun(RotationCause cause) {
       runs.cause = cause;
       runs.rival = std::move(yielded);
       runs.first = std::move(firstBefore);
+      runs.placedThisTick = placedThisTick;
       if (const ProcessRow* next = available.item(0)) {
         runs.next = traced(*next);
         if (firstResorted || traceWasResorted(next->id())) runs.tie = EqualKeyOrder::StoodAhead;
@@ -423,10 +424,9 @@ void Simulation::Label11Click() {
       end.devices = named & ~heldElsewhere;
       end.from = ListId::Run;
       end.passFollows = edition_.endProc == EndProcForm::PassThenRotation;
-      if (!end.passFollows) {
-        end.waiters = waitersFor(end.devices);
-        if (edition_.hasDeviceMap) end.mapStill = end.devices & busyOfMap(deviceMap_);
-      }
+      end.waiters = waitersFor(end.devices);
+      if (!end.passFollows && edition_.hasDeviceMap)
+        end.mapStill = end.devices & busyOfMap(deviceMap_);
       traceForgetCleared(ended.id);
       traceEntered(ended.id);
       end.process = std::move(ended);

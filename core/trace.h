@@ -115,8 +115,9 @@ struct TraceEvent {
   TracedProcess first;
   // run: why the taker stands ahead of `next` where their keys are equal.
   EqualKeyOrder tie = EqualKeyOrder::CameFirst;
-  // yield: the process took the processor in this tick's own pass, which the
-  // edition runs before the rotation, so no quantum of its own has run.
+  // yield, run: the process that leaves the processor took it in this tick's
+  // own pass, which the edition runs before the rotation, so no quantum of
+  // its own has run.
   bool placedThisTick = false;
   CancelCause cancelled = CancelCause::Pass;  // cancel
 
@@ -131,12 +132,12 @@ struct TraceEvent {
   // change: editions 1 and 2, the changed row stays in the run or available
   // list: every other process there that names one of its devices.
   std::vector<BusyDevice> shared;
-  // end, release: the devices freed (end: those the ended process held).
-  // release: it happened in a rotation after the command's pass
-  // (`passFollows` false) or before the pass that comes next in the same
-  // tick (true). end: no pass follows in this edition. Then `waiters` are
-  // the waiting processes that want a freed device, and `mapStill` the freed
-  // devices that the device map still shows busy.
+  // end, release: `devices` are those freed (end: those the ended process
+  // held that no other process holds). release: `inRotation` when it came in
+  // a rotation, then `passFollows` when a pass comes next in the same tick;
+  // end: whether the edition runs a pass after "EndProc". `waiters` are the
+  // waiting processes that want a freed device, and `mapStill`, where no
+  // pass follows, the freed devices that the device map still shows busy.
   bool inRotation = false;
   bool passFollows = true;
   std::vector<TracedProcess> waiters;

@@ -237,8 +237,10 @@ std::string endReason(const TraceEvent& e, const Edition& edition) {
   std::string s = e.process.name + " ends: " + quoted("EndProc") + " removes the running process";
   if (e.devices == 0) return s + ".";
   s += " and frees " + deviceNames(e.devices);
-  if (e.passFollows)
-    return s + ", and the dispatcher pass that follows looks at the waiting processes again.";
+  if (e.passFollows) {
+    if (e.waiters.empty()) return s + ".";
+    return s + ", and the dispatcher pass that follows looks at " + names(e.waiters) + " again.";
+  }
   if (e.waiters.empty() && e.mapStill == 0) return s + ".";
   s += "; in this edition no dispatcher pass follows \"EndProc\", so ";
   if (!e.waiters.empty())
@@ -386,10 +388,12 @@ std::string releaseReason(const TraceEvent& e, const Edition& edition) {
   std::string s = e.process.name + " has no input/output operation left, so it gives up " +
                   deviceNames(e.devices) + andFileNames(e.devices);
   if (!e.inRotation) return s + ".";
-  if (e.passFollows)
-    return s +
-           "; the dispatcher pass that follows in this tick looks at the waiting processes "
-           "again.";
+  if (e.passFollows) {
+    if (e.waiters.empty())
+      return s + ", and the dispatcher pass that follows in this tick sees them free.";
+    return s + "; the dispatcher pass that follows in this tick looks at " + names(e.waiters) +
+           " again.";
+  }
   s += "; this comes in a rotation after the dispatcher pass, so ";
   if (!e.waiters.empty())
     s += names(e.waiters) + (e.waiters.size() > 1 ? " keep" : " keeps") + " waiting, ";
@@ -463,9 +467,9 @@ std::string runReason(const TraceEvent& e, const Edition& edition) {
                                 : "the processor was free";
     return f.name + " takes the processor: " + why + ", and " + firstAvailable() + ".";
   }
-  const std::string when = e.cause == RotationCause::End
-                               ? " in the rotation that follows \"EndProc\""
-                               : " at the end of the quantum";
+  const std::string when = e.cause == RotationCause::End ? " in the rotation that follows \"EndProc\""
+                           : e.placedThisTick        ? " in this tick's rotation"
+                                                     : " at the end of the quantum";
   if (same(left, f))
     return f.name + " takes the processor again" + when + ": " + firstAvailable() + ".";
   return f.name + " takes the processor from " + left.name + when + ": it stands ahead of " +

@@ -93,6 +93,7 @@ TEST(ReasonScenarios, AProcessPlacedByTheTicksOwnPassHadNoQuantum) {
   r.run(kIdleUntilTheTicksPass);
   EXPECT_TRUE(says(r.last(kYield, "B"), {"this tick's dispatcher pass", "no quantum of its own"},
                    {"at the end of its quantum"}));
+  EXPECT_TRUE(says(r.last(kRun, "B"), {"again in this tick's rotation"}, {"end of the quantum"}));
 }
 
 TEST(ReasonScenarios, ATickWithNobodyOnTheProcessorEndsNoQuantum) {
@@ -130,7 +131,7 @@ TEST(ReasonScenarios, EndProcWithoutAPassNamesWhoKeepsWaiting) {
   // Where a pass follows, it says so.
   ReasonRun passing(3);
   passing.run(script);
-  EXPECT_TRUE(says(passing.last(TraceKind::End, "A"), {"frees PRINT", "pass that follows"},
+  EXPECT_TRUE(says(passing.last(TraceKind::End, "A"), {"frees PRINT", "pass that follows looks at B again"},
                    {"keeps waiting"}));
 }
 
@@ -157,7 +158,7 @@ TEST(ReasonScenarios, AReleaseAfterThePassSaysTheNextPassWillLookAgain) {
   // In a tick the pass follows the rotation at once.
   ReasonRun ticking(4);
   ticking.run("name A\nio 1\ndevice 1 DISK0\nfile 1 a\nok\nrunos\ntick\n");
-  EXPECT_TRUE(says(ticking.last(TraceKind::Release, "A"), {"pass that follows in this tick"},
+  EXPECT_TRUE(says(ticking.last(TraceKind::Release, "A"), {"pass that follows in this tick sees them free"},
                    {"next pass will look again"}));
 }
 
