@@ -20,6 +20,7 @@
 #include "editor/form.h"
 #include "script/script_runner.h"
 #include "script/verbs.h"
+#include "trace/glossary.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ using namespace procsim::script;
 struct Options {
   std::optional<std::string> edition, date, time;
   bool trace = false;
+  bool glossary = false;
 };
 
 // An option with a value (target) or without one (flag).
@@ -51,6 +53,8 @@ constexpr Option kOptions[] = {
      &Options::time, nullptr},
     {"--trace", "", "also print every change with its reason, one JSON line each", false, nullptr,
      &Options::trace},
+    {"--glossary", "", "print what the words of the reasons mean in edition N, and exit", false,
+     nullptr, &Options::glossary},
 };
 
 const Option* optionNamed(std::string_view name) {
@@ -172,6 +176,10 @@ int main(int argc, char** argv) {
     return usageError("the --date text holds a line break");
   if (options.time && hasLineBreak(*options.time))
     return usageError("the --time text holds a line break");
+  if (options.glossary) {
+    std::cout << glossaryText(*edition) << std::flush;
+    return kExitDone;
+  }
 
   int fd = STDIN_FILENO;
   std::string sourceName = "standard input";

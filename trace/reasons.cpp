@@ -467,9 +467,10 @@ std::string runReason(const TraceEvent& e, const Edition& edition) {
                                 : "the processor was free";
     return f.name + " takes the processor: " + why + ", and " + firstAvailable() + ".";
   }
-  const std::string when = e.cause == RotationCause::End ? " in the rotation that follows \"EndProc\""
-                           : e.placedThisTick        ? " in this tick's rotation"
-                                                     : " at the end of the quantum";
+  const std::string when = e.cause == RotationCause::End
+                               ? " in the rotation that follows \"EndProc\""
+                           : e.placedThisTick ? " in this tick's rotation"
+                                              : " at the end of the quantum";
   if (same(left, f))
     return f.name + " takes the processor again" + when + ": " + firstAvailable() + ".";
   return f.name + " takes the processor from " + left.name + when + ": it stands ahead of " +

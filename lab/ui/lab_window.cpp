@@ -41,6 +41,7 @@
 #include "lab/engine/export.h"
 #include "lab/engine/session.h"
 #include "lab/ui/compare_view.h"
+#include "lab/ui/glossary_view.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
@@ -312,7 +313,13 @@ void LabWindow::buildDocks() {
       dockOf(tr("Act"), QStringLiteral("actDock"), panelScroll, Qt::LeftDockWidgetArea);
   splitDockWidget(stepsDock, actDock, Qt::Vertical);
   why_ = new WhyView;
-  dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+  QDockWidget* whyDock =
+      dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+  glossary_ = new GlossaryView;
+  splitDockWidget(
+      whyDock,
+      dockOf(tr("Glossary"), QStringLiteral("glossaryDock"), glossary_, Qt::RightDockWidgetArea),
+      Qt::Vertical);
 
   auto* timelinePane = new QWidget;
   auto* timelineLayout = new QVBoxLayout(timelinePane);
@@ -647,6 +654,7 @@ void LabWindow::positionChanged() {
   state_->setHighlighted(highlighted_);
   panel_->showState(form);
   why_->showStep(s);
+  glossary_->showEdition(s.edition());
   if (statsActive_) stats_->showTable(s.statistics());
   showProtocol(qstr(s.protocolText()));
   const Timeline& t = s.timeline();

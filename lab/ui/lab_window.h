@@ -40,6 +40,7 @@ class StatsView;
 class StepsView;
 class TimelineView;
 class WhyView;
+class GlossaryView;
 
 // The edition that a script's first line asks for ("#! --edition 3"), or 0.
 int scriptEdition(const std::vector<std::string>& lines);
@@ -77,6 +78,7 @@ class LabWindow : public QMainWindow {
   StateView* stateView() const { return state_; }
   PanelView* panelView() const { return panel_; }
   WhyView* whyView() const { return why_; }
+  GlossaryView* glossaryView() const { return glossary_; }
   TimelineView* timelineView() const { return timeline_; }
   StatsView* statsView() const { return stats_; }
   CompareView* compareView() const { return compare_; }
@@ -156,6 +158,7 @@ class LabWindow : public QMainWindow {
   StateView* state_ = nullptr;
   PanelView* panel_ = nullptr;
   WhyView* why_ = nullptr;
+  GlossaryView* glossary_ = nullptr;
   TimelineView* timeline_ = nullptr;
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;

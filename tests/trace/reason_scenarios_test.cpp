@@ -131,8 +131,8 @@ TEST(ReasonScenarios, EndProcWithoutAPassNamesWhoKeepsWaiting) {
   // Where a pass follows, it says so.
   ReasonRun passing(3);
   passing.run(script);
-  EXPECT_TRUE(says(passing.last(TraceKind::End, "A"), {"frees PRINT", "pass that follows looks at B again"},
-                   {"keeps waiting"}));
+  EXPECT_TRUE(says(passing.last(TraceKind::End, "A"),
+                   {"frees PRINT", "pass that follows looks at B again"}, {"keeps waiting"}));
 }
 
 TEST(ReasonScenarios, AReleaseAfterThePassSaysTheNextPassWillLookAgain) {
@@ -158,7 +158,8 @@ TEST(ReasonScenarios, AReleaseAfterThePassSaysTheNextPassWillLookAgain) {
   // In a tick the pass follows the rotation at once.
   ReasonRun ticking(4);
   ticking.run("name A\nio 1\ndevice 1 DISK0\nfile 1 a\nok\nrunos\ntick\n");
-  EXPECT_TRUE(says(ticking.last(TraceKind::Release, "A"), {"pass that follows in this tick sees them free"},
+  EXPECT_TRUE(says(ticking.last(TraceKind::Release, "A"),
+                   {"pass that follows in this tick sees them free"},
                    {"next pass will look again"}));
 }
 

@@ -40,6 +40,7 @@
 #include "lab/engine/session.h"
 #include "lab/engine/timeline_painter.h"
 #include "lab/ui/compare_view.h"
+#include "lab/ui/glossary_view.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
@@ -529,6 +530,29 @@ class LabWindowTest : public QObject {
     // The script itself is what it was.
     QCOMPARE(window->session().lines(), lines);
     QVERIFY(!window->isWindowModified());
+  }
+
+  void theGlossaryStandsBesideTheReasonsInTheSessionsEdition() {
+    auto window = makeWindow(procsim::kEdition2);
+    window->show();
+    QDockWidget* why = window->dock(QStringLiteral("whyDock"));
+    QDockWidget* glossary = window->dock(QStringLiteral("glossaryDock"));
+    QVERIFY(glossary);
+    QCOMPARE(window->dockWidgetArea(glossary), window->dockWidgetArea(why));
+    QVERIFY(!window->tabifiedDockWidgets(why).contains(glossary));
+    QVERIFY(glossary->isVisible() && why->isVisible());
+    const auto text = [&] { return window->glossaryView()->toPlainText(); };
+    for (const char* term : {"key", "run list", "available list", "away list", "pass", "rotation",
+                             "quantum", "outrank", "takeover", "In\\Out"})
+      QVERIFY2(text().contains(QLatin1String(term) + QStringLiteral(": ")), term);
+    QVERIFY(text().contains(QStringLiteral("no takeover")));
+
+    QComboBox* box = window->editionBox();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(window->session().edition().number, 3);
+    QVERIFY(text().contains(QStringLiteral("strictly outranks")));
+    QVERIFY(!text().contains(QStringLiteral("no takeover")));
   }
 
   void aScriptsFirstLineChoosesItsEdition_data() {
