@@ -24,7 +24,6 @@ class ProcessListView : public QTableView {
   RowModel& rowModel() const { return model_; }
   // The row under the pointer (underlined), or -1.
   int hoveredRow() const { return hoveredRow_; }
-  bool hoverSelects() const { return hoverSelect_; }
   QTimer& hoverTimer() { return hoverTimer_; }
 
  signals:

@@ -13,10 +13,15 @@
 // BM_PassTraced and BM_TickTraced do the same with a trace observer that
 // counts the events: the cost of building every event, against the untraced
 // figures of the same run.
+//
+// The counter x_scan is each figure as a ratio to a scan that touches every
+// entry of the three lists once (its row and its summary), timed in the same
+// run on the state the figure ended with.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <string_view>
@@ -113,6 +118,40 @@ void build(Simulation& sim, std::int64_t n) {
   sim._reproc();  // reach the steady state before timing
 }
 
+// One touch of every entry: what a pass that reads each row once costs at least.
+std::uint64_t scan(const Simulation& sim) {
+  std::uint64_t sum = 0;
+  for (const RowList* list : {&sim.run, &sim.available, &sim.away})
+    for (std::size_t i = 0; i < list->count(); ++i)
+      sum += list->summary(i).devices + reinterpret_cast<std::uintptr_t>(list->item(i));
+  return sum;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds per scan of the state as it is, over enough scans to time them.
+double scanSeconds(const Simulation& sim) {
+  std::uint64_t scans = 0;
+  const auto start = std::chrono::steady_clock::now();
+  double elapsed = 0;
+  do {
+    for (int i = 0; i < 64; ++i) {
+      benchmark::DoNotOptimize(scan(sim));
+      ++scans;
+    }
+    elapsed = secondsSince(start);
+  } while (elapsed < 0.05);
+  return elapsed / static_cast<double>(scans);
+}
+
+// The timed loop's seconds per iteration against the scan's.
+void setScanRatio(benchmark::State& state, const Simulation& sim, double loopSeconds) {
+  const double perIteration = loopSeconds / static_cast<double>(state.iterations());
+  state.counters["x_scan"] = perIteration / scanSeconds(sim);
+}
+
 void setCounters(benchmark::State& state, const Simulation& sim) {
   state.SetComplexityN(state.range(1));
   state.counters["away"] = static_cast<double>(sim.away.count());
@@ -135,12 +174,15 @@ void runPasses(benchmark::State& state, TraceObserver* observer) {
   Simulation sim(edition);
   build(sim, state.range(1));
   sim.setTraceObserver(observer);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     sim._reproc();
     benchmark::ClobberMemory();
   }
+  const double loop = secondsSince(start);
   sim.setTraceObserver(nullptr);
   setCounters(state, sim);
+  setScanRatio(state, sim, loop);
 }
 
 void runTicks(benchmark::State& state, TraceObserver* observer) {
@@ -149,12 +191,15 @@ void runTicks(benchmark::State& state, TraceObserver* observer) {
   build(sim, state.range(1));
   sim.Label9Click();  // "RunOs"
   sim.setTraceObserver(observer);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     sim.Timer1Timer();
     benchmark::ClobberMemory();
   }
+  const double loop = secondsSince(start);
   sim.setTraceObserver(nullptr);
   setCounters(state, sim);
+  setScanRatio(state, sim, loop);
 }
 
 void setEventCounter(benchmark::State& state, const CountingObserver& counted) {

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Debian package of the four programs and procsim-script (cpack --preset deb).
+# Debian package of the four programs, procsim-script, procsim-lab and
+# procsim-exercise (cpack --preset deb).
 set(CPACK_PACKAGE_NAME "procsim")
 set(CPACK_PACKAGE_VENDOR "procsim developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Teaching simulator of process dispatching in a multiprogramming OS")
@@ -11,8 +12,10 @@ in an INI protocol file.
 
 The package holds the four editions of the simulator, procsim1 to procsim4,
 procsim-script, which runs the same logic from a script of user events and
-prints what the window shows, and procsim-lab, a workbench that steps through,
-explains, draws and compares runs.")
+prints what the window shows, procsim-lab, a workbench that steps through,
+explains, draws and compares runs, and procsim-exercise, which makes seeded
+exercises with their keys, grades answers and exports them for learning
+platforms.")
 set(CPACK_PACKAGE_CONTACT "procsim developers <procsim@example.org>")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -100,6 +100,7 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   std::string caption_;
   std::vector<std::string> subItems_;
   RowList* list_ = nullptr;
+  std::shared_ptr<ProcessRow> self_;  // while a list holds the row: it keeps it alive
   std::uint64_t id_ = 0;
   std::int32_t priority_ = 0;
   std::int32_t memory_ = 0;

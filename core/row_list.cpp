@@ -40,6 +40,7 @@ void ProcessRow::setCaption(std::string text) {
 void ProcessRow::setSubItem(std::size_t i, std::string text) {
   if (i >= subItems_.size()) subItems_.resize(i + 1);
   if (subItems_[i] == text) return;
+  if (i == sub::Name && list_) list_->renaming(subItems_[i], text);
   subItems_[i] = std::move(text);
   const bool derived = i == sub::Priority || i == sub::Memory || i == sub::Device1 ||
                        i == sub::Device2 || i == sub::Device3;
@@ -48,6 +49,7 @@ void ProcessRow::setSubItem(std::size_t i, std::string text) {
 }
 
 void ProcessRow::appendSubItem(std::string text) {
+  if (subItems_.size() == sub::Name && list_) list_->renaming(subItem(sub::Name), text);
   subItems_.push_back(std::move(text));
   updateDerived();
   changed(true);
@@ -55,6 +57,10 @@ void ProcessRow::appendSubItem(std::string text) {
 
 void ProcessRow::setSubItems(const std::vector<std::string>& items) {
   if (subItems_ == items) return;
+  if (list_) {
+    const std::string& name = items.size() > sub::Name ? items[sub::Name] : kEmpty;
+    if (name != subItem(sub::Name)) list_->renaming(subItem(sub::Name), name);
+  }
   subItems_ = items;
   updateDerived();
   changed(true);
@@ -86,29 +92,52 @@ RowRef::RowRef(const ProcessRow* row) {
 // ---- RowList --------------------------------------------------------------
 
 RowList::~RowList() {
-  for (auto& e : rows_) e.row->list_ = nullptr;
+  for (auto& e : rows_) {
+    e.row->list_ = nullptr;
+    e.row->self_.reset();  // destroys the row unless a caller still holds it
+  }
+}
+
+std::size_t RowList::countNamed(const std::string& name) const {
+  const auto it = names_.find(name);
+  return it == names_.end() ? 0 : it->second;
+}
+
+void RowList::countName(const std::string& name) { ++names_[name]; }
+
+void RowList::uncountName(const std::string& name) {
+  const auto it = names_.find(name);
+  if (it != names_.end() && --it->second == 0) names_.erase(it);
+}
+
+void RowList::renaming(const std::string& from, const std::string& to) {
+  uncountName(from);
+  countName(to);
 }
 
 std::optional<std::size_t> RowList::indexOf(const ProcessRow& row) const {
   if (row.list_ != this) return std::nullopt;
   // A row that was just added (empty caption) stands at the end, out of order.
-  if (!rows_.empty() && rows_.back().row.get() == &row) return rows_.size() - 1;
+  if (!rows_.empty() && rows_.back().row == &row) return rows_.size() - 1;
   const auto [lo, hi] =
       std::equal_range(rows_.begin(), rows_.end(), std::string_view(row.caption()), CaptionOrder{});
   for (auto it = lo; it != hi; ++it)
-    if (it->row.get() == &row) return static_cast<std::size_t>(it - rows_.begin());
+    if (it->row == &row) return static_cast<std::size_t>(it - rows_.begin());
   // Not reached while the list is sorted; a linear search keeps it safe anyway.
   for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].row.get() == &row) return i;
+    if (rows_[i].row == &row) return i;
   return std::nullopt;
 }
 
 ProcessRow& RowList::add() {
   const std::size_t index = rows_.size();
   observers_.notify([&](RowListObserver& o) { o.rowAboutToBeInserted(*this, index); });
-  rows_.push_back(Entry{std::make_shared<ProcessRow>(), RowSummary{}});
-  ProcessRow& row = *rows_.back().row;
+  auto owned = std::make_shared<ProcessRow>();
+  ProcessRow& row = *owned;
+  row.self_ = std::move(owned);
+  rows_.push_back(Entry{&row, RowSummary{}});
   row.list_ = this;
+  countName(row.subItem(sub::Name));
   observers_.notify([&](RowListObserver& o) { o.rowInserted(*this, index); });
   return row;
 }
@@ -119,8 +148,9 @@ void RowList::remove(ProcessRow& row) {
   const bool wasSelected = selected_.refersTo(&row);
   observers_.notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
   // Keep the row alive until the observers have been told.
-  std::shared_ptr<ProcessRow> keep = std::move(rows_[*index].row);
+  std::shared_ptr<ProcessRow> keep = std::move(row.self_);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*index));
+  uncountName(row.subItem(sub::Name));
   keep->list_ = nullptr;
   if (wasSelected) selected_.reset();
   observers_.notify([&](RowListObserver& o) { o.rowRemoved(*this, *index); });
@@ -160,15 +190,18 @@ void RowList::setCaption(ProcessRow& row, std::string text) {
   row.caption_ = std::move(text);
   if (to != from) {
     observers_.notify([&](RowListObserver& o) { o.rowAboutToBeMoved(*this, from, to); });
+    // The entries between the two places shift by one, as one block.
     const auto first = rows_.begin();
+    const Entry moving = rows_[from];
     if (to < from)
-      std::rotate(first + static_cast<std::ptrdiff_t>(to),
-                  first + static_cast<std::ptrdiff_t>(from),
-                  first + static_cast<std::ptrdiff_t>(from + 1));
+      std::copy_backward(first + static_cast<std::ptrdiff_t>(to),
+                         first + static_cast<std::ptrdiff_t>(from),
+                         first + static_cast<std::ptrdiff_t>(from + 1));
     else
-      std::rotate(first + static_cast<std::ptrdiff_t>(from),
-                  first + static_cast<std::ptrdiff_t>(from + 1),
-                  first + static_cast<std::ptrdiff_t>(to + 1));
+      std::copy(first + static_cast<std::ptrdiff_t>(from + 1),
+                first + static_cast<std::ptrdiff_t>(to + 1),
+                first + static_cast<std::ptrdiff_t>(from));
+    rows_[to] = moving;
     observers_.notify([&](RowListObserver& o) { o.rowMoved(*this, from, to); });
   }
   observers_.notify([&](RowListObserver& o) { o.rowChanged(*this, to); });

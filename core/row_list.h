@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/observer_list.h"
@@ -46,10 +48,12 @@ class RowList {
   std::size_t count() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   // The row at position i, or nullptr at or beyond the end.
-  ProcessRow* item(std::size_t i) const { return i < rows_.size() ? rows_[i].row.get() : nullptr; }
+  ProcessRow* item(std::size_t i) const { return i < rows_.size() ? rows_[i].row : nullptr; }
   // The summary of the row at position i < count().
   const RowSummary& summary(std::size_t i) const { return rows_[i].summary; }
   std::optional<std::size_t> indexOf(const ProcessRow& row) const;
+  // How many rows of the list have `name` as their name sub-item.
+  std::size_t countNamed(const std::string& name) const;
 
   // Appends a row with an empty caption and no sub-items at the end (no sort).
   ProcessRow& add();
@@ -71,13 +75,23 @@ class RowList {
   // `derived`: a text that the row's summary follows has changed.
   void rowChanged(const ProcessRow& row, bool derived);
   std::size_t sortedPlace(std::size_t from, std::string_view caption) const;
+  // A row of the list is about to change its name sub-item.
+  void renaming(const std::string& from, const std::string& to);
+  void countName(const std::string& name);
+  void uncountName(const std::string& name);
 
   std::string name_;
+  // A plain pair, so that the list moves its entries as one block of bytes;
+  // the row owns itself while a list holds it (ProcessRow::self_).
   struct Entry {
-    std::shared_ptr<ProcessRow> row;
+    ProcessRow* row;
     RowSummary summary;
   };
+  static_assert(std::is_trivially_copyable_v<Entry>);
   std::vector<Entry> rows_;
+  // The rows' names with how many rows bear each, for a uniqueness check
+  // that need not read every row.
+  std::unordered_map<std::string, std::size_t> names_;
   RowRef selected_;
   ObserverList<RowListObserver> observers_;
 };

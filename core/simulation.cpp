@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/device_table.h"
 #include "core/event_tags.h"
@@ -108,6 +109,24 @@ struct Simulation::PassState {
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
   std::array<std::int64_t, DeviceTable::kRealDevices> holderRank{};
   unsigned rankKnown = 0;
+  // For each set of devices (bit d for device d), the highest rank among
+  // their holders, built when first asked after the holders changed: a
+  // waiting process outranks every holder of a set with one comparison.
+  std::array<std::int64_t, std::size_t{1} << DeviceTable::kRealDevices> highestRank{};
+  bool highestKnown = false;
+
+  // The highest holder rank of `devices`, each of which has a known rank.
+  std::int64_t highestRankOf(unsigned devices) {
+    if (!highestKnown) {
+      highestRank[0] = INT64_MIN;
+      for (unsigned set = 1; set < highestRank.size(); ++set) {
+        const unsigned lowest = static_cast<unsigned>(__builtin_ctz(set));
+        highestRank[set] = std::max(highestRank[set & (set - 1)], holderRank[lowest]);
+      }
+      highestKnown = true;
+    }
+    return highestRank[devices];
+  }
 
   // `row` marks the devices of `summary` busy and holds them.
   void hold(ProcessRow& row, const RowSummary& summary) {
@@ -117,6 +136,7 @@ struct Simulation::PassState {
       if (devices & 1u) {
         holder[d] = &row;
         holderRank[d] = rank(summary);
+        highestKnown = false;
         if (summary.numbers)
           rankKnown |= 1u << d;
         else
@@ -138,27 +158,33 @@ struct Simulation::PassState {
   }
 };
 
+template <class Visit>
+inline void Simulation::visitHolders(Visit&& visit) const {
+  if (ProcessRow* running = run.item(0)) visit(*running, run.summary(0));
+  const std::size_t availableCount = available.count();
+  for (std::size_t i = 0; i < availableCount; ++i) visit(*available.item(i), available.summary(i));
+}
+
 // Steps 2 to 4: the running process, then every available one in list order,
 // marks its devices busy.
 inline void Simulation::gatherHolders(PassState& pass) {
-  if (ProcessRow* running = run.item(0)) pass.hold(*running, run.summary(0));
-  const std::size_t availableCount = available.count();
-  for (std::size_t i = 0; i < availableCount; ++i)
-    pass.hold(*available.item(i), available.summary(i));
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+}
+
+std::array<const ProcessRow*, DeviceTable::kRealDevices> Simulation::deviceHolders() const {
+  PassState pass;
+  visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+  std::array<const ProcessRow*, DeviceTable::kRealDevices> holders{};
+  for (std::size_t d = 0; d < holders.size(); ++d) holders[d] = pass.holder[d];
+  return holders;
 }
 
 // Step 5.3, the verdict: true when the waiting process W outranks the holder X
 // of every device in `contested` (the busy devices it wants), CompareItem(X, W).
-inline bool Simulation::outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
+inline bool Simulation::outranksEveryHolder(PassState& pass, const ProcessRow& waiting,
                                             const RowSummary& wants, unsigned contested) const {
-  if (wants.numbers && (contested & ~pass.rankKnown) == 0) {
-    // All ranks known: compare them all at once, one bit per device.
-    const std::int64_t waitingRank = rank(wants);
-    unsigned beaten = 0;
-    for (unsigned d = 0; d < pass.holder.size(); ++d)
-      beaten |= static_cast<unsigned>(waitingRank > pass.holderRank[d]) << d;
-    return (contested & ~beaten) == 0;
-  }
+  if (wants.numbers && (contested & ~pass.rankKnown) == 0)
+    return rank(wants) > pass.highestRankOf(contested);
   // A text that is no number: CompareItem reports it as parsing it would.
   for (unsigned d = 0; d < pass.holder.size(); ++d)
     if ((contested >> d) & 1u && !CompareItem(*pass.holder[d], waiting)) return false;
@@ -207,8 +233,6 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
     TraceEvent admit = traceEvent(TraceKind::Admit, admitted);
     admit.from = ListId::Away;
     admit.to = ListId::Available;
-    admit.devices = wants.devices;
-    admit.took = taken;
     traceEntered(admitted.id());
     const auto cleared = std::find_if(memory_.cleared.begin(), memory_.cleared.end(),
                                       [&](const auto& c) { return c.first == admitted.id(); });
@@ -216,6 +240,8 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
       if (wants.devices == 0) admit.dropped = cleared->second;
       memory_.cleared.erase(cleared);
     }
+    admit.devices = wants.devices;
+    admit.took = taken;
     report(admit);
   }
 }
@@ -232,11 +258,9 @@ void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowS
     std::vector<TracedProcess> others;
     if (!edition_.preemptsDevices)
       // A change in place is not checked: another row may name it too.
-      for (const RowList* list : {&run, &available})
-        for (std::size_t i = 0; i < list->count(); ++i)
-          if (const ProcessRow* r = list->item(i);
-              r != &holder && ((list->summary(i).devices >> d) & 1u))
-            others.push_back(traced(*r));
+      visitHolders([&](const ProcessRow& r, const RowSummary& summary) {
+        if (&r != &holder && ((summary.devices >> d) & 1u)) others.push_back(traced(r));
+      });
     bool outranked = false;
     if (edition_.preemptsDevices) {
       if (wants.numbers && ((pass.rankKnown >> d) & 1u))
@@ -309,60 +333,81 @@ void Simulation::_reproc() {
 void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
-  TracedProcess firstBefore;
-  const bool placedThisTick = cause == RotationCause::Quantum && passPlaced_;
-  if (tracing())
-    if (const ProcessRow* first = available.item(0)) firstBefore = traced(*first);
+  if (tracing()) {
+    rotationFirst_ = available.empty() ? TracedProcess{} : traced(*available.item(0));
+    rotationPlacedThisTick_ = cause == RotationCause::Quantum && passPlaced_;
+  }
   if (ProcessRow* running = run.item(0)) {
-    if (edition_.rotationDoesInOut) {
-      inRotation_ = true;
-      passFollowsRotation_ =
-          cause == RotationCause::Quantum && edition_.tickOrder == TickOrder::ClearRotationPass;
-      InOut(*running);
-      inRotation_ = false;
-    }
-    ProcessRow& back = available.add();
-    CopyItem(back, *running);
+    yielded = yieldProcessor(*running, cause);
     target = running;
-    if (tracing()) {
-      TraceEvent yield = traceEvent(TraceKind::Yield, back);
-      yield.from = ListId::Run;
-      yield.to = ListId::Available;
-      yield.cause = cause;
-      yield.rival = traced(*available.item(0));
-      yield.first = firstBefore;
-      yield.placedThisTick = placedThisTick;
-      traceEntered(back.id());
-      yielded = yield.process;
-      report(yield);
-    }
   } else if (!available.empty()) {
     target = &run.add();
   } else {
     return;
   }
-  if (ProcessRow* first = available.item(0)) {
-    const bool firstResorted = tracing() && traceWasResorted(first->id());
-    CopyItem(*target, *first);
-    available.remove(*first);
-    EventCounters::bump(counters.process_run);
-    if (tracing()) {
-      TraceEvent runs = traceEvent(TraceKind::Run, *target);
-      runs.from = ListId::Available;
-      runs.to = ListId::Run;
-      runs.cause = cause;
-      runs.rival = std::move(yielded);
-      runs.first = std::move(firstBefore);
-      runs.placedThisTick = placedThisTick;
-      if (const ProcessRow* next = available.item(0)) {
-        runs.next = traced(*next);
-        if (firstResorted || traceWasResorted(next->id())) runs.tie = EqualKeyOrder::StoodAhead;
-      }
-      traceEntered(target->id());
-      if (cause == RotationCause::Idle || cause == RotationCause::Outranks) passPlaced_ = true;
-      report(runs);
-    }
+  if (ProcessRow* first = available.item(0)) dispatch(*target, *first, cause, std::move(yielded));
+}
+
+// The running process goes back to the available list (after one
+// input/output operation where the rotation counts them); its row stays in
+// the run list until the next process is copied over it. Returns who
+// yielded, for the run event (none without a trace).
+TracedProcess Simulation::yieldProcessor(ProcessRow& running, RotationCause cause) {
+  if (edition_.rotationDoesInOut) {
+    inRotation_ = true;
+    passFollowsRotation_ =
+        cause == RotationCause::Quantum && edition_.tickOrder == TickOrder::ClearRotationPass;
+    InOut(running);
+    inRotation_ = false;
   }
+  ProcessRow& back = available.add();
+  CopyItem(back, running);
+  return tracing() ? reportYield(back, cause) : TracedProcess{};
+}
+
+// `first` takes the processor: copied over the run row `target`, it leaves
+// the available list, counted in process_run.
+void Simulation::dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause,
+                          TracedProcess yielded) {
+  const bool firstResorted = tracing() && traceWasResorted(first.id());
+  CopyItem(target, first);
+  available.remove(first);
+  EventCounters::bump(counters.process_run);
+  if (tracing()) reportRun(target, cause, std::move(yielded), firstResorted);
+}
+
+TracedProcess Simulation::reportYield(const ProcessRow& back, RotationCause cause) {
+  TraceEvent yield = traceEvent(TraceKind::Yield, back);
+  yield.from = ListId::Run;
+  yield.to = ListId::Available;
+  yield.cause = cause;
+  yield.rival = traced(*available.item(0));
+  yield.first = rotationFirst_;
+  yield.placedThisTick = rotationPlacedThisTick_;
+  traceEntered(back.id());
+  TracedProcess yielded = yield.process;
+  report(yield);
+  return yielded;
+}
+
+// `firstResorted`: the taker's key changed in the available list since it
+// came there.
+void Simulation::reportRun(const ProcessRow& running, RotationCause cause, TracedProcess yielded,
+                           bool firstResorted) {
+  TraceEvent runs = traceEvent(TraceKind::Run, running);
+  runs.from = ListId::Available;
+  runs.to = ListId::Run;
+  runs.cause = cause;
+  runs.rival = std::move(yielded);
+  runs.first = rotationFirst_;
+  runs.placedThisTick = rotationPlacedThisTick_;
+  if (const ProcessRow* next = available.item(0)) {
+    runs.next = traced(*next);
+    if (firstResorted || traceWasResorted(next->id())) runs.tie = EqualKeyOrder::StoodAhead;
+  }
+  traceEntered(running.id());
+  if (cause == RotationCause::Idle || cause == RotationCause::Outranks) passPlaced_ = true;
+  report(runs);
 }
 
 void Simulation::Timer1Timer() {
@@ -407,57 +452,58 @@ void Simulation::Label11Click() {
   ProcessRow* running = run.item(0);
   if (!running) return;
   _write_proc(tags::EndProc, *running);
-  const auto endRunning = [&] {
-    TracedProcess ended;
-    unsigned named = 0;
-    if (tracing()) {
-      ended = traced(*running);
-      named = running->deviceBits();
-    }
-    run.remove(*running);
-    if (tracing()) {
-      TraceEvent end = traceEvent(TraceKind::End);
-      // What it frees: what it named that no available process names too.
-      unsigned heldElsewhere = 0;
-      for (std::size_t i = 0; i < available.count(); ++i)
-        heldElsewhere |= available.summary(i).devices;
-      end.devices = named & ~heldElsewhere;
-      end.from = ListId::Run;
-      end.passFollows = edition_.endProc == EndProcForm::PassThenRotation;
-      end.waiters = waitersFor(end.devices);
-      if (!end.passFollows && edition_.hasDeviceMap)
-        end.mapStill = end.devices & busyOfMap(deviceMap_);
-      traceForgetCleared(ended.id);
-      traceEntered(ended.id);
-      end.process = std::move(ended);
-      report(end);
-    }
-  };
   switch (edition_.endProc) {
     case EndProcForm::PassThenRotation:
       // Deleting the row under change ends its change (the reference reads
       // as none from then on).
-      if (editedRow.refersTo(running)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
-      endRunning();
+      if (editedRow.refersTo(running)) cancelChange(CancelCause::EndProc);
+      endRunning(*running);
       _reproc();
       _rerun(RotationCause::End);
       break;
     case EndProcForm::ForgetThenRotation: {
+      // The references to the ended row and to its successor are forgotten
+      // without a pass.
       const ProcessRow* next = available.item(0);
-      if (editedRow.refersTo(running) || editedRow.refersTo(next)) {
-        traceCancel(CancelCause::EndProc);
-        editedRow.reset();
-      }
+      if (editedRow.refersTo(running) || editedRow.refersTo(next))
+        cancelChange(CancelCause::EndProc);
       if (selectedRow.refersTo(running) || selectedRow.refersTo(next)) selectedRow.reset();
-      endRunning();
+      endRunning(*running);
       _rerun(RotationCause::End);
       break;
     }
   }
   EventCounters::bump(counters.process_end);
+}
+
+// The running row leaves the run list, its process ended.
+void Simulation::endRunning(ProcessRow& running) {
+  TracedProcess ended;
+  unsigned named = 0;
+  if (tracing()) {
+    ended = traced(running);
+    named = running.deviceBits();
+  }
+  run.remove(running);
+  if (tracing()) reportEnd(std::move(ended), named);
+}
+
+// `named`: the devices the ended process named. It frees those that no
+// available process names too.
+void Simulation::reportEnd(TracedProcess ended, unsigned named) {
+  TraceEvent end = traceEvent(TraceKind::End);
+  unsigned heldElsewhere = 0;
+  for (std::size_t i = 0; i < available.count(); ++i) heldElsewhere |= available.summary(i).devices;
+  end.devices = named & ~heldElsewhere;
+  end.from = ListId::Run;
+  end.passFollows = edition_.endProc == EndProcForm::PassThenRotation;
+  end.waiters = waitersFor(end.devices);
+  if (!end.passFollows && edition_.hasDeviceMap)
+    end.mapStill = end.devices & busyOfMap(deviceMap_);
+  traceForgetCleared(ended.id);
+  traceEntered(ended.id);
+  end.process = std::move(ended);
+  report(end);
 }
 
 void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
@@ -468,10 +514,12 @@ void Simulation::_write_proc(std::string_view tag, const ProcessRow& row) {
 
 void Simulation::forgetReferences(CancelCause cause) {
   selectedRow.reset();
-  if (editedRow) {
-    traceCancel(cause);
-    editedRow.reset();
-  }
+  if (editedRow) cancelChange(cause);
+}
+
+void Simulation::cancelChange(CancelCause cause) {
+  traceCancel(cause);
+  editedRow.reset();
 }
 
 void Simulation::report(TraceEvent& event) const {

@@ -4,6 +4,7 @@
 // event counters, the device map and the run state, with the dispatcher pass,
 // the rotation, the quantum tick, "RunOs"/"StopOs" and "EndProc".
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/device_table.h"
 #include "core/edition.h"
 #include "core/event_counters.h"
 #include "core/event_line.h"
@@ -134,6 +136,11 @@ class Simulation {
   // workbench that steps back; observers hear of it as of any change.
   void restoreDeviceMap(std::string map) { setDeviceMap(std::move(map)); }
 
+  // Who holds each device (DeviceTable index 0 to 5), as the dispatcher pass
+  // counts holders: the running row, then every available row in list
+  // order, a later one holding a device over an earlier; null for a free one.
+  std::array<const ProcessRow*, DeviceTable::kRealDevices> deviceHolders() const;
+
   // The list and position of a row of the three lists; nothing for a null
   // row or one no list holds.
   std::optional<RowPlace> placeOf(const ProcessRow* row) const;
@@ -157,6 +164,8 @@ class Simulation {
   static TraceEvent traceEvent(TraceKind kind, const ProcessRow& row);
   // The pending change ends: a cancel event for editedRow, if any.
   void traceCancel(CancelCause cause) const;
+  // The pending change ends: traced, and editedRow forgotten.
+  void cancelChange(CancelCause cause);
   // The list's identity.
   ListId listIdOf(const RowList& list) const;
   // The trace's memory: the process `id` came to a list (so it stands behind
@@ -171,9 +180,13 @@ class Simulation {
  private:
   // The steps of the dispatcher pass, over the devices' holders of one pass.
   struct PassState;
+  // Hands `visit` every row that holds its devices, with its summary, in the
+  // order of deviceHolders().
+  template <class Visit>
+  void visitHolders(Visit&& visit) const;
   void gatherHolders(PassState& pass);
-  bool outranksEveryHolder(const PassState& pass, const ProcessRow& waiting,
-                           const RowSummary& wants, unsigned contested) const;
+  bool outranksEveryHolder(PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
+                           unsigned contested) const;
   template <bool Reporting>
   unsigned admitWaiting();
   template <bool Reporting>
@@ -184,6 +197,14 @@ class Simulation {
                  unsigned contested) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
+  // The steps of the rotation and of "EndProc", and the events they report.
+  TracedProcess yieldProcessor(ProcessRow& running, RotationCause cause);
+  void dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause, TracedProcess yielded);
+  void endRunning(ProcessRow& running);
+  TracedProcess reportYield(const ProcessRow& back, RotationCause cause);
+  void reportRun(const ProcessRow& running, RotationCause cause, TracedProcess yielded,
+                 bool firstResorted);
+  void reportEnd(TracedProcess ended, unsigned named);
   void setDeviceMap(std::string map);
   // The pass's map of busy devices, traced where it changes.
   void showDeviceMap(unsigned busy);
@@ -201,6 +222,10 @@ class Simulation {
   bool passPlaced_ = false;
   bool inRotation_ = false;
   bool passFollowsRotation_ = false;
+  // Tracing within a rotation: the first available process as it began, and
+  // whether the process that leaves the processor took it in this tick's pass.
+  TracedProcess rotationFirst_;
+  bool rotationPlacedThisTick_ = false;
   ObserverList<SimulationObserver> observers_;
 };
 

@@ -29,11 +29,7 @@ const std::string& Form::Label9Caption() const {
 
 bool Form::_name() const {
   const std::string& name = panel.text(Control::Edit1);
-  bool taken = false;
-  for (const RowList* list : {&away, &available}) {
-    for (std::size_t i = 0; i < list->count(); ++i)
-      if (list->item(i)->subItem(sub::Name) == name) taken = true;
-  }
+  bool taken = away.countNamed(name) + available.countNamed(name) > 0;
   if (const ProcessRow* running = run.item(0); running && running->subItem(sub::Name) == name)
     taken = true;
   // The process under change keeps its own name.
@@ -43,19 +39,37 @@ bool Form::_name() const {
 }
 
 void Form::Label6Click() {
-  const Edition& ed = edition();
-  if (panel.text(Control::Edit1).empty() || panel.text(Control::Edit2).empty() ||
-      panel.text(Control::Edit3).empty())
-    return;
-  if (ed.hasInOut && panel.text(Control::Edit8).empty()) return;
-  for (int box = 0; box < 3; ++box)
-    if (DeviceTable::isStorage(panel.itemIndex(box)) && panel.text(kFileBoxes[box]).empty()) return;
-  if (_name()) return;
-
+  if (!panelComplete() || _name()) return;
   // The descriptor is staged in a row of its own first: its event line is
   // written before any list changes, so a refused write leaves the command
   // undone (no unlogged new row; no changed row left where a pass must place it).
   ProcessRow staged;
+  const unsigned dropped = stageDescriptor(staged);
+  if (ProcessRow* const edited = editedRow.get())
+    completeChange(*edited, staged, dropped);
+  else
+    admitNew(staged, dropped);
+  _reproc();
+}
+
+// The boxes that "Ok" needs: name, priority, memory (and In\Out where shown)
+// filled, and a file name beside every storage device.
+bool Form::panelComplete() const {
+  if (panel.text(Control::Edit1).empty() || panel.text(Control::Edit2).empty() ||
+      panel.text(Control::Edit3).empty())
+    return false;
+  if (edition().hasInOut && panel.text(Control::Edit8).empty()) return false;
+  for (int box = 0; box < 3; ++box)
+    if (DeviceTable::isStorage(panel.itemIndex(box)) && panel.text(kFileBoxes[box]).empty())
+      return false;
+  return true;
+}
+
+// Gives the empty row `staged`, which no list holds, the key and values that
+// the panel's texts describe. Returns the devices that an In\Out count of 0
+// dropped.
+unsigned Form::stageDescriptor(ProcessRow& staged) {
+  const Edition& ed = edition();
   staged.setCaption(
       RowKey(StrToInt(panel.text(Control::Edit2)), StrToInt(panel.text(Control::Edit3))));
   for (int i = 0; i < ed.subItemCount; ++i) staged.appendSubItem();
@@ -72,73 +86,84 @@ void Form::Label6Click() {
     dropped = staged.deviceBits();
     // A row has either I/O operations left and a device, or "0" and none.
     DelDevInOut(staged);
+    dropped &= ~staged.deviceBits();
     bool anyDevice = false;
     for (int k = 0; k < 3; ++k)
       anyDevice =
           anyDevice || staged.subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
     if (!anyDevice) staged.setSubItem(sub::InOut, "0");
-    dropped &= ~staged.deviceBits();
   }
+  return dropped;
+}
 
-  ProcessRow* const edited = editedRow.get();
-  if (edited) {
-    staged.setId(edited->id());
-    _write_proc(tags::EndEditProc, staged);
-    const std::string was = tracing() ? edited->subItem(sub::Name) : std::string();
-    const bool rekeyed = edited->caption() != staged.caption();
-    RowList& from = *edited->list();
-    ProcessRow* changed = edited;
-    if (ed.changeMovesToAway) {
-      changed = &away.add();
-      CopyItem(*changed, staged);
-      from.remove(*edited);
-    } else {
-      CopyItem(*edited, staged);
-    }
-    editedRow.reset();
-    EventCounters::bump(counters.process_edit);
-    if (tracing()) {
-      TraceEvent change = traceEvent(TraceKind::Change, *changed);
-      change.from = listIdOf(from);
-      change.to = listIdOf(*changed->list());
-      change.key = changed->caption();
-      change.was = was;
-      change.devices = changed->deviceBits();
-      change.dropped = dropped;
-      traceForgetCleared(changed->id());
-      if (ed.changeMovesToAway)
-        traceEntered(changed->id());
-      else if (rekeyed)
-        traceResorted(changed->id());
-      if (change.to != ListId::Away)
-        // A change in place is not checked against the devices others hold.
-        for (const RowList* list : {&run, &available})
-          for (std::size_t i = 0; i < list->count(); ++i) {
-            const ProcessRow* other = list->item(i);
-            const unsigned both = other->deviceBits() & change.devices;
-            if (other == changed || both == 0) continue;
-            for (int d = 0; d < DeviceTable::kRealDevices; ++d)
-              if ((both >> d) & 1u) change.shared.push_back(BusyDevice{d, traced(*other)});
-          }
-      report(change);
-    }
+// "Ok" with a change pending: `edited` takes the staged values (editions 3
+// and 4 move it to the away list) and the change ends.
+void Form::completeChange(ProcessRow& edited, ProcessRow& staged, unsigned dropped) {
+  staged.setId(edited.id());
+  _write_proc(tags::EndEditProc, staged);
+  const std::string was = tracing() ? edited.subItem(sub::Name) : std::string();
+  const bool rekeyed = edited.caption() != staged.caption();
+  RowList& from = *edited.list();
+  ProcessRow* changed = &edited;
+  if (edition().changeMovesToAway) {
+    changed = &away.add();
+    CopyItem(*changed, staged);
+    from.remove(edited);
   } else {
-    _write_proc(tags::NewProc, staged);
-    // Numbered once its line is written: a refused write admits nobody.
-    staged.setId(takeArrivalNumber());
-    ProcessRow& admitted = away.add();
-    CopyItem(admitted, staged);
-    EventCounters::bump(counters.process_count);
-    if (tracing()) {
-      TraceEvent arrival = traceEvent(TraceKind::New, admitted);
-      arrival.to = ListId::Away;
-      arrival.key = admitted.caption();
-      arrival.devices = admitted.deviceBits();
-      arrival.dropped = dropped;
-      report(arrival);
-    }
+    CopyItem(edited, staged);
   }
-  _reproc();
+  editedRow.reset();
+  EventCounters::bump(counters.process_edit);
+  if (tracing()) reportChange(*changed, from, was, rekeyed, dropped);
+}
+
+// "Ok" without a change: the staged descriptor joins the away list.
+void Form::admitNew(ProcessRow& staged, unsigned dropped) {
+  _write_proc(tags::NewProc, staged);
+  // Numbered once its line is written: a refused write admits nobody.
+  staged.setId(takeArrivalNumber());
+  ProcessRow& admitted = away.add();
+  CopyItem(admitted, staged);
+  EventCounters::bump(counters.process_count);
+  if (tracing()) reportNew(admitted, dropped);
+}
+
+// `rekeyed`: its caption changed (a change in place re-sorts its list);
+// `dropped`: the devices an In\Out count of 0 dropped.
+void Form::reportChange(const ProcessRow& changed, const RowList& from, const std::string& was,
+                        bool rekeyed, unsigned dropped) {
+  TraceEvent change = traceEvent(TraceKind::Change, changed);
+  change.from = listIdOf(from);
+  change.to = listIdOf(*changed.list());
+  change.key = changed.caption();
+  change.was = was;
+  change.devices = changed.deviceBits();
+  change.dropped = dropped;
+  traceForgetCleared(changed.id());
+  if (edition().changeMovesToAway)
+    traceEntered(changed.id());
+  else if (rekeyed)
+    traceResorted(changed.id());
+  if (change.to != ListId::Away)
+    // A change in place is not checked against the devices others hold.
+    for (const RowList* list : {&run, &available})
+      for (std::size_t i = 0; i < list->count(); ++i) {
+        const ProcessRow* other = list->item(i);
+        const unsigned both = other->deviceBits() & change.devices;
+        if (other == &changed || both == 0) continue;
+        for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+          if ((both >> d) & 1u) change.shared.push_back(BusyDevice{d, traced(*other)});
+      }
+  report(change);
+}
+
+void Form::reportNew(const ProcessRow& admitted, unsigned dropped) const {
+  TraceEvent arrival = traceEvent(TraceKind::New, admitted);
+  arrival.to = ListId::Away;
+  arrival.key = admitted.caption();
+  arrival.devices = admitted.deviceBits();
+  arrival.dropped = dropped;
+  report(arrival);
 }
 
 // ---- The popup menu -------------------------------------------------------
@@ -156,10 +181,7 @@ void Form::Ydalit1Click() {
   ProcessRow* row = selectedRow.get();
   if (!row) return;
   _write_proc(tags::DelProc, *row);
-  if (editedRow.refersTo(row)) {
-    traceCancel(CancelCause::Deleted);
-    editedRow.reset();
-  }
+  if (editedRow.refersTo(row)) cancelChange(CancelCause::Deleted);
   TracedProcess deleted;
   if (tracing()) deleted = traced(*row);
   RowList& from = *row->list();

@@ -111,6 +111,14 @@ class Form : public Simulation, private SimulationObserver {
   void notify(Control control);
 
   void stepPriority(int step);
+  // The steps of "Ok", and the events they report.
+  bool panelComplete() const;
+  unsigned stageDescriptor(ProcessRow& staged);
+  void completeChange(ProcessRow& edited, ProcessRow& staged, unsigned dropped);
+  void admitNew(ProcessRow& staged, unsigned dropped);
+  void reportChange(const ProcessRow& changed, const RowList& from, const std::string& was,
+                    bool rekeyed, unsigned dropped);
+  void reportNew(const ProcessRow& admitted, unsigned dropped) const;
 
   ObserverList<ControlObserver> observers_;
 };

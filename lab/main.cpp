@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const auto options = parseLabOptions(args, error);
   if (!options) return usageError(error);
   if (options->help) {
-    std::cout << kLabUsage << std::flush;
+    std::cout << labHelp() << std::flush;
     return kLabDone;
   }
   if (!options->headless()) return ui::runWorkbench(argc, argv, *options);

@@ -18,8 +18,11 @@
 #include "protocol/held_file.h"
 
 #include <fcntl.h>
-#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/inotify.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -77,6 +80,13 @@ bool HeldFile::adopt(int fd) {
   return known;
 }
 
+// In the browser there is no inotify and no statx: no watch is ever made, and
+// the cheap check is fstat(2) on the descriptor.
+#ifdef __EMSCRIPTEN__
+bool HeldFile::drain() const { return true; }
+
+void HeldFile::arm() { watchTried_ = true; }
+#else
 // Reads every pending event; true when there was none.
 bool HeldFile::drain() const {
   alignas(struct inotify_event) char buf[4096];
@@ -109,6 +119,7 @@ void HeldFile::arm() {
   (void)drain();  // the old watch's IN_IGNORED
   watch_ = w;
 }
+#endif
 
 bool HeldFile::unchangedBeforeAppend(const std::string& path) {
   // Thorough by path when the last write is a while ago (the common case: one
@@ -150,10 +161,16 @@ bool HeldFile::unchangedByPath(const std::string& path) const {
 // keeps the size, or a move of the file to another name, waits for the next
 // thorough check.
 bool HeldFile::unchangedByDescriptor() const {
+#ifdef __EMSCRIPTEN__
+  struct stat sb {};
+  if (::fstat(fd_, &sb) != 0) return false;
+  return S_ISREG(sb.st_mode) && sb.st_nlink > 0 && sb.st_size == size_;
+#else
   struct statx sx {};
   if (::statx(fd_, "", AT_EMPTY_PATH, STATX_TYPE | STATX_NLINK | STATX_SIZE, &sx) != 0)
     return false;
   return S_ISREG(sx.stx_mode) && sx.stx_nlink > 0 && static_cast<off_t>(sx.stx_size) == size_;
+#endif
 }
 
 bool HeldFile::appended(std::size_t n) {

@@ -117,8 +117,10 @@ Replacement replaceByRename(const std::string& target, const struct stat& origin
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return {};  // a folder without write permission
   const auto discard = [&](Outcome outcome) {
+    const int error = errno;  // the caller's reason, not that of the cleaning up
     ::close(fd);
     ::unlink(temp.c_str());
+    errno = error;
     return Replacement{outcome, -1};
   };
   // An owner that cannot be kept would change who may read the protocol.
@@ -143,6 +145,40 @@ bool overwriteInPlace(int fd, std::string_view text, std::string_view old) {
     return false;
   }
   return true;
+}
+
+int writeWholeFile(const std::string& path, std::string_view data) {
+  const std::string target = resolveLinks(path);
+  // A node that turns into a regular file meanwhile is looked at once more.
+  for (int look = 0; look < 2; ++look) {
+    struct stat node {};
+    if (::stat(target.c_str(), &node) != 0) {
+      if (errno != ENOENT) return errno;
+      // A new file: the owner and group that a file made here gets, the mode
+      // that the umask leaves of 0666.
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      node.st_uid = ::geteuid();
+      node.st_gid = ::getegid();
+      node.st_mode = S_IFREG | (0666 & ~mask);
+    } else if (S_ISDIR(node.st_mode)) {
+      return EISDIR;
+    } else if (!S_ISREG(node.st_mode)) {
+      switch (writeToDevice(target, data, 0)) {
+        case DeviceWrite::Written: return 0;
+        case DeviceWrite::Refused: return errno != 0 ? errno : EIO;
+        case DeviceWrite::RegularFile: continue;
+      }
+    }
+    errno = 0;
+    const Replacement r = replaceByRename(target, node, data);
+    if (r.outcome == Replacement::Outcome::Replaced) {
+      if (r.fd >= 0) ::close(r.fd);
+      return 0;
+    }
+    return errno != 0 ? errno : EIO;
+  }
+  return EAGAIN;
 }
 
 }  // namespace procsim::posix

@@ -18,6 +18,7 @@
 
 #include "core/edition.h"
 #include "editor/form.h"
+#include "script/options.h"
 #include "script/script_runner.h"
 #include "script/verbs.h"
 #include "trace/glossary.h"
@@ -27,41 +28,13 @@ namespace {
 using namespace procsim;
 using namespace procsim::script;
 
-// The options' values as given; each at most once.
-struct Options {
-  std::optional<std::string> edition, date, time;
-  bool trace = false;
-  bool glossary = false;
+constexpr OptionSpec kOptions[] = {
+    {"--edition", "N", "the edition whose window runs: 1, 2, 3 or 4 (required)", true},
+    {"--date", "TEXT", "the date text of every protocol write (default: today's)"},
+    {"--time", "TEXT", "the time text of every protocol write (default: now)"},
+    {"--trace", "", "also print every change with its reason, one JSON line each"},
+    {"--glossary", "", "print what the words of the reasons mean in edition N, and exit"},
 };
-
-// An option with a value (target) or without one (flag).
-struct Option {
-  std::string_view name;
-  std::string_view value;  // the value's placeholder in the help; empty for a flag
-  std::string_view help;
-  bool required;
-  std::optional<std::string> Options::*target;
-  bool Options::*flag;
-};
-
-constexpr Option kOptions[] = {
-    {"--edition", "N", "the edition whose window runs: 1, 2, 3 or 4 (required)", true,
-     &Options::edition, nullptr},
-    {"--date", "TEXT", "the date text of every protocol write (default: today's)", false,
-     &Options::date, nullptr},
-    {"--time", "TEXT", "the time text of every protocol write (default: now)", false,
-     &Options::time, nullptr},
-    {"--trace", "", "also print every change with its reason, one JSON line each", false, nullptr,
-     &Options::trace},
-    {"--glossary", "", "print what the words of the reasons mean in edition N, and exit", false,
-     nullptr, &Options::glossary},
-};
-
-const Option* optionNamed(std::string_view name) {
-  for (const Option& o : kOptions)
-    if (o.name == name) return &o;
-  return nullptr;
-}
 
 // `items` joined by ", " and ended by ".", wrapped at whole items to fit 79
 // columns, the first line after `lead`.
@@ -84,16 +57,8 @@ std::string wrapped(std::string_view lead, const std::vector<std::string>& items
 }
 
 std::string helpText() {
-  std::string usage = "Usage: procsim-script";
-  std::string options;
-  for (const Option& o : kOptions) {
-    const std::string form =
-        std::string(o.name) + (o.value.empty() ? "" : " ") + std::string(o.value);
-    usage += o.required ? " " + form : " [" + form + "]";
-    options += "  " + form + std::string(form.size() < 14 ? 14 - form.size() : 1, ' ') +
-               std::string(o.help) + "\n";
-  }
-  options += "  --help        print this help and exit\n";
+  const std::string usage = "Usage: procsim-script" + usageOptions(kOptions);
+  const std::string options = optionLines(kOptions, 16);
   std::vector<std::string> lines;
   for (const VerbSpec& verb : verbs()) lines.emplace_back(verb.usage);
   return usage +
@@ -123,60 +88,24 @@ bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
 
-  Options options;
-  std::optional<std::string> scriptPath;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnded && arg == "--help") {
-      std::cout << helpText() << std::flush;
-      return kExitDone;
-    }
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      std::string_view name = arg;
-      std::optional<std::string_view> inlineValue;
-      if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-        name = arg.substr(0, eq);
-        inlineValue = arg.substr(eq + 1);
-      }
-      const Option* option = optionNamed(name);
-      if (!option) return usageError("unknown option '" + std::string(arg) + "'");
-      if (option->flag) {
-        if (inlineValue) return usageError("option '" + std::string(name) + "' takes no value");
-        if (options.*(option->flag))
-          return usageError("option '" + std::string(name) + "' given twice");
-        options.*(option->flag) = true;
-        continue;
-      }
-      std::optional<std::string>& target = options.*(option->target);
-      if (target) return usageError("option '" + std::string(name) + "' given twice");
-      if (inlineValue) {
-        target = std::string(*inlineValue);
-      } else {
-        if (i + 1 >= argc) return usageError("option '" + std::string(name) + "' needs a value");
-        target = std::string(argv[++i]);
-      }
-      continue;
-    }
-    if (scriptPath) return usageError("more than one script given");
-    scriptPath = std::string(arg);
+  std::string problem;
+  const auto given = readOptions(
+      kOptions, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), problem);
+  if (!given) return usageError(problem);
+  if (given->help) {
+    std::cout << helpText() << std::flush;
+    return kExitDone;
   }
-
-  if (!options.edition) return usageError("missing option '--edition N'");
-  const Edition* edition = nullptr;
-  if (options.edition->size() == 1) edition = editionByNumber((*options.edition)[0] - '0');
-  if (!edition)
-    return usageError("bad edition '" + *options.edition + "': it must be 1, 2, 3 or 4");
+  const std::string editionText = *given->value("--edition");
+  const Edition* edition = editionNamed(editionText);
+  if (!edition) return usageError(badEdition(editionText));
+  const std::optional<std::string> date = given->value("--date");
+  const std::optional<std::string> time = given->value("--time");
+  const std::optional<std::string>& scriptPath = given->script;
   // A line break would end a protocol line early and let the rest pose as a key.
-  if (options.date && hasLineBreak(*options.date))
-    return usageError("the --date text holds a line break");
-  if (options.time && hasLineBreak(*options.time))
-    return usageError("the --time text holds a line break");
-  if (options.glossary) {
+  if (date && hasLineBreak(*date)) return usageError("the --date text holds a line break");
+  if (time && hasLineBreak(*time)) return usageError("the --time text holds a line break");
+  if (given->has("--glossary")) {
     std::cout << glossaryText(*edition) << std::flush;
     return kExitDone;
   }
@@ -198,14 +127,14 @@ int main(int argc, char** argv) {
 
   try {
     std::unique_ptr<DateTimeSource> clock;
-    if (options.date && options.time)
-      clock = std::make_unique<FixedDateTime>(*options.date, *options.time);
-    else if (!options.date && !options.time)
+    if (date && time)
+      clock = std::make_unique<FixedDateTime>(*date, *time);
+    else if (!date && !time)
       clock = std::make_unique<SystemDateTime>();
     else
-      clock = std::make_unique<PartlyFixedDateTime>(options.date, options.time);
+      clock = std::make_unique<PartlyFixedDateTime>(date, time);
     Form form(*edition, *clock);
-    Driver driver(form, std::cout, options.trace);
+    Driver driver(form, std::cout, given->has("--trace"));
     LineReader reader(fd);
     const int status = runScript(reader, driver, std::cout, std::cerr, sourceName);
     if (fd != STDIN_FILENO) ::close(fd);

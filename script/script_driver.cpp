@@ -63,11 +63,14 @@ class Driver::TracePrinter final : public TraceObserver {
  public:
   explicit TracePrinter(Driver& driver) : driver_(driver) {}
   void traced(const TraceEvent& event) override {
-    driver_.print(jsonLine(traceJson(event, driver_.line_, driver_.form_.edition())));
+    line_.clear();
+    appendTraceLine(line_, event, driver_.line_, driver_.form_.edition());
+    driver_.print(line_);
   }
 
  private:
   Driver& driver_;
+  std::string line_;  // kept, so that its storage serves every line
 };
 
 Driver::Driver(Form& form, std::ostream& out, bool trace) : form_(form), out_(out) {
@@ -102,9 +105,7 @@ Driver::Result Driver::apply(const Command& c, std::uint64_t line) {
   return {false, {}, closed_};
 }
 
-std::string Driver::statisticsJson() const {
-  return jsonLine(procsim::statisticsJson(statistics_));
-}
+std::string Driver::statisticsJson() const { return statisticsLine(statistics_); }
 
 std::string Driver::stateJson() const {
   const Edition& edition = form_.edition();

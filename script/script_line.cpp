@@ -105,6 +105,36 @@ std::optional<std::string> badWords(const VerbSpec& spec,
 
 }  // namespace
 
+std::string formatLine(const Command& c) {
+  const VerbSpec& spec = verbSpec(c.verb);
+  std::string line(spec.word);
+  const auto add = [&line](std::string_view word) { line.append(" ").append(word); };
+  const auto addText = [&line, &c] {
+    line += ' ';
+    for (char ch : c.text)
+      if (ch != '\n' && ch != '\r' && ch != '\0') line += ch;
+  };
+  switch (spec.shape) {
+    case Shape::None: break;
+    case Shape::Text:
+    case Shape::Path: addText(); break;
+    case Shape::File:
+      add(std::to_string(c.box + 1));
+      addText();
+      break;
+    case Shape::Device:
+      add(std::to_string(c.box + 1));
+      add(c.entry == DeviceTable::kBlank ? std::string_view("blank") : DeviceTable::text(c.entry));
+      break;
+    case Shape::Select:
+      add(listWord(c.list));
+      add(std::to_string(c.index));
+      break;
+    case Shape::Deselect: add(listWord(c.list)); break;
+  }
+  return line;
+}
+
 std::string_view listWord(ListName list) {
   switch (list) {
     case ListName::Away: return "away";

@@ -43,6 +43,11 @@ struct ParsedLine {
 // Never throws for any input but std::bad_alloc.
 ParsedLine parseLine(std::string_view line);
 
+// The line that parseLine() reads as `command`: the verb's word from the
+// table, then the arguments in the verb's shape. LF, CR and NUL in a text are
+// left out (no line holds them, and the boxes drop them anyway).
+std::string formatLine(const Command& command);
+
 // The spelling of a list in scripts and in `show`.
 std::string_view listWord(ListName list);
 

@@ -10,6 +10,7 @@ PROCSIM_PACKAGES=(
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev
   fonts-wine fonts-dejavu-core
   xvfb x11-utils openbox
+  python3 libxml2-utils
 )
 
 procsim_install_deps() {

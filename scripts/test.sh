@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything and runs every test, in the normal and the sanitizer build.
+# Builds everything and runs every test, in the normal and the sanitizer build,
+# then builds the browser edition and runs its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -17,3 +18,6 @@ for preset in default sanitize; do
   echo "==== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "==== web build and tests"
+bash scripts/web.sh test

@@ -69,6 +69,12 @@ class Statistics final : public TraceObserver {
   std::uint64_t tick() const { return tick_; }
   // Every process ever admitted, in order of arrival, as of now.
   std::vector<ProcessStatistics> processes() const;
+  // Hands each of them, as of now, to `visit` in the same order, without
+  // gathering them first.
+  template <typename Visit>
+  void forEachProcess(Visit&& visit) const {
+    for (const Entry& entry : entries_) visit(snapshot(entry));
+  }
   StatisticsAverages averages() const;
   StatisticsTable table() const { return {tick_, processes(), averages()}; }
 

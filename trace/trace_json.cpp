@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trace/trace_json.h"
 
+#include <optional>
 #include <type_traits>
 #include <variant>
 
 #include "core/device_table.h"
+#include "trace/json_writer.h"
 #include "trace/reasons.h"
 #include "trace/statistics_columns.h"
 
@@ -12,13 +14,11 @@ namespace procsim {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json deviceArray(unsigned bits) {
-  Json a = Json::array();
+void deviceArray(JsonWriter& w, std::string_view name, unsigned bits) {
+  w.key(name).beginArray();
   for (int d = 0; d < DeviceTable::kRealDevices; ++d)
-    if ((bits >> d) & 1u) a.push_back(DeviceTable::text(d));
-  return a;
+    if ((bits >> d) & 1u) w.value(DeviceTable::text(d));
+  w.endArray();
 }
 
 bool concernsProcess(TraceKind kind) {
@@ -26,124 +26,136 @@ bool concernsProcess(TraceKind kind) {
 }
 
 template <typename T>
-Json orNull(const std::optional<T>& value) {
-  return value ? Json(*value) : Json(nullptr);
+void orNull(JsonWriter& w, std::string_view name, const std::optional<T>& value) {
+  w.key(name);
+  if (value)
+    w.value(*value);
+  else
+    w.null();
 }
 
 }  // namespace
 
-Json traceJson(const TraceEvent& e, std::uint64_t line, const Edition& edition) {
-  Json j = Json::object();
-  j["trace"] = traceKindName(e.kind);
-  j["line"] = line;
-  j["tick"] = e.tick;
+void appendTraceLine(std::string& out, const TraceEvent& e, std::uint64_t line,
+                     const Edition& edition) {
+  JsonWriter j(out);
+  j.beginObject();
+  j.member("trace", traceKindName(e.kind));
+  j.member("line", line);
+  j.member("tick", e.tick);
   if (concernsProcess(e.kind)) {
-    j["process"] = e.process.name;
-    j["id"] = e.process.id;
+    j.member("process", e.process.name);
+    j.member("id", e.process.id);
   }
-  j["reason"] = reason(e, edition);
+  j.member("reason", reason(e, edition));
   switch (e.kind) {
     case TraceKind::New:
-      j["key"] = e.key;
-      j["to"] = listName(e.to);
+      j.member("key", e.key);
+      j.member("to", listName(e.to));
       break;
     case TraceKind::Edit:
-    case TraceKind::Cancel: j["list"] = listName(e.list); break;
+    case TraceKind::Cancel: j.member("list", listName(e.list)); break;
     case TraceKind::Change:
-      j["was"] = e.was;
-      j["key"] = e.key;
-      j["from"] = listName(e.from);
-      j["to"] = listName(e.to);
+      j.member("was", e.was);
+      j.member("key", e.key);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
       break;
     case TraceKind::Delete:
-    case TraceKind::End: j["from"] = listName(e.from); break;
+    case TraceKind::End: j.member("from", listName(e.from)); break;
     case TraceKind::Priority:
-      j["list"] = listName(e.list);
-      j["from"] = e.priorityFrom;
-      j["to"] = e.priorityTo;
-      j["key"] = e.key;
+      j.member("list", listName(e.list));
+      j.member("from", e.priorityFrom);
+      j.member("to", e.priorityTo);
+      j.member("key", e.key);
       break;
-    case TraceKind::Clock: j["running"] = e.running; break;
+    case TraceKind::Clock: j.member("running", e.running); break;
     case TraceKind::Tick: break;
     case TraceKind::Admit:
-      j["from"] = listName(e.from);
-      j["to"] = listName(e.to);
-      j["devices"] = deviceArray(e.devices);
-      j["took"] = deviceArray(e.took);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
+      deviceArray(j, "devices", e.devices);
+      deviceArray(j, "took", e.took);
       break;
     case TraceKind::Wait: {
-      Json busy = Json::array();
+      j.key("busy").beginArray();
       for (const BusyDevice& b : e.busy) {
-        Json entry = Json::object();
-        entry["device"] = DeviceTable::text(b.device);
-        entry["holder"] = b.holder.name;
-        entry["holder_id"] = b.holder.id;
-        if (edition.preemptsDevices) entry["outranked"] = b.outranked;
-        busy.push_back(std::move(entry));
+        j.beginObject();
+        j.member("device", DeviceTable::text(b.device));
+        j.member("holder", b.holder.name);
+        j.member("holder_id", b.holder.id);
+        if (edition.preemptsDevices) j.member("outranked", b.outranked);
+        j.endObject();
       }
-      j["busy"] = std::move(busy);
+      j.endArray();
       break;
     }
     case TraceKind::Evict:
-      j["by"] = e.by.name;
-      j["by_id"] = e.by.id;
-      j["from"] = listName(e.from);
-      j["to"] = listName(e.to);
-      j["devices"] = deviceArray(e.devices);
-      j["wanted"] = deviceArray(e.wanted);
+      j.member("by", e.by.name);
+      j.member("by_id", e.by.id);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
+      deviceArray(j, "devices", e.devices);
+      deviceArray(j, "wanted", e.wanted);
       break;
-    case TraceKind::Io: j["left"] = e.left; break;
-    case TraceKind::Release: j["devices"] = deviceArray(e.devices); break;
+    case TraceKind::Io: j.member("left", e.left); break;
+    case TraceKind::Release: deviceArray(j, "devices", e.devices); break;
     case TraceKind::Yield:
     case TraceKind::Run:
-      j["from"] = listName(e.from);
-      j["to"] = listName(e.to);
-      j["cause"] = rotationCauseName(e.cause);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
+      j.member("cause", rotationCauseName(e.cause));
       break;
     case TraceKind::Map:
-      j["from"] = e.mapFrom;
-      j["to"] = e.mapTo;
+      j.member("from", e.mapFrom);
+      j.member("to", e.mapTo);
       break;
   }
-  return j;
+  j.endObject();
 }
 
-Json statisticsJson(const Statistics& statistics) {
-  Json processes = Json::array();
-  for (const ProcessStatistics& s : statistics.processes()) {
-    Json p = Json::object();
-    for (const StatisticsColumn& c : kStatisticsColumns)
+std::string traceLine(const TraceEvent& event, std::uint64_t line, const Edition& edition) {
+  std::string out;
+  appendTraceLine(out, event, line, edition);
+  return out;
+}
+
+void appendStatisticsLine(std::string& out, const Statistics& statistics) {
+  JsonWriter j(out);
+  j.beginObject().key("stats").beginObject();
+  j.member("tick", statistics.tick());
+  j.key("processes").beginArray();
+  statistics.forEachProcess([&](const ProcessStatistics& s) {
+    j.beginObject();
+    for (const StatisticsColumn& c : kStatisticsColumns) {
+      j.key(c.name);
       std::visit(
           [&](const auto& v) {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
-              p[std::string(c.name)] = nullptr;
+              j.null();
             else
-              p[std::string(c.name)] = v;
+              j.value(v);
           },
           c.value(s));
-    processes.push_back(std::move(p));
-  }
+    }
+    j.endObject();
+  });
+  j.endArray();
   const StatisticsAverages a = statistics.averages();
-  Json averages = Json::object();
-  averages["ended"] = a.ended;
-  averages["turnaround"] = orNull(a.turnaround);
-  averages["running"] = orNull(a.running);
-  averages["ready"] = orNull(a.ready);
-  averages["waiting"] = orNull(a.waiting);
-
-  Json body = Json::object();
-  body["tick"] = statistics.tick();
-  body["processes"] = std::move(processes);
-  body["averages"] = std::move(averages);
-  Json stats = Json::object();
-  stats["stats"] = std::move(body);
-  return stats;
+  j.key("averages").beginObject();
+  j.member("ended", static_cast<std::uint64_t>(a.ended));
+  orNull(j, "turnaround", a.turnaround);
+  orNull(j, "running", a.running);
+  orNull(j, "ready", a.ready);
+  orNull(j, "waiting", a.waiting);
+  j.endObject();
+  j.endObject().endObject();
 }
 
-std::string jsonLine(const nlohmann::ordered_json& value) {
-  // Names come through a UTF-8 check; replacing bad bytes only guards against
-  // a fault elsewhere turning into an exception here.
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+std::string statisticsLine(const Statistics& statistics) {
+  std::string out;
+  appendStatisticsLine(out, statistics);
+  return out;
 }
 
 }  // namespace procsim

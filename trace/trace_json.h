@@ -2,13 +2,12 @@
 #pragma once
 // The trace and the statistics as JSON, the one form that procsim-script
 // prints and the workbench reads and exports: a trace line per event, and the
-// statistics line of `stats`. Members come in the documented order.
+// statistics line of `stats`. Members come in the documented order, written
+// straight into the line.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "core/edition.h"
 #include "core/trace.h"
@@ -17,16 +16,16 @@
 
 namespace procsim {
 
-// One trace line: `trace`, `line` (the script line that caused it), `tick`,
-// `process` and `id` where a process is concerned, `reason`, then the
-// members of its kind.
-nlohmann::ordered_json traceJson(const TraceEvent& event, std::uint64_t line,
-                                 const Edition& edition);
+// One trace line, without its line end, appended to `out`: `trace`, `line`
+// (the script line that caused it), `tick`, `process` and `id` where a process
+// is concerned, `reason`, then the members of its kind.
+void appendTraceLine(std::string& out, const TraceEvent& event, std::uint64_t line,
+                     const Edition& edition);
+std::string traceLine(const TraceEvent& event, std::uint64_t line, const Edition& edition);
 
-// {"stats": {"tick": T, "processes": [...], "averages": {...}}}
-nlohmann::ordered_json statisticsJson(const Statistics& statistics);
-
-// A JSON value as one line without its line end.
-std::string jsonLine(const nlohmann::ordered_json& value);
+// {"stats": {"tick": T, "processes": [...], "averages": {...}}} as one line,
+// without its line end.
+void appendStatisticsLine(std::string& out, const Statistics& statistics);
+std::string statisticsLine(const Statistics& statistics);
 
 }  // namespace procsim

@@ -19,7 +19,7 @@
 
 #include "lab/engine/session.h"
 #include "lab/engine/timeline_painter.h"
-#include "tests/lab/random_script.h"
+#include "script/random_script.h"
 
 namespace procsim::lab {
 namespace {
@@ -30,7 +30,7 @@ const std::vector<std::string>& longScript() {
   // Up to 200 processes at once, in edition 3 (device takeovers), with a
   // protocol that grows all along.
   static const std::vector<std::string> lines = [] {
-    std::vector<std::string> l = test::randomScript(11, kLines - 1, 3, 200);
+    std::vector<std::string> l = script::randomScript(11, kLines - 1, 3, 200);
     l.insert(l.begin() + 1, "protocol lesson.log");
     return l;
   }();

@@ -19,7 +19,7 @@
 
 #include "lab/engine/session.h"
 #include "lab/ui/lab_window.h"
-#include "tests/lab/random_script.h"
+#include "script/random_script.h"
 
 namespace procsim::lab::ui {
 namespace {
@@ -29,7 +29,7 @@ constexpr std::size_t kLines = 10000;
 // The engine benchmark's session: up to 200 processes at once, in edition 3,
 // with a protocol that grows all along.
 std::vector<std::string> longScript() {
-  std::vector<std::string> l = test::randomScript(11, kLines - 1, 3, 200);
+  std::vector<std::string> l = script::randomScript(11, kLines - 1, 3, 200);
   l.insert(l.begin() + 1, "protocol lesson.log");
   return l;
 }

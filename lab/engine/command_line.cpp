@@ -1,140 +1,112 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/engine/command_line.h"
 
+#include <filesystem>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "lab/engine/export.h"
+#include "lab/engine/file_write.h"
 #include "lab/engine/session.h"
+#include "script/options.h"
 
 namespace procsim::lab {
 
-const char* const kLabUsage =
-    "Usage: procsim-lab [--edition N] [SCRIPT]\n"
-    "       procsim-lab --edition N [--export-timeline FILE.svg|FILE.png]\n"
-    "                   [--export-stats FILE.csv] SCRIPT\n"
-    "\n"
-    "The workbench of procsim: runs a script of procsim-script under edition N\n"
-    "(1 to 4), with its whole history: step through it, see why every process\n"
-    "moved, its timeline and statistics, and compare two editions.\n"
-    "\n"
-    "  --edition N             the edition whose window runs: 1, 2, 3 or 4\n"
-    "  --export-timeline FILE  write the timeline as SVG or PNG (by the name's\n"
-    "                          ending) and exit without a window\n"
-    "  --export-stats FILE     write the statistics at the script's end as CSV\n"
-    "                          and exit without a window\n"
-    "  --help                  print this help and exit\n"
-    "\n"
-    "Exit status without a window: 0 the files are written, 1 a script line was\n"
-    "refused or a file could not be written, 2 unusable options or an\n"
-    "unreadable script. See procsim-lab(1).\n";
-
 namespace {
 
-bool endsWithNoCase(std::string_view s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  s = s.substr(s.size() - tail.size());
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
+constexpr script::OptionSpec kOptions[] = {
+    {"--edition", "N",
+     "the edition whose window runs: 1, 2, 3 or 4;\n"
+     "without it, the one that the script's first\n"
+     "line names (\"#! --edition N\")"},
+    {"--export-timeline", "FILE",
+     "write the timeline as SVG or PNG (by the name's\nending) and exit without a window"},
+    {"--export-stats", "FILE",
+     "write the statistics at the script's end as CSV\nand exit without a window"},
+};
+
+// Whether two paths name one file: the same text, or the same file once
+// links and dots are resolved.
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(a, ea);
+  const auto cb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && ca == cb;
 }
 
 }  // namespace
 
+std::string labHelp() {
+  return "Usage: procsim-lab [--edition N] [SCRIPT]\n"
+         "       procsim-lab [--edition N] [--export-timeline FILE.svg|FILE.png]\n"
+         "                   [--export-stats FILE.csv] SCRIPT\n"
+         "\n"
+         "The workbench of procsim: runs a script of procsim-script under edition N\n"
+         "(1 to 4), with its whole history: step through it, see why every process\n"
+         "moved, its timeline and statistics, and compare two editions.\n"
+         "\n" +
+         script::optionLines(kOptions, 26) +
+         "\n"
+         "Exit status without a window: 0 the files are written, 1 a script line was\n"
+         "refused or a file could not be written, 2 unusable options or an\n"
+         "unreadable script. See procsim-lab(1).\n";
+}
+
 std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args,
                                           std::string& error) {
+  const auto given = script::readOptions(kOptions, args, error);
+  if (!given) return std::nullopt;
   LabOptions o;
-  std::optional<std::string> editionText;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!optionsEnded && arg == "--help") {
-      o.help = true;
-      return o;
-    }
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      std::string_view name = arg;
-      std::optional<std::string_view> inlineValue;
-      if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-        name = arg.substr(0, eq);
-        inlineValue = arg.substr(eq + 1);
-      }
-      std::optional<std::string>* target = nullptr;
-      if (name == "--edition")
-        target = &editionText;
-      else if (name == "--export-timeline")
-        target = &o.exportTimeline;
-      else if (name == "--export-stats")
-        target = &o.exportStats;
-      if (!target) {
-        error = "unknown option '" + std::string(arg) + "'";
-        return std::nullopt;
-      }
-      if (*target) {
-        error = "option '" + std::string(name) + "' given twice";
-        return std::nullopt;
-      }
-      if (inlineValue) {
-        *target = std::string(*inlineValue);
-      } else {
-        if (i + 1 >= args.size()) {
-          error = "option '" + std::string(name) + "' needs a value";
-          return std::nullopt;
-        }
-        *target = args[++i];
-      }
-      continue;
-    }
-    if (o.script) {
-      error = "more than one script given";
-      return std::nullopt;
-    }
-    o.script = std::string(arg);
-  }
-
-  if (editionText) {
-    if (editionText->size() == 1) o.edition = editionByNumber((*editionText)[0] - '0');
-    if (!o.edition) {
-      error = "bad edition '" + *editionText + "': it must be 1, 2, 3 or 4";
-      return std::nullopt;
-    }
-  }
-  if (o.headless()) {
-    if (!o.edition) {
-      error = "missing option '--edition N'";
-      return std::nullopt;
-    }
-    if (!o.script) {
-      error = "no script given to export";
-      return std::nullopt;
-    }
-  }
-  for (const auto* file : {&o.exportTimeline, &o.exportStats})
-    if (*file && (*file)->empty()) {
-      error = "an empty file name to export to";
-      return std::nullopt;
-    }
-  if (o.exportTimeline && !endsWithNoCase(*o.exportTimeline, ".svg") &&
-      !endsWithNoCase(*o.exportTimeline, ".png")) {
-    error = "cannot tell the picture's format from '" + *o.exportTimeline +
-            "': name it FILE.svg or FILE.png";
+  o.help = given->help;
+  if (o.help) return o;
+  o.script = given->script;
+  o.exportTimeline = given->value("--export-timeline");
+  o.exportStats = given->value("--export-stats");
+  const auto fault = [&error](std::string message) -> std::optional<LabOptions> {
+    error = std::move(message);
     return std::nullopt;
+  };
+  if (const auto edition = given->value("--edition")) {
+    o.edition = script::editionNamed(*edition);
+    if (!o.edition) return fault(script::badEdition(*edition));
   }
+  if (o.headless() && !o.script) return fault("no script given to export");
+  for (const auto* file : {&o.exportTimeline, &o.exportStats})
+    if (*file && (*file)->empty()) return fault("an empty file name to export to");
+  if (o.exportTimeline && !endsWithNoCase(*o.exportTimeline, ".svg") &&
+      !endsWithNoCase(*o.exportTimeline, ".png"))
+    return fault("cannot tell the picture's format from '" + *o.exportTimeline +
+                 "': name it FILE.svg or FILE.png");
+  if (o.exportTimeline && o.exportStats && sameFile(*o.exportTimeline, *o.exportStats))
+    return fault("the timeline and the statistics cannot both be written to '" + *o.exportStats +
+                 "'");
   return o;
 }
 
 int runHeadless(const LabOptions& options, std::ostream& err) {
-  Session session(*options.edition);
-  if (const auto problem = session.loadFile(*options.script)) {
-    err << "procsim-lab: " << *problem << '\n';
+  std::string problem;
+  const auto text = readWholeFile(*options.script, problem);
+  if (!text) {
+    err << "procsim-lab: " << problem << '\n';
     return kLabUnusable;
   }
+  const Edition* edition = options.edition;
+  if (!edition) {
+    const script::EditionLine line = script::editionOf(*text);
+    if (!line.problem.empty()) {
+      err << "procsim-lab: " << line.problem << '\n';
+      return kLabUnusable;
+    }
+    if (!line.edition) {
+      err << "procsim-lab: missing option '--edition N': the script's first line names no "
+             "edition\nTry 'procsim-lab --help'.\n";
+      return kLabUnusable;
+    }
+    edition = line.edition;
+  }
+  Session session(*edition);
+  session.load(*text);
   session.toEnd();
   int status = kLabDone;
   for (std::size_t n = 1; n <= session.stepCount(); ++n)
@@ -143,13 +115,13 @@ int runHeadless(const LabOptions& options, std::ostream& err) {
       status = kLabFailed;
     }
   if (options.exportTimeline)
-    if (const auto problem = exportTimeline(session, *options.exportTimeline)) {
-      err << "procsim-lab: " << *problem << '\n';
+    if (const auto failure = exportTimeline(session, *options.exportTimeline)) {
+      err << "procsim-lab: " << *failure << '\n';
       status = kLabFailed;
     }
   if (options.exportStats)
-    if (const auto problem = exportStatsCsv(session, *options.exportStats)) {
-      err << "procsim-lab: " << *problem << '\n';
+    if (const auto failure = exportStatsCsv(session, *options.exportStats)) {
+      err << "procsim-lab: " << *failure << '\n';
       status = kLabFailed;
     }
   err.flush();

@@ -3,8 +3,11 @@
 // The options of procsim-lab, and the run without a window.
 //
 //   procsim-lab [--edition N] [SCRIPT]                       the window
-//   procsim-lab --edition N [--export-timeline FILE.svg|FILE.png]
+//   procsim-lab [--edition N] [--export-timeline FILE.svg|FILE.png]
 //               [--export-stats FILE.csv] SCRIPT             the files, no window
+//
+// Without --edition, the script's first line may name the edition
+// ("#! --edition 3"); the option wins over it.
 
 #include <optional>
 #include <ostream>
@@ -28,13 +31,15 @@ struct LabOptions {
   bool headless() const { return exportTimeline || exportStats; }
 };
 
-extern const char* const kLabUsage;
+// The text of --help.
+std::string labHelp();
 
 // Reads the arguments after the program name. On unusable options returns
 // none and sets `error` to a message for the user (without the program name).
 std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args, std::string& error);
 
-// Runs `options.script` to its end and writes the files asked for. Reports on
+// Runs `options.script` to its end, under the edition of the options or else
+// of the script's first line, and writes the files asked for. Reports on
 // `err` each refused line ("line K: REASON") and each file that could not be
 // read or written, naming it. Needs a QGuiApplication (for the fonts of the
 // picture). Returns the exit status.

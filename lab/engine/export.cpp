@@ -7,6 +7,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
+#include "core/ascii.h"
 #include "lab/engine/file_write.h"
 #include "lab/engine/session.h"
 #include "lab/engine/timeline_painter.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr double kMinColumnWidth = 0.5;
 constexpr int kMinLaneHeight = 6;
-
-bool endsWithNoCase(const std::string& s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = s[s.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
 
 // The painter of an exported picture: the window's look, narrowed where the
 // run is long or has many processes.

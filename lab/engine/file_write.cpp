@@ -7,7 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "protocol/posix_file.h"
 
 namespace procsim::lab {
 
@@ -17,68 +18,12 @@ std::string failure(std::string_view verb, const std::string& path, int error) {
   return "cannot " + std::string(verb) + " " + path + ": " + std::strerror(error);
 }
 
-// Writes all of `bytes` to `fd`; the errno of a failure, or 0.
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-std::string folderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 }  // namespace
 
 std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return std::string("cannot write an empty file name");
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return failure("write", path, EISDIR);
-
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or FIFO is written as it stands; it must never be replaced.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return failure("write", path, errno);
-    const int error = writeAll(fd, bytes);
-    const int closed = ::close(fd) == 0 ? 0 : errno;
-    if (error != 0 || closed != 0) return failure("write", path, error != 0 ? error : closed);
-    return std::nullopt;
-  }
-
-  // A temporary file beside the target, renamed over it once it is complete.
-  std::string pattern = folderOf(path) + "/.procsim-lab.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return failure("write", path, errno);
-  const std::string temporary(name.data());
-  mode_t mode = 0666;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  int error = writeAll(fd, bytes);
-  if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
+  if (const int error = posix::writeWholeFile(path, bytes); error != 0)
     return failure("write", path, error);
-  }
   return std::nullopt;
 }
 

@@ -9,11 +9,9 @@
 
 namespace procsim::lab {
 
-// Writes `bytes` as the whole content of `path`. A regular file (or none) is
-// replaced through a temporary file beside it and a rename, keeping the old
-// file's permissions; anything else that exists (a device, a FIFO) is written
-// in place and never removed or replaced. Returns none on success, otherwise
-// "cannot write PATH: REASON".
+// Writes `bytes` as the whole content of `path`, as posix::writeWholeFile does
+// (a symbolic link stays and its target is written; a FIFO without a reader
+// refuses at once). Returns none on success, otherwise "cannot write PATH: REASON".
 [[nodiscard]] std::optional<std::string> writeWholeFile(const std::string& path,
                                                         std::string_view bytes);
 

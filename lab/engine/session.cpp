@@ -5,7 +5,6 @@
 #include <ctime>
 #include <sstream>
 
-#include "core/device_table.h"
 #include "editor/form_state.h"
 #include "lab/engine/file_write.h"
 #include "script/line_reader.h"
@@ -272,6 +271,33 @@ std::size_t Session::stepOfLine(std::size_t line) const {
   return static_cast<std::size_t>(it - steps_.begin()) + 1;
 }
 
+Session::RefusedSteps Session::refusedSteps() const {
+  RefusedSteps refused;
+  for (const Step& step : steps_)
+    if (step.status == StepStatus::Refused && refused.count++ == 0) refused.first = &step;
+  return refused;
+}
+
+std::vector<std::string> Session::notesBefore(std::size_t n) const {
+  const std::size_t line = steps_[n - 1].line;  // from 1
+  std::size_t first = line - 1;
+  while (first > 0 && !lines_[first - 1].empty() && lines_[first - 1][0] == '#') --first;
+  std::vector<std::string> notes;
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  for (std::size_t i = first; i + 1 < line; ++i) {
+    const std::string_view l = lines_[i];
+    if (l.starts_with("#!")) continue;
+    const std::string_view text = l.substr(1);
+    const std::size_t from = text.find_first_not_of(kSpace);
+    if (from == std::string_view::npos) {
+      notes.emplace_back();
+      continue;
+    }
+    notes.emplace_back(text.substr(from, text.find_last_not_of(kSpace) + 1 - from));
+  }
+  return notes;
+}
+
 // ---- State ------------------------------------------------------------------
 
 std::string Session::stateJson() const { return driver_->stateJson(); }
@@ -285,13 +311,9 @@ std::optional<std::string> Session::saveProtocol(const std::string& path) const 
   return writeWholeFile(path, protocolText());
 }
 
-bool Session::protocolLinesRun() { return true; }
-
 StatisticsTable Session::statistics() const { return recorder_->statistics.table(); }
 
-std::string Session::statisticsJson() const {
-  return jsonLine(procsim::statisticsJson(recorder_->statistics));
-}
+std::string Session::statisticsJson() const { return statisticsLine(recorder_->statistics); }
 
 // ---- Acting -----------------------------------------------------------------
 
@@ -337,7 +359,7 @@ void Session::insertLine(std::size_t at, std::size_t lineIndex, std::optional<st
 }
 
 std::optional<std::string> Session::append(const script::Command& command) {
-  return append(formatCommand(command));
+  return append(script::formatLine(command));
 }
 
 void Session::truncateAfter(std::size_t position) {
@@ -355,48 +377,6 @@ void Session::truncateAfter(std::size_t position) {
   // The form may stand beyond the new end: go back through a checkpoint.
   restore(checkpoints_.front());
   seek(target);
-}
-
-// ---- Script text ------------------------------------------------------------
-
-std::string formatCommand(const script::Command& c) {
-  using script::Verb;
-  const auto clean = [](const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text)
-      if (ch != '\n' && ch != '\r' && ch != '\0') out.push_back(ch);
-    return out;
-  };
-  const auto list = [&] { return std::string(script::listWord(c.list)); };
-  switch (c.verb) {
-    case Verb::Name: return "name " + clean(c.text);
-    case Verb::Priority: return "priority " + clean(c.text);
-    case Verb::Memory: return "memory " + clean(c.text);
-    case Verb::Io: return "io " + clean(c.text);
-    case Verb::Device:
-      return "device " + std::to_string(c.box + 1) + " " +
-             (c.entry == DeviceTable::kBlank ? std::string("blank")
-                                             : std::string(DeviceTable::text(c.entry)));
-    case Verb::File: return "file " + std::to_string(c.box + 1) + " " + clean(c.text);
-    case Verb::Ok: return "ok";
-    case Verb::Select: return "select " + list() + " " + std::to_string(c.index);
-    case Verb::Deselect: return "deselect " + list();
-    case Verb::Popup: return "popup";
-    case Verb::Delete: return "delete";
-    case Verb::Change: return "change";
-    case Verb::Up: return "up";
-    case Verb::Down: return "down";
-    case Verb::EndProc: return "endproc";
-    case Verb::RunOs: return "runos";
-    case Verb::Tick: return "tick";
-    case Verb::Protocol: return "protocol " + clean(c.text);
-    case Verb::ProtocolCancel: return "protocol-cancel";
-    case Verb::Close: return "close";
-    case Verb::Show: return "show";
-    case Verb::Stats: return "stats";
-  }
-  return {};
 }
 
 }  // namespace procsim::lab

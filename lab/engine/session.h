@@ -82,6 +82,15 @@ class Session {
   void toEnd() { seek(stepCount()); }
   // The step whose line is `line` (counted from 1), or 0 when that line is no step.
   std::size_t stepOfLine(std::size_t line) const;
+  // How many steps are refused lines, and the first of them (nullptr when none).
+  struct RefusedSteps {
+    std::size_t count = 0;
+    const Step* first = nullptr;
+  };
+  RefusedSteps refusedSteps() const;
+  // The comment lines just above step n, the script's own explanation of it:
+  // without their '#' and the spaces around the text; a "#!" line is left out.
+  std::vector<std::string> notesBefore(std::size_t n) const;
 
   // ---- The state at the current position ----------------------------------
 
@@ -97,9 +106,6 @@ class Session {
   std::string protocolText() const;
   // Writes protocolText() to `path`; a message naming the file on failure.
   [[nodiscard]] std::optional<std::string> saveProtocol(const std::string& path) const;
-  // Whether `protocol PATH` lines run: always, into the protocol kept in
-  // memory (nothing is written at PATH).
-  static bool protocolLinesRun();
   // The date and time texts of every protocol write, as procsim-script's
   // --date and --time; by default those of the moment the session was made.
   // Runs the script again; the position is kept.
@@ -125,7 +131,7 @@ class Session {
   // receive at this point, is not inserted: the message ("line K: REASON") is
   // returned and the session is as it was.
   [[nodiscard]] std::optional<std::string> append(std::string_view line);
-  // The same for a command (see formatCommand()).
+  // The same for a command (as script::formatLine() spells it).
   [[nodiscard]] std::optional<std::string> append(const script::Command& command);
   // Discards every step after `position`, with the lines (comments too) that
   // follow its line. The position is clamped to the new end.
@@ -160,9 +166,5 @@ class Session {
   std::unique_ptr<TimelineBuilder> timelineBuilder_;  // has the steps recorded so far
   bool closed_ = false;                               // a `close` has run at or before the position
 };
-
-// The script line that stands for `command`, as procsim-script reads it. Line
-// breaks, CR and NUL in a text are left out (the boxes drop them anyway).
-std::string formatCommand(const script::Command& command);
 
 }  // namespace procsim::lab

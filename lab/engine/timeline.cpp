@@ -255,6 +255,14 @@ std::size_t Timeline::columnOfStep(std::size_t position) const {
   return static_cast<std::size_t>(it - lastStep.begin());
 }
 
+std::size_t Timeline::playStop(std::size_t position) const {
+  if (columns == 0) return position + 1;
+  const std::size_t column = columnOfStep(position);
+  if (column < lastStep.size() && lastStep[column] > position) return lastStep[column];
+  if (column + 1 < lastStep.size()) return lastStep[column + 1];
+  return position + 1;
+}
+
 const ProcessLane* Timeline::lane(std::uint64_t id) const {
   for (const ProcessLane& lane : processes)
     if (lane.id == id) return &lane;

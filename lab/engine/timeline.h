@@ -83,6 +83,10 @@ struct Timeline {
 
   // The column of position `position` (0 to the step count).
   std::size_t columnOfStep(std::size_t position) const;
+  // Where playing goes from `position`, a quantum on: to the end of its column
+  // if the position is not there yet, else to the end of the next one; without
+  // columns, to the next step. Never beyond the last column's end.
+  std::size_t playStop(std::size_t position) const;
   // The lane of a process, or nullptr.
   const ProcessLane* lane(std::uint64_t id) const;
   bool operator==(const Timeline&) const = default;

@@ -49,6 +49,7 @@
 #include "lab/ui/text.h"
 #include "lab/ui/timeline_widget.h"
 #include "lab/ui/why_view.h"
+#include "script/options.h"
 
 namespace procsim::lab::ui {
 
@@ -59,8 +60,6 @@ const QString kScriptFilter = QStringLiteral("procsim scripts (*.script *.txt);;
 
 std::string fileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString listWordQ(script::ListName list) { return qstr(script::listWord(list)); }
-
 const RowList& listOf(const Form& form, script::ListName list) {
   switch (list) {
     case script::ListName::Away: return form.away;
@@ -70,29 +69,19 @@ const RowList& listOf(const Form& form, script::ListName list) {
   return form.away;
 }
 
-QString verbWord(script::Verb verb) {
-  switch (verb) {
-    case script::Verb::Delete: return QStringLiteral("delete");
-    case script::Verb::Change: return QStringLiteral("change");
-    case script::Verb::Up: return QStringLiteral("up");
-    case script::Verb::Down: return QStringLiteral("down");
-    default: return {};
-  }
+script::Command commandOf(script::Verb verb) {
+  script::Command c;
+  c.verb = verb;
+  return c;
+}
+
+script::Command deselectOf(script::ListName list) {
+  script::Command c = commandOf(script::Verb::Deselect);
+  c.list = list;
+  return c;
 }
 
 }  // namespace
-
-int scriptEdition(const std::vector<std::string>& lines) {
-  if (lines.empty() || lines.front().rfind("#!", 0) != 0) return 0;
-  const std::string& first = lines.front();
-  const auto at = first.find("--edition");
-  if (at == std::string::npos) return 0;
-  std::size_t i = at + 9;
-  if (i < first.size() && (first[i] == ' ' || first[i] == '=')) ++i;
-  if (i >= first.size() || first[i] < '1' || first[i] > '4') return 0;
-  if (i + 1 < first.size() && first[i + 1] != ' ') return 0;
-  return first[i] - '0';
-}
 
 LabWindow::LabWindow(const Edition& edition, QWidget* parent)
     : QMainWindow(parent),
@@ -115,17 +104,20 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   buildMenus();
 
   connect(steps_, &StepsView::positionChosen, this, &LabWindow::seekTo);
-  connect(panel_, &PanelView::actRequested, this, &LabWindow::act);
+  connect(panel_, &PanelView::actRequested, this, &LabWindow::actCommands);
   connect(panel_, &PanelView::protocolRequested, this, [this] {
     const QString name =
         dialogs_->askText(this, tr("Protocol"),
                           tr("Name of the protocol file (kept in memory, not written to disk):"),
                           QStringLiteral("lesson.log"));
-    if (!name.isEmpty()) act({QStringLiteral("protocol ") + name});
+    if (name.isEmpty()) return;
+    script::Command protocol = commandOf(script::Verb::Protocol);
+    protocol.text = u8(name);
+    actCommands({protocol});
   });
   connect(state_, &StateView::rowCommand, this, &LabWindow::rowCommand);
   connect(state_, &StateView::deselectList, this,
-          [this](script::ListName list) { act({QStringLiteral("deselect ") + listWordQ(list)}); });
+          [this](script::ListName list) { actCommands({deselectOf(list)}); });
   connect(state_, &StateView::processChosen, this, &LabWindow::setHighlighted);
   connect(why_, &WhyView::processChosen, this, &LabWindow::setHighlighted);
   connect(stats_, &StatsView::processChosen, this, &LabWindow::setHighlighted);
@@ -501,7 +493,10 @@ bool LabWindow::openScript(const QString& path) {
   addRecent(path);
   // A lesson written for one edition says so in its first line, as the
   // scenario scripts do ("#! --edition 3"); unless the command line chose one.
-  const int asked = followScriptEdition_ ? scriptEdition(session_->lines()) : 0;
+  script::EditionLine line;
+  if (followScriptEdition_ && !session_->lines().empty())
+    line = script::editionOf(session_->lines().front());
+  const int asked = line.edition ? line.edition->number : 0;
   if (asked != 0 && asked != session_->edition().number)
     setEdition(asked);
   else
@@ -509,13 +504,10 @@ bool LabWindow::openScript(const QString& path) {
   updateTitle();
   // Refused lines are part of a lesson (a line of another edition, say): they
   // are told here and marked in the steps, not put in the user's way.
-  std::size_t refused = 0;
-  const Step* first = nullptr;
-  for (std::size_t n = 1; n <= session_->stepCount(); ++n)
-    if (session_->step(n).status == StepStatus::Refused && refused++ == 0)
-      first = &session_->step(n);
+  const auto [refused, first] = session_->refusedSteps();
   QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
   if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
+  if (!line.problem.empty()) message += tr(" (%1)").arg(qstr(line.problem));
   if (first)
     message +=
         tr(": %n line(s) refused, marked in red; the first, %1", nullptr, static_cast<int>(refused))
@@ -728,21 +720,11 @@ void LabWindow::setPlaying(bool on) {
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 
-// One quantum on: to the end of the current column if the position is not
-// there yet, else to the end of the next one; without a clock a column is a step.
+// One quantum on, as the timeline counts it.
 void LabWindow::playTick() {
   const Session& s = *session_;
-  const Timeline& t = s.timeline();
-  std::size_t target = s.current() + 1;
-  if (t.columns > 0) {
-    const std::size_t column = t.columnOfStep(s.current());
-    if (column < t.lastStep.size() && t.lastStep[column] > s.current())
-      target = t.lastStep[column];
-    else if (column + 1 < t.lastStep.size())
-      target = t.lastStep[column + 1];
-  }
   const bool keep = keepLater_;
-  seekTo(target);
+  seekTo(s.timeline().playStop(s.current()));
   keepLater_ = keep;
   if (s.current() >= s.stepCount()) setPlaying(false);
 }
@@ -750,9 +732,21 @@ void LabWindow::playTick() {
 // ---- Acting ---------------------------------------------------------------------
 
 void LabWindow::act(const QStringList& lines) {
+  std::vector<std::string> out;
+  for (const QString& line : lines) out.push_back(u8(line));
+  appendLines(out);
+}
+
+void LabWindow::actCommands(const std::vector<script::Command>& commands) {
+  std::vector<std::string> lines;
+  for (const script::Command& c : commands) lines.push_back(script::formatLine(c));
+  appendLines(lines);
+}
+
+void LabWindow::appendLines(const std::vector<std::string>& lines) {
   // A box opened below takes the focus, and a field that loses it reports
   // its editing done: that must not act a second time.
-  if (acting_ || lines.isEmpty()) return;
+  if (acting_ || lines.empty()) return;
   const QScopedValueRollback guard(acting_, true);
   setPlaying(false);
   Session& s = *session_;
@@ -770,9 +764,9 @@ void LabWindow::act(const QStringList& lines) {
     }
   }
   QString refused;
-  for (const QString& line : lines) {
-    if (const auto error = s.append(u8(line))) {
-      refused = tr("\"%1\" was not recorded:\n%2").arg(line, qstr(*error));
+  for (const std::string& line : lines) {
+    if (const auto error = s.append(line)) {
+      refused = tr("\"%1\" was not recorded:\n%2").arg(qstr(line), qstr(*error));
       break;
     }
     setWindowModified(true);
@@ -783,18 +777,22 @@ void LabWindow::act(const QStringList& lines) {
 
 void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) {
   const Form& form = session_->form();
-  QStringList lines;
+  std::vector<script::Command> commands;
   // Moving to another list leaves the others, which clears their selection;
   // the popup then acts on this list's row.
   for (script::ListName other :
        {script::ListName::Away, script::ListName::Available, script::ListName::Run})
-    if (other != list && listOf(form, other).selected())
-      lines << QStringLiteral("deselect ") + listWordQ(other);
+    if (other != list && listOf(form, other).selected()) commands.push_back(deselectOf(other));
   const RowList& rows = listOf(form, list);
-  if (rows.selected() != rows.item(static_cast<std::size_t>(index)))
-    lines << QStringLiteral("select %1 %2").arg(listWordQ(list)).arg(index);
-  lines << QStringLiteral("popup") << verbWord(verb);
-  act(lines);
+  if (rows.selected() != rows.item(static_cast<std::size_t>(index))) {
+    script::Command select = commandOf(script::Verb::Select);
+    select.list = list;
+    select.index = static_cast<std::uint64_t>(index);
+    commands.push_back(select);
+  }
+  commands.push_back(commandOf(script::Verb::Popup));
+  commands.push_back(commandOf(verb));
+  actCommands(commands);
 }
 
 // ---- Keys, drops and closing ----------------------------------------------------

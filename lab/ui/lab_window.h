@@ -42,9 +42,6 @@ class TimelineView;
 class WhyView;
 class GlossaryView;
 
-// The edition that a script's first line asks for ("#! --edition 3"), or 0.
-int scriptEdition(const std::vector<std::string>& lines);
-
 class LabWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -62,8 +59,10 @@ class LabWindow : public QMainWindow {
   bool saveScript(const QString& path);
   void setEdition(int number);
   void seekTo(std::size_t position);
-  // Appends `lines` at the current step, asking first what becomes of the
+  // Appends `commands` at the current step, asking first what becomes of the
   // later steps when there are any.
+  void actCommands(const std::vector<script::Command>& commands);
+  // The same for lines as a script spells them.
   void act(const QStringList& lines);
   void setPlaying(bool playing);
   bool playing() const { return play_.isActive(); }
@@ -85,16 +84,9 @@ class LabWindow : public QMainWindow {
   QPlainTextEdit* protocolView() const { return protocolText_; }
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
-  QLabel* positionLabel() const { return position_; }
   QDockWidget* dock(const QString& objectName) const;
   std::uint64_t highlighted() const { return highlighted_; }
 
-  QAction* openAction() const { return open_; }
-  QAction* saveAction() const { return save_; }
-  QAction* backAction() const { return back_; }
-  QAction* forwardAction() const { return forward_; }
-  QAction* startAction() const { return start_; }
-  QAction* endAction() const { return end_; }
   QAction* playAction() const { return playAct_; }
   QAction* exportSvgAction() const { return exportSvg_; }
   QAction* exportPngAction() const { return exportPng_; }
@@ -137,6 +129,7 @@ class LabWindow : public QMainWindow {
   void showProtocol(const QString& text);
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
+  void appendLines(const std::vector<std::string>& lines);
   void updateTitle();
   QString suggestedPath(const QString& fallback, const QString& suffix) const;
 

@@ -20,21 +20,21 @@ namespace procsim::lab::ui {
 
 namespace {
 
-// The fields in the order of edits_: their control and script word.
+// The fields in the order of edits_: their control and the verb that types into it.
 struct Field {
   Control control;
-  const char* word;   // "name", "priority", ...; file boxes: "file"
+  script::Verb verb;
   const char* label;  // the layout's label control
   const char* accessible;
 };
 constexpr Field kFields[7] = {
-    {Control::Edit1, "name", "Name", "Process name"},
-    {Control::Edit2, "priority", "Label1", "Priority"},
-    {Control::Edit3, "memory", "Label2", "Memory"},
-    {Control::Edit4, "file", nullptr, "File name for device 1"},
-    {Control::Edit5, "file", nullptr, "File name for device 2"},
-    {Control::Edit6, "file", nullptr, "File name for device 3"},
-    {Control::Edit8, "io", "Label17", "Input/output operations"},
+    {Control::Edit1, script::Verb::Name, "Name", "Process name"},
+    {Control::Edit2, script::Verb::Priority, "Label1", "Priority"},
+    {Control::Edit3, script::Verb::Memory, "Label2", "Memory"},
+    {Control::Edit4, script::Verb::File, nullptr, "File name for device 1"},
+    {Control::Edit5, script::Verb::File, nullptr, "File name for device 2"},
+    {Control::Edit6, script::Verb::File, nullptr, "File name for device 3"},
+    {Control::Edit8, script::Verb::Io, "Label17", "Input/output operations"},
 };
 constexpr const char* kDeviceLabels[3] = {"Label3", "Label4", "Label5"};
 
@@ -43,9 +43,10 @@ QString captionOf(const Edition& edition, const char* control, const QString& fa
   return spec && !spec->caption.empty() ? qstr(spec->caption) : fallback;
 }
 
-// How a script names a device entry.
-QString entryWord(int index) {
-  return index == DeviceTable::kBlank ? QStringLiteral("blank") : qstr(DeviceTable::text(index));
+script::Command command(script::Verb verb) {
+  script::Command c;
+  c.verb = verb;
+  return c;
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
 
   for (std::size_t f = 0; f < 7; ++f) {
     auto* edit = new QLineEdit(group_);
-    edit->setObjectName(QStringLiteral("%1Edit").arg(QLatin1String(kFields[f].word)) +
+    edit->setObjectName(qstr(script::verbSpec(kFields[f].verb).word) + QStringLiteral("Edit") +
                         (f >= 3 && f <= 5 ? QString::number(f - 2) : QString()));
     edit->setAccessibleName(tr(kFields[f].accessible));
     edit->setMaxLength(static_cast<int>(DescriptorPanel::maxLength(kFields[f].control)));
@@ -88,7 +89,10 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
     label->setBuddy(combo);
     devices_[static_cast<std::size_t>(box)] = combo;
     connect(combo, &QComboBox::activated, this, [this, box](int index) {
-      emit actRequested({QStringLiteral("device %1 %2").arg(box + 1).arg(entryWord(index))});
+      script::Command pick = command(script::Verb::Device);
+      pick.box = box;
+      pick.entry = index;
+      emit actRequested({pick});
     });
     grid->addWidget(label, 3 + box, 0);
     grid->addWidget(combo, 3 + box, 1);
@@ -131,14 +135,17 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
   outer->addLayout(buttons);
   outer->addStretch(1);
 
-  connect(ok_, &QPushButton::clicked, this,
-          [this] { emit actRequested(pendingLines() << QStringLiteral("ok")); });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    std::vector<script::Command> commands = pendingCommands();
+    commands.push_back(command(script::Verb::Ok));
+    emit actRequested(commands);
+  });
   connect(endProc_, &QPushButton::clicked, this,
-          [this] { emit actRequested({QStringLiteral("endproc")}); });
+          [this] { emit actRequested({command(script::Verb::EndProc)}); });
   connect(runOs_, &QPushButton::clicked, this,
-          [this] { emit actRequested({QStringLiteral("runos")}); });
+          [this] { emit actRequested({command(script::Verb::RunOs)}); });
   connect(tick_, &QPushButton::clicked, this,
-          [this] { emit actRequested({QStringLiteral("tick")}); });
+          [this] { emit actRequested({command(script::Verb::Tick)}); });
   connect(protocol_, &QPushButton::clicked, this, &PanelView::protocolRequested);
   setEdition(kEdition4);
 }
@@ -185,25 +192,26 @@ void PanelView::showState(const Form& form) {
   editing_->setVisible(form.editedRow.get() != nullptr);
 }
 
-QString PanelView::lineOf(std::size_t field) const {
-  const QString text = edits_[field]->text();
-  if (field >= 3 && field <= 5) return QStringLiteral("file %1 %2").arg(field - 2).arg(text);
-  return QStringLiteral("%1 %2").arg(QLatin1String(kFields[field].word), text);
+script::Command PanelView::commandOf(std::size_t field) const {
+  script::Command c = command(kFields[field].verb);
+  c.text = u8(edits_[field]->text());
+  if (field >= 3 && field <= 5) c.box = static_cast<int>(field - 3);
+  return c;
 }
 
-QStringList PanelView::pendingLines() const {
-  QStringList lines;
+std::vector<script::Command> PanelView::pendingCommands() const {
+  std::vector<script::Command> commands;
   for (std::size_t f = 0; f < 7; ++f) {
     if (f == 6 && !edition_->hasInOut) continue;
     if (f >= 3 && f <= 5 && !edits_[f]->isVisibleTo(group_)) continue;
-    if (edits_[f]->text() != shown_[f]) lines << lineOf(f);
+    if (edits_[f]->text() != shown_[f]) commands.push_back(commandOf(f));
   }
-  return lines;
+  return commands;
 }
 
 void PanelView::fieldDone(std::size_t field) {
   if (edits_[field]->text() == shown_[field]) return;
-  emit actRequested({lineOf(field)});
+  emit actRequested({commandOf(field)});
 }
 
 }  // namespace procsim::lab::ui

@@ -2,16 +2,17 @@
 #pragma once
 // The descriptor panel and the window's commands, for acting on the session.
 // It shows the panel as the logic holds it at the current step; what the user
-// types or picks, and each command, comes out as the script lines that stand
-// for it (actRequested), which the window appends at the current step. Field
+// types or picks, and each command, comes out as the script commands that
+// stand for it (actRequested), which the window appends at the current step. Field
 // texts are sent when a field's editing ends (Enter, Tab or leaving it) or,
 // still pending, just before "Ok".
 
-#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "core/edition.h"
+#include "script/script_line.h"
 
 class QComboBox;
 class QGroupBox;
@@ -33,8 +34,8 @@ class PanelView : public QWidget {
   void setEdition(const Edition& edition);
   void showState(const Form& form);
 
-  // The lines that the texts typed but not yet sent stand for.
-  QStringList pendingLines() const;
+  // The commands that the texts typed but not yet sent stand for.
+  std::vector<script::Command> pendingCommands() const;
 
   QLineEdit* nameEdit() const { return edits_[0]; }
   QLineEdit* priorityEdit() const { return edits_[1]; }
@@ -49,13 +50,13 @@ class PanelView : public QWidget {
   QPushButton* protocolButton() const { return protocol_; }
 
  signals:
-  void actRequested(const QStringList& lines);
+  void actRequested(const std::vector<script::Command>& commands);
   // "Protocol": the window asks for the name of the protocol kept in memory.
   void protocolRequested();
 
  private:
   void fieldDone(std::size_t field);
-  QString lineOf(std::size_t field) const;
+  script::Command commandOf(std::size_t field) const;
 
   const Edition* edition_ = &kEdition4;
   QGroupBox* group_ = nullptr;

@@ -324,14 +324,9 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
     models_[i]->setRows(std::move(out));
   }
 
-  // Who holds each device: the rows that a dispatcher pass counts as holders,
-  // the running one and the available ones, the later one winning as in a pass.
-  const auto hold = [&](const ProcessRow& row) {
-    for (unsigned d = 0, bits = row.deviceBits(); bits != 0; ++d, bits >>= 1)
-      if (bits & 1u) holders[d] = qstr(row.subItem(sub::Name));
-  };
-  if (const ProcessRow* running = form.run.item(0)) hold(*running);
-  for (std::size_t i = 0; i < form.available.count(); ++i) hold(*form.available.item(i));
+  const auto holderRows = form.deviceHolders();
+  for (std::size_t d = 0; d < holders.size(); ++d)
+    if (holderRows[d]) holders[d] = qstr(holderRows[d]->subItem(sub::Name));
 
   const Edition& ed = form.edition();
   if (ed.hasDeviceMap) {

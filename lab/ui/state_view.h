@@ -77,10 +77,8 @@ class StateView : public QWidget {
   QTableView* listView(script::ListName list) const;
   RowsModel* model(script::ListName list) const;
   QLabel* deviceMapLabel() const { return deviceMap_; }
-  QLabel* clockLabel() const { return clock_; }
   QLabel* countersLabel() const { return counters_; }
   QLabel* protocolLabel() const { return protocol_; }
-  QLabel* placesLabel() const { return places_; }
 
  signals:
   // The user chose a row (a click): the process it shows.

@@ -162,17 +162,8 @@ void WhyView::showStep(const Session& session) {
     return item;
   };
 
-  // The comment lines just above the step: the script's own explanation.
-  const std::vector<std::string>& lines = session.lines();
-  std::size_t first = step->line - 1;
-  while (first > 0) {
-    const std::string& l = lines[first - 1];
-    if (l.empty() || l[0] != '#') break;
-    --first;
-  }
-  for (std::size_t i = first; i + 1 < step->line; ++i)
-    if (lines[i].rfind("#!", 0) != 0)
-      add(tr("note"), qstr(lines[i]).mid(1).trimmed(), {}, Qt::darkGray);
+  for (const std::string& note : session.notesBefore(session.current()))
+    add(tr("note"), qstr(note), {}, Qt::darkGray);
 
   if (step->status != StepStatus::Done)
     add(step->status == StepStatus::Refused ? tr("refused") : tr("not run"), qstr(step->message),

@@ -115,6 +115,22 @@ TEST(Dispatcher, EditionsOneAndTwoCountADeviceHeldTwiceAsBusy) {
   }
 }
 
+TEST(Dispatcher, TheHoldersAreThoseThePassCounts) {
+  // The running row, then the available rows in order, a later one winning a
+  // device; waiting rows hold nothing.
+  for (const Edition* e : kEditions) {
+    SCOPED_TRACE(test::editionName(*e));
+    Scene s(*e);
+    const ProcessRow& a = s.run({"A", 9, 0, {"DISK0", "TAPE1"}});
+    const ProcessRow& b = s.available({"B", 5, 0, {"DISK0", "PRINT"}});
+    s.away({"W", 1, 0, {"PLTTR"}});
+    const auto holders = s.sim.deviceHolders();
+    const std::array<const ProcessRow*, DeviceTable::kRealDevices> expected{&b, nullptr, nullptr,
+                                                                            &a, nullptr, &b};
+    EXPECT_EQ(holders, expected);
+  }
+}
+
 TEST(Dispatcher, SeesADeviceChangedInPlace) {
   // Editions 1 and 2 change a row where it stands; the next pass counts its new devices.
   for (const Edition* e : {&kEdition1, &kEdition2}) {

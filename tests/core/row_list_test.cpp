@@ -497,6 +497,40 @@ TEST(RowList, SummariesFollowTheirRowsThroughWritesAndMoves) {
   check("a removal");
 }
 
+TEST(RowList, NameCountsFollowEveryWayANameIsWritten) {
+  Simulation sim(kEdition4);
+  RowList& list = sim.away;
+  // The counts as a scan of the rows finds them.
+  const auto check = [&](const char* after) {
+    for (const std::string name : {"", "a", "b", "c", "\xd0\x96"}) {
+      std::size_t scanned = 0;
+      for (std::size_t i = 0; i < list.count(); ++i)
+        scanned += list.item(i)->subItem(sub::Name) == name;
+      EXPECT_EQ(list.countNamed(name), scanned) << after << ", name '" << name << "'";
+    }
+  };
+  ProcessRow& a = makeRow(sim, list, {"a", 1, 10});
+  ProcessRow& b = makeRow(sim, list, {"b", 9, 20});
+  check("two rows");
+  ProcessRow& bare = list.add();
+  check("a row without sub-items");
+  bare.appendSubItem("\xd0\x96");
+  check("its name appended");
+  b.setSubItem(sub::Name, "a");
+  check("a rename to a name in use");
+  b.setSubItems(bare.subItems());
+  check("a whole copy");
+  a.setSubItem(sub::Memory, "7");
+  check("a write of another sub-item");
+  a.setSubItems({});
+  check("every sub-item dropped");
+  list.remove(b);
+  check("a removal");
+  sim.CopyItem(a, bare);
+  list.remove(bare);
+  check("a copy, then the source removed");
+}
+
 // ---- Row operations ------------------------------------------------------------
 
 TEST(CopyItem, TakesTheSortedPlaceAndEverySubItemIncludingEmptyOnes) {

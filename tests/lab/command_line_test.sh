@@ -56,7 +56,15 @@ printf 'name A\nok\nfrobnicate\nok now\n' >"$dir/refused.script"
 
 # Unusable options: status 2, nothing written.
 out=$dir/t.svg
-check 2 "$(usage "missing option '--edition N'")" --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "procsim-lab: missing option '--edition N': the script's first line names no edition
+$try" --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "$(usage "option '--edition' needs a value")" --edition --export-stats "$dir/s.csv" "$dir/good.script"
+check 2 "$(usage "the timeline and the statistics cannot both be written to '$dir/t.svg'")" \
+  --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/t.svg" "$dir/good.script"
+check 2 "$(usage "the timeline and the statistics cannot both be written to '$dir/./t.svg'")" \
+  --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/./t.svg" "$dir/good.script"
+{ echo '#! --edition 9'; cat "$dir/good.script"; } >"$dir/nine.script"
+check 2 "procsim-lab: line 1: bad edition '9': it must be 1, 2, 3 or 4" --export-stats "$dir/s.csv" "$dir/nine.script"
 check 2 "$(usage "bad edition '5': it must be 1, 2, 3 or 4")" --edition 5 --export-stats "$dir/s.csv" "$dir/good.script"
 check 2 "$(usage "bad edition '': it must be 1, 2, 3 or 4")" --edition= --export-stats "$dir/s.csv" "$dir/good.script"
 check 2 "$(usage "unknown option '--export'")" --edition 3 --export "$out" "$dir/good.script"
@@ -86,6 +94,13 @@ expected_csv='id,process,state,arrived,left,running,ready,waiting,dispatched,yie
 check 0 "" --edition=4 --export-timeline "$dir/t.PNG" "$dir/good.script"
 [ "$(head -c 8 "$dir/t.PNG" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "t.PNG is no PNG"
 
+# The script's first line names the edition; the option wins over it.
+{ echo '#! --edition 3 --trace'; cat "$dir/good.script"; } >"$dir/lesson.script"
+check 0 "" --export-stats "$dir/first.csv" "$dir/lesson.script"
+[ "$(cat "$dir/first.csv")" = "$expected_csv" ] || fail "the first line's edition 3 was not taken: $(cat "$dir/first.csv")"
+check 0 "" --edition 2 --export-stats "$dir/one.csv" "$dir/lesson.script"
+[ "$(cat "$dir/one.csv")" != "$expected_csv" ] || fail "--edition 2 did not win over the first line"
+
 # A refused line: status 1, the line named, the files written all the same.
 rm -f "$dir/s.csv"
 check 1 "line 3: unknown command \"frobnicate\"
@@ -100,6 +115,20 @@ check 1 "procsim-lab: cannot write $dir/no/s.csv: No such file or directory" \
 check 1 "procsim-lab: cannot write /dev/full: No space left on device" \
   --edition 2 --export-stats /dev/full "$dir/good.script"
 [ -c /dev/full ] || fail "/dev/full is no longer a device"
+
+# Through a symbolic link: the link stays and its target gets the file; a FIFO
+# that nobody reads is refused at once and stays a FIFO.
+printf 'old' >"$dir/target.csv"
+ln -s target.csv "$dir/link.csv"
+ln -s "$dir/later.svg" "$dir/dangling.svg"
+check 0 "" --edition 3 --export-stats "$dir/link.csv" --export-timeline "$dir/dangling.svg" "$dir/good.script"
+[ -L "$dir/link.csv" ] && [ "$(cat "$dir/target.csv")" = "$expected_csv" ] || fail "the link to target.csv was not written through"
+[ -L "$dir/dangling.svg" ] && grep -q '<svg' "$dir/later.svg" || fail "the link to later.svg was not written through"
+mkfifo "$dir/fifo.csv" "$dir/fifo.svg"
+check 1 "procsim-lab: cannot write $dir/fifo.svg: No such device or address
+procsim-lab: cannot write $dir/fifo.csv: No such device or address" \
+  --edition 3 --export-timeline "$dir/fifo.svg" --export-stats "$dir/fifo.csv" "$dir/good.script"
+[ -p "$dir/fifo.csv" ] && [ -p "$dir/fifo.svg" ] || fail "a FIFO was replaced"
 
 # A protocol line writes no file.
 (cd "$dir" && lab --edition 2 --export-stats "$dir/p.csv" "$dir/protocol.script" 2>/dev/null)

@@ -14,6 +14,7 @@
 #include "lab/engine/timeline_painter.h"
 #include "tests/lab/sample_runs.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_targets.h"
 
 namespace procsim::lab {
 namespace {
@@ -160,6 +161,20 @@ TEST(Export, FilesAreWrittenOrNamedInTheMessage) {
     ASSERT_TRUE(problem) << c.path;
     EXPECT_EQ(*problem, c.message);
   }
+}
+
+TEST(Export, ExportsGoThroughLinksAndNeverWaitForAFifo) {
+  Session session(kEdition3);
+  session.load("runos\nname A\npriority 1\nmemory 10\nok\ntick\ntick\n");
+  session.toEnd();
+  for (const char* ending : {".svg", ".png"}) {
+    TempDir dir;
+    procsim::test::expectWritesThroughLinksAndFifos(
+        [&](const std::string& path) { return exportTimeline(session, path); }, dir, ending);
+  }
+  TempDir dir;
+  procsim::test::expectWritesThroughLinksAndFifos(
+      [&](const std::string& path) { return exportStatsCsv(session, path); }, dir, ".csv");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "script/random_script.h"
 #include "script/script_line.h"
-#include "tests/lab/random_script.h"
 #include "tests/support/temp_dir.h"
 
 namespace procsim::lab::test {

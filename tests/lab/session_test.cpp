@@ -12,7 +12,11 @@
 #include <fstream>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
+#include "script/options.h"
 #include "tests/lab/script_tool.h"
+#include "tests/support/write_targets.h"
 #include "trace/trace_json.h"
 
 namespace procsim::lab {
@@ -41,17 +45,17 @@ constexpr std::string_view kDirMark = "@DIR@";
 // is never refused).
 std::vector<Case> scenarioCases() {
   std::vector<Case> cases;
-  const std::regex edition(R"(--edition[ =]([1-4]))"), date(R"(--date ([^ ]+))"),
-      time(R"(--time ([^ ]+))");
+  const std::regex date(R"(--date ([^ ]+))"), time(R"(--time ([^ ]+))");
   for (const auto& entry : fs::directory_iterator(PROCSIM_SCENARIO_DIR)) {
     if (entry.path().extension() != ".script") continue;
     std::vector<std::string> lines = readLines(entry.path().string());
     for (std::string& l : lines)
       if (!l.empty() && l.back() == '\r') l.pop_back();
+    const script::EditionLine asked =
+        lines.empty() ? script::EditionLine{} : script::editionOf(lines[0]);
+    if (!asked.edition) continue;
+    Case c{entry.path().stem().string(), asked.edition->number, lines};
     std::smatch m;
-    if (lines.empty() || lines[0].rfind("#! ", 0) != 0 || !std::regex_search(lines[0], m, edition))
-      continue;
-    Case c{entry.path().stem().string(), m[1].str()[0] - '0', lines};
     if (std::regex_search(lines[0], m, date)) c.date = m[1].str();
     if (std::regex_search(lines[0], m, time)) c.time = m[1].str();
     const bool setUp = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -66,11 +70,10 @@ std::vector<Case> scenarioCases() {
 
 std::vector<Case> allCases() {
   std::vector<Case> cases = scenarioCases();
-  // Long enough to cross many checkpoints.
   // Long enough to cross many checkpoints, with a protocol that grows all along.
   for (int edition = 1; edition <= 4; ++edition) {
     Case c{"random_edition" + std::to_string(edition), edition,
-           test::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
+           script::randomScript(static_cast<unsigned>(7 * edition), 700, edition)};
     c.lines.insert(c.lines.begin() + 5, "protocol @DIR@/random.log");
     c.lines.push_back("close");
     cases.push_back(std::move(c));
@@ -183,7 +186,7 @@ TEST_P(SessionAgainstScript, EveryStepsEventsAreTheScriptsTrace) {
     std::vector<std::string> out;
     for (std::size_t n = 1; n <= session.stepCount(); ++n)
       for (const TraceEvent& e : session.step(n).events)
-        out.push_back(jsonLine(traceJson(e, session.step(n).line, session.edition())));
+        out.push_back(traceLine(e, session.step(n).line, session.edition()));
     return out;
   };
   const std::vector<std::string> first = traced();
@@ -341,6 +344,29 @@ TEST(SessionSteps, ProtocolLinesWriteIntoMemoryOnly) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), session.protocolText());
 }
 
+TEST(SessionSteps, RefusedStepsAreCountedAndTheFirstNamed) {
+  Session session(kEdition1);
+  session.load("name A\nfrobnicate\nok\nrunos\nok now\n");
+  const Session::RefusedSteps refused = session.refusedSteps();
+  EXPECT_EQ(refused.count, 3u);  // an unknown word, a verb of other editions, an argument too many
+  ASSERT_NE(refused.first, nullptr);
+  EXPECT_EQ(refused.first->line, 2u);
+  session.load("name A\nok\n");
+  EXPECT_EQ(session.refusedSteps().count, 0u);
+  EXPECT_EQ(session.refusedSteps().first, nullptr);
+}
+
+TEST(SessionSteps, TheNotesOfAStepAreTheCommentsJustAboveIt) {
+  Session session(kEdition2);
+  session.load(
+      "#! --edition 2\n# A arrives\nname A\n\n# not about ok\n\n#   Ok admits A  \n#\n"
+      "#!not a note\nok\nshow\n");
+  ASSERT_EQ(session.stepCount(), 3u);
+  EXPECT_EQ(session.notesBefore(1), std::vector<std::string>{"A arrives"});
+  EXPECT_EQ(session.notesBefore(2), (std::vector<std::string>{"Ok admits A", ""}));
+  EXPECT_TRUE(session.notesBefore(3).empty());
+}
+
 TEST(SessionSteps, LoadFileNamesTheFileItCannotRead) {
   TempDir dir;
   Session session(kEdition1);
@@ -363,6 +389,20 @@ TEST(SessionSteps, SaveWritesTheLinesAndKeepsAFileItCannotReplace) {
   const auto problem = session.save(dir.file("no/s.script"));
   ASSERT_TRUE(problem);
   EXPECT_EQ(*problem, "cannot write " + dir.file("no/s.script") + ": No such file or directory");
+}
+
+TEST(SessionSteps, SavesGoThroughLinksAndNeverWaitForAFifo) {
+  Session session(kEdition2);
+  session.load("name A\npriority 3\nmemory 100\nok\nprotocol p.log\n");
+  session.toEnd();
+  {
+    TempDir dir;
+    procsim::test::expectWritesThroughLinksAndFifos(
+        [&](const std::string& path) { return session.save(path); }, dir, ".script");
+  }
+  TempDir dir;
+  procsim::test::expectWritesThroughLinksAndFifos(
+      [&](const std::string& path) { return session.saveProtocol(path); }, dir, ".log");
 }
 
 // ---- Acting -------------------------------------------------------------------
@@ -444,50 +484,6 @@ TEST(SessionActing, ALineTheWindowCannotTakeIsNotRecorded) {
   }
   session.toEnd();
   EXPECT_EQ(session.form().panel.text(Control::Edit1), "B");
-}
-
-TEST(SessionActing, FormattedCommandsReadBackAsTheSameCommand) {
-  using script::Verb;
-  std::vector<script::Command> commands;
-  for (Verb v :
-       {Verb::Ok, Verb::Popup, Verb::Delete, Verb::Change, Verb::Up, Verb::Down, Verb::EndProc,
-        Verb::RunOs, Verb::Tick, Verb::ProtocolCancel, Verb::Close, Verb::Show})
-    commands.push_back(command(v));
-  for (Verb v : {Verb::Name, Verb::Priority, Verb::Memory, Verb::Io})
-    for (const char* text : {"", "A b", " lead", "Имя"}) {
-      script::Command c = command(v);
-      c.text = text;
-      commands.push_back(c);
-    }
-  for (int box = 0; box < 3; ++box)
-    for (int entry = 0; entry < 7; ++entry) {
-      script::Command c = command(Verb::Device);
-      c.box = box;
-      c.entry = entry;
-      commands.push_back(c);
-    }
-  script::Command file = command(Verb::File);
-  file.box = 2;
-  file.text = "a b.dat";
-  commands.push_back(file);
-  for (auto list : {script::ListName::Away, script::ListName::Available, script::ListName::Run}) {
-    script::Command select = command(Verb::Select);
-    select.list = list;
-    select.index = 12;
-    commands.push_back(select);
-    script::Command deselect = command(Verb::Deselect);
-    deselect.list = list;
-    commands.push_back(deselect);
-  }
-  for (const script::Command& c : commands) {
-    const std::string line = formatCommand(c);
-    const script::ParsedLine parsed = script::parseLine(line);
-    ASSERT_EQ(parsed.kind, script::ParsedLine::Kind::Command) << line << ": " << parsed.reason;
-    EXPECT_EQ(parsed.command, c) << line;
-  }
-  script::Command broken = command(Verb::Name);
-  broken.text = "A\r\nok";
-  EXPECT_EQ(formatCommand(broken), "name Aok");
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ TEST(Timeline, StepsMapToColumnsAndBack) {
   for (std::size_t p = 0; p <= 8; ++p) EXPECT_EQ(t.columnOfStep(p), expected[p]) << p;
 }
 
+TEST(Timeline, PlayStopsAtTheEndOfEachQuantum) {
+  const Timeline t = buildTimeline(takeoverRun(), true);
+  // lastStep {3, 5, 7, 8}: from inside a column to its end, from its end to the next one's.
+  const std::size_t expected[] = {3, 3, 3, 5, 5, 7, 7, 8, 9};
+  for (std::size_t p = 0; p <= 8; ++p) EXPECT_EQ(t.playStop(p), expected[p]) << p;
+  EXPECT_EQ(Timeline().playStop(4), 5u);  // no columns: a step at a time
+}
+
 TEST(Timeline, WithoutAClockEachStepIsAColumn) {
   const TracedProcess A = proc(1, "A"), B = proc(2, "B");
   TraceEvent changed =

@@ -18,7 +18,10 @@
 #include <string>
 #include <thread>
 
+#include "protocol/ini_text.h"
+#include "protocol/memory_profile.h"
 #include "test_util.h"
+#include "tests/protocol/ini_write_cases.h"
 
 namespace procsim {
 namespace {
@@ -38,55 +41,36 @@ TEST_F(IniFileTest, CreatingTheObjectTouchesNoFileAndTheFirstWriteCreatesIt) {
   EXPECT_EQ(readFile(p), "[Orvex]\nautor_name=Drimble\n");
 }
 
-TEST_F(IniFileTest, ANewSectionGoesAfterAllSections) {
-  const std::string p = path("p.log");
-  IniFile ini(p);
-  ini.WriteString("A", "k", "1");
-  ini.WriteString("B", "k", "2");
-  ini.WriteString("A", "k2", "3");
-  ini.WriteString("C", "k", "4");
-  EXPECT_EQ(readFile(p), "[A]\nk=1\nk2=3\n\n[B]\nk=2\n\n[C]\nk=4\n");
-  EXPECT_EQ(sectionNames(parseIni(readFile(p))), (std::vector<std::string>{"A", "B", "C"}));
+// The text model's table, through the file and through the memory: from the
+// table's text, one write makes the table's text after.
+TEST_F(IniFileTest, EachWriteOfTheTextModelsTableMakesItsText) {
+  int n = 0;
+  for (const WriteCase& c : oneKeyWrites()) {
+    const std::string p = path("case" + std::to_string(n++) + ".ini");
+    if (!c.before.empty()) writeFile(p, c.before);  // else the write makes the file
+    IniFile ini(p);
+    ini.WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(showLineEnds(readFile(p)), showLineEnds(c.after)) << c.what;
+    MemoryProfile memory(p, c.before);
+    memory.WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(showLineEnds(memory.text()), showLineEnds(c.after)) << c.what;
+  }
 }
 
-TEST_F(IniFileTest, ANewKeyGoesToTheEndOfItsSection) {
-  const std::string p = path("p.log");
+// All the table's writes one after the other on one file, appends and
+// rewrites mixed: after each, the text that the model makes.
+TEST_F(IniFileTest, TheTablesWritesInARowMakeTheModelsText) {
+  const std::string p = path("row.ini");
   IniFile ini(p);
-  ini.WriteString("A", "a", "1");
-  ini.WriteString("B", "x", "1");
-  ini.WriteString("A", "b", "2");
-  ini.WriteString("A", "c", "3");
-  ini.WriteString("B", "y", "2");
-  const auto parsed = parseIni(readFile(p));
-  ASSERT_EQ(parsed.size(), 2u);
-  EXPECT_EQ(parsed[0].keyNames(), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(parsed[1].keyNames(), (std::vector<std::string>{"x", "y"}));
-}
-
-TEST_F(IniFileTest, AKeyWrittenAgainKeepsItsPlaceAndTakesTheNewValue) {
-  const std::string p = path("p.log");
-  IniFile ini(p);
-  ini.WriteString("A", "a", "1");
-  ini.WriteString("A", "b", "2");
-  ini.WriteString("A", "c", "3");
-  ini.WriteString("B", "x", "9");
-  ini.WriteString("A", "b", "a much longer value than before");
-  ini.WriteString("B", "x", "");
-  EXPECT_EQ(readFile(p), "[A]\na=1\nb=a much longer value than before\nc=3\n\n[B]\nx=\n");
-}
-
-TEST_F(IniFileTest, NamesMatchWithoutRegardToAsciiCase) {
-  const std::string p = path("p.log");
-  IniFile ini(p);
-  ini.WriteString("Orvex", "Autor_Name", "1");
-  ini.WriteString("ORVEX", "autor_name", "2");
-  ini.WriteString("orvex", "AUTOR_NAME", "3");
-  ini.WriteString("oRvEx", "other", "4");
-  EXPECT_EQ(readFile(p), "[Orvex]\nAutor_Name=3\nother=4\n");
-  // Bytes beyond ASCII are compared as they are.
-  ini.WriteString("\xC4", "k", "upper");  // Latin-1 capital A with diaeresis
-  ini.WriteString("\xE4", "k", "lower");  // and the small one
-  EXPECT_EQ(parseIni(readFile(p)).size(), 3u);
+  MemoryProfile memory(p);
+  std::string model;
+  for (const WriteCase& c : oneKeyWrites()) {
+    model = ini::withKey(model, c.section, c.key, c.value);
+    ini.WriteString(c.section, c.key, c.value);
+    memory.WriteString(c.section, c.key, c.value);
+    ASSERT_EQ(showLineEnds(readFile(p)), showLineEnds(model)) << c.what;
+    ASSERT_EQ(memory.text(), model) << c.what;
+  }
 }
 
 TEST_F(IniFileTest, EveryWriteIsInTheFileWhenTheCallReturns) {
@@ -112,14 +96,6 @@ TEST_F(IniFileTest, WriteIntegerWritesTheDecimalText) {
   ini.WriteInteger("Close", "huge", -9223372036854775807LL - 1);
   EXPECT_EQ(readFile(p),
             "[Close]\nzero=0\nnegative=-17\nbig=2147483647\nhuge=-9223372036854775808\n");
-}
-
-TEST_F(IniFileTest, LineBreaksInsideATextCannotForgeLines) {
-  const std::string p = path("p.log");
-  IniFile ini(p);
-  ini.WriteString("S", "k", "a\nb\r\n[Forged]\nx=1");
-  ini.WriteString("S", "k2", "v");
-  EXPECT_EQ(readFile(p), "[S]\nk=a b  [Forged] x=1\nk2=v\n");
 }
 
 // ---- Appends cost no rewrite -----------------------------------------------
@@ -357,55 +333,6 @@ TEST_F(IniFileTest, OddContentSurvivesByteForByte) {
       "k=section named k\n"
       "k2=appended\n";
   EXPECT_EQ(readFile(p), expected);
-}
-
-TEST_F(IniFileTest, ACrLfFileGetsCrLfLines) {
-  const std::string p = path("crlf.ini");
-  writeFile(p, "[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n");
-  IniFile ini(p);
-  ini.WriteString("A", "a2", "2");
-  ini.WriteString("B", "b2", "2");
-  ini.WriteString("C", "c", "3");
-  ini.WriteString("A", "a", "one");
-  EXPECT_EQ(readFile(p), "[A]\r\na=one\r\na2=2\r\n\r\n[B]\r\nb=1\r\nb2=2\r\n\r\n[C]\r\nc=3\r\n");
-}
-
-TEST_F(IniFileTest, AFileWithoutFinalLineEndIsContinuedOnANewLine) {
-  const std::string p = path("p.ini");
-  writeFile(p, "[Protocol]\nmess0=a");
-  IniFile ini(p);
-  ini.WriteString("Protocol", "mess1", "b");
-  EXPECT_EQ(readFile(p), "[Protocol]\nmess0=a\nmess1=b\n");
-
-  const std::string q = path("q.ini");
-  writeFile(q, "[Protocol]");
-  IniFile other(q);
-  other.WriteString("Protocol", "mess0", "a");
-  other.WriteString("Close", "x", "1");
-  EXPECT_EQ(readFile(q), "[Protocol]\nmess0=a\n\n[Close]\nx=1\n");
-}
-
-TEST_F(IniFileTest, TheFirstOfTwoSectionsOfOneNameTakesTheWrites) {
-  const std::string p = path("dup.ini");
-  writeFile(p, "[S]\na=1\n[T]\n[s]\nb=1\n");
-  IniFile ini(p);
-  ini.WriteString("S", "b", "2");
-  ini.WriteString("S", "a", "3");
-  EXPECT_EQ(readFile(p), "[S]\na=3\nb=2\n[T]\n[s]\nb=1\n");
-}
-
-TEST_F(IniFileTest, AnEmptyOrBlankFileIsFine) {
-  const std::string p = path("empty.ini");
-  writeFile(p, "");
-  IniFile ini(p);
-  ini.WriteString("S", "k", "v");
-  EXPECT_EQ(readFile(p), "[S]\nk=v\n");
-
-  const std::string q = path("blank.ini");
-  writeFile(q, "\n\n");
-  IniFile other(q);
-  other.WriteString("S", "k", "v");
-  EXPECT_EQ(readFile(q), "\n\n[S]\nk=v\n");
 }
 
 // Random bytes, random lines: nothing crashes, and every write lands.

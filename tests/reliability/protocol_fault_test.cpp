@@ -22,9 +22,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -574,6 +576,48 @@ TEST(ProtocolFault, KilledWhileWritingLeavesEveryPrintedLine) {
 
 #endif  // PROCSIM_SCRIPT_PROGRAM
 
+// A writer killed with SIGKILL `delay` after it started: `start` runs in a
+// child process and gives the writes, write(i) for i = 0, 1, ... until the
+// kill; the child tells of every write that returned. `last` is the last of
+// them (-1 for none); `killed` whether the kill ended it (not the writer itself).
+struct Killed {
+  bool killed = false;
+  long last = -1;
+};
+
+template <class Start>
+Killed killWhileWriting(Start start, std::chrono::microseconds delay) {
+  int pipefd[2];
+  if (::pipe(pipefd) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    ::close(pipefd[0]);
+    auto write = start();
+    for (long i = 0;; ++i) {
+      write(i);
+      const std::string ack = std::to_string(i) + "\n";
+      if (::write(pipefd[1], ack.data(), ack.size()) < 0) ::_exit(1);
+    }
+  }
+  ::close(pipefd[1]);
+  std::this_thread::sleep_for(delay);
+  ::kill(pid, SIGKILL);
+  std::string acks;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;)
+    acks.append(buf, static_cast<std::size_t>(n));
+  ::close(pipefd[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Killed out;
+  out.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  std::istringstream in(acks);
+  for (std::string line; std::getline(in, line);)
+    if (!in.eof()) out.last = std::stol(line);  // a cut-off last ack tells nothing
+  return out;
+}
+
 // The profile writer killed with SIGKILL while it appends event lines as fast
 // as it can, where a kill comes into a write more often than anywhere: every
 // line whose write returned is in the file, whole and in order; after them at
@@ -590,38 +634,20 @@ TEST(ProtocolFault, KilledWhileAppendingKeepsEveryFinishedLine) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempDir tmp;
     const std::string path = tmp.file("p.log");
-    int pipefd[2];
-    ASSERT_EQ(::pipe(pipefd), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(pipefd[0]);
-      IniFile ini(path);
-      ini.WriteString("Orvex", "autor_name", "Drimble");
-      for (long i = 0;; ++i) {
-        ini.WriteString("Protocol", "mess" + std::to_string(i), value(i));
-        const std::string ack = std::to_string(i) + "\n";
-        if (::write(pipefd[1], ack.data(), ack.size()) < 0) ::_exit(1);
-      }
-    }
-    ::close(pipefd[1]);
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 15000)(rng)));
-    ::kill(pid, SIGKILL);
-    std::string acks;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;)
-      acks.append(buf, static_cast<std::size_t>(n));
-    ::close(pipefd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
+    const auto delay =
+        std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 15000)(rng));
+    const Killed run = killWhileWriting(
+        [&] {
+          auto ini = std::make_shared<IniFile>(path);
+          ini->WriteString("Orvex", "autor_name", "Drimble");
+          return [ini, &value](long i) {
+            ini->WriteString("Protocol", "mess" + std::to_string(i), value(i));
+          };
+        },
+        delay);
+    ASSERT_TRUE(run.killed) << "the writer ended by itself";
     ++kills;
-
-    long last = -1;  // the last write that returned
-    std::istringstream in(acks);
-    for (std::string line; std::getline(in, line);)
-      if (!in.eof()) last = std::stol(line);
+    const long last = run.last;  // the last write that returned
     if (last < 0) continue;
     finished += last + 1;
     const KilledFile file = splitAtLastLineEnd(readText(path));
@@ -656,42 +682,23 @@ TEST(ProtocolFault, KilledWhileRewritingKeepsEveryFinishedWrite) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempDir tmp;
     const std::string path = tmp.file("p.ini");
-    int pipefd[2];
-    ASSERT_EQ(::pipe(pipefd), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(pipefd[0]);
-      IniFile ini(path);
-      // Keys go alternately into two sections, so that most writes are no
-      // append; every third write changes a key written before.
-      for (long i = 0;; ++i) {
-        const long k = i % 3 == 2 ? i / 2 : i;
-        ini.WriteString(i % 2 ? "First" : "Second", "k" + std::to_string(k),
-                        "value of write " + std::to_string(i));
-        const std::string ack = std::to_string(i) + "\n";
-        if (::write(pipefd[1], ack.data(), ack.size()) < 0) ::_exit(1);
-      }
-    }
-    ::close(pipefd[1]);
     const auto delay =
         std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 80000)(rng));
-    std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    std::string acks;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;)
-      acks.append(buf, static_cast<std::size_t>(n));
-    ::close(pipefd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
+    const Killed run = killWhileWriting(
+        [&] {
+          auto ini = std::make_shared<IniFile>(path);
+          // Keys go alternately into two sections, so that most writes are no
+          // append; every third write changes a key written before.
+          return [ini](long i) {
+            const long k = i % 3 == 2 ? i / 2 : i;
+            ini->WriteString(i % 2 ? "First" : "Second", "k" + std::to_string(k),
+                             "value of write " + std::to_string(i));
+          };
+        },
+        delay);
+    ASSERT_TRUE(run.killed) << "the writer ended by itself";
     ++kills;
-
-    long last = -1;  // the last write that returned
-    std::istringstream in(acks);
-    for (std::string line; std::getline(in, line);)
-      if (!in.eof()) last = std::stol(line);
+    const long last = run.last;  // the last write that returned
     if (last < 0) continue;
     finished += last + 1;
     const KilledFile file = splitAtLastLineEnd(readText(path));

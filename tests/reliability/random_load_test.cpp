@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/device_table.h"
 #include "core/event_tags.h"
 #include "core/number_text.h"
@@ -250,8 +252,9 @@ class TraceReplay final : public TraceObserver {
 
   std::string replay(const TraceEvent& e) {
     // Every event makes a line with a sentence, whatever the texts.
-    const nlohmann::ordered_json line = traceJson(e, 1, ed_);
-    if (line["reason"].get<std::string>().empty() || jsonLine(line).empty()) return "no reason";
+    const auto line = nlohmann::ordered_json::parse(traceLine(e, 1, ed_), nullptr, false);
+    if (line.is_discarded()) return "a trace line that is no JSON";
+    if (line["reason"].get<std::string>().empty()) return "no reason";
     if (e.tick != form_.tickCount())
       return "tick " + std::to_string(e.tick) + " while " + std::to_string(form_.tickCount()) +
              " have run";

@@ -73,19 +73,24 @@ status=$?
 grep -q '^\[Close\]' "$dir/full.log" || fail "/dev/full: the protocol was not completed"
 
 # Driven through a pipe: each answer arrives before the next line is sent.
+# bash unsets PS and PS_PID as soon as it reaps the finished coprocess, which
+# may happen before any later line runs: keep the PID and the descriptors.
 coproc PS { "$program" --edition 4 2>&1; }
+ps_pid=$PS_PID
+ps_out=${PS[0]}
+ps_in=${PS[1]}
 answer() {
   local line
-  if IFS= read -r -t 120 line <&"${PS[0]}"; then printf '%s' "$line"; else printf 'NO ANSWER'; fi
+  if IFS= read -r -t 120 line <&"$ps_out"; then printf '%s' "$line"; else printf 'NO ANSWER'; fi
 }
-printf 'show\n' >&"${PS[1]}"
+printf 'show\n' >&"$ps_in"
 [[ $(answer) == '{"run":[],'* ]] || fail "pipe: no answer to the first show"
-printf 'name X\nio 3\nok\nshow\n' >&"${PS[1]}"
+printf 'name X\nio 3\nok\nshow\n' >&"$ps_in"
 [[ $(answer) == *'"name":"X"'* ]] || fail "pipe: no answer to the second show"
-printf 'bogus\n' >&"${PS[1]}"
+printf 'bogus\n' >&"$ps_in"
 [ "$(answer)" = 'line 6: unknown command "bogus"' ] || fail "pipe: no message for a refused line"
-printf 'close\n' >&"${PS[1]}"
-wait "$PS_PID"
+printf 'close\n' >&"$ps_in"
+wait "$ps_pid"
 status=$?
 [ $status = 1 ] || fail "pipe: status $status, expected 1"
 

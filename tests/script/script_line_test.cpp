@@ -211,5 +211,63 @@ TEST(ParseLine, KeepsAVeryLongTextWhole) {
   EXPECT_EQ(p.command.text, long_text);
 }
 
+// Commands of every verb in the table, with the values that its shape takes.
+std::vector<Command> commandsOfEveryVerb() {
+  constexpr ListName kLists[] = {ListName::Away, ListName::Available, ListName::Run};
+  std::vector<Command> out;
+  for (const VerbSpec& spec : verbs()) {
+    switch (spec.shape) {
+      case Shape::None: out.push_back(cmd(spec.verb)); break;
+      case Shape::Text:
+        for (const char* t : {"", "A b", " lead", "trail ", "Имя", "#not a comment"})
+          out.push_back(text(spec.verb, t));
+        break;
+      case Shape::Path:
+        for (const char* t : {"p.log", "a folder/with spaces.log", " lead.log"})
+          out.push_back(text(spec.verb, t));
+        break;
+      case Shape::File:
+        for (int box = 0; box < 3; ++box)
+          for (const char* t : {"", "a b.dat"}) out.push_back(file(box, t));
+        break;
+      case Shape::Device:
+        for (int box = 0; box < 3; ++box)
+          for (int entry = 0; entry < DeviceTable::kCount; ++entry)
+            out.push_back(device(box, entry));
+        break;
+      case Shape::Select:
+        for (ListName list : kLists)
+          for (std::uint64_t index : {std::uint64_t{0}, std::uint64_t{12}, ~std::uint64_t{0}})
+            out.push_back(select(list, index));
+        break;
+      case Shape::Deselect:
+        for (ListName list : kLists) out.push_back(deselect(list));
+        break;
+    }
+  }
+  return out;
+}
+
+TEST(FormatLine, EveryVerbReadsBackAsTheSameCommand) {
+  std::vector<Verb> seen;
+  for (const Command& c : commandsOfEveryVerb()) {
+    const std::string line = formatLine(c);
+    EXPECT_TRUE(line.starts_with(verbSpec(c.verb).word)) << line;
+    const ParsedLine parsed = parseLine(line);
+    ASSERT_EQ(parsed.kind, ParsedLine::Kind::Command) << line << ": " << parsed.reason;
+    EXPECT_EQ(parsed.command, c) << line;
+    if (seen.empty() || seen.back() != c.verb) seen.push_back(c.verb);
+  }
+  EXPECT_EQ(seen.size(), verbs().size());  // every row of the table
+}
+
+TEST(FormatLine, LeavesOutWhatNoLineHolds) {
+  EXPECT_EQ(formatLine(text(Verb::Name, "A\r\nok")), "name Aok");
+  EXPECT_EQ(formatLine(text(Verb::Protocol, "p\0.log"s)), "protocol p.log");
+  EXPECT_EQ(formatLine(file(1, "x\ny")), "file 2 xy");
+  EXPECT_EQ(formatLine(device(0, DeviceTable::kBlank)), "device 1 blank");
+  EXPECT_EQ(formatLine(select(ListName::Available, 3)), "select available 3");
+}
+
 }  // namespace
 }  // namespace procsim::script

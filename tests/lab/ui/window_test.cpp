@@ -233,7 +233,7 @@ class LabWindowTest : public QObject {
   // A longer random session, jumped through by clicks on the steps.
   void clickingStepsJumpsBackAndForth() {
     const int edition = 4;
-    const auto lines = procsim::lab::test::randomScript(7, 160, edition);
+    const auto lines = procsim::script::randomScript(7, 160, edition);
     const auto reference = procsim::lab::test::referenceStates(edition, lines);
     TempDir dir;
     writeFile(dir.file("r.script"), procsim::lab::test::joined(lines));

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long scripts made up at random (with a fixed seed), for the tests and the
-// benchmarks of the workbench.
+// benchmarks of the workbench and of procsim-script.
 
 #include <random>
 #include <string>
 #include <vector>
 
-namespace procsim::lab::test {
+namespace procsim::script {
 
 // A random script of `count` lines that keeps the window busy: descriptors
 // (named from `names` names, so at most that many live at once) with
@@ -62,4 +62,4 @@ inline std::vector<std::string> randomScript(unsigned seed, std::size_t count, i
   return lines;
 }
 
-}  // namespace procsim::lab::test
+}  // namespace procsim::script

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// procsim-exercise's work without the process start: a set of 100 exercises
+// made and written as its master file, per topic, and the key of such a set
+// graded against itself (every lists question runs the script under the
+// other editions too, for its explanations).
+
+#include <benchmark/benchmark.h>
+
+#include "exercise/generator.h"
+#include "exercise/grader.h"
+#include "exercise/set_json.h"
+
+namespace {
+
+using namespace procsim::exercise;
+
+const MakeOptions kSets[] = {
+    {Topic::Admission, {3}, 1, 100},  {Topic::Takeover, {3}, 1, 100},
+    {Topic::Rotation, {3}, 1, 100},   {Topic::Io, {4}, 1, 100},
+    {Topic::Compare, {2, 3}, 1, 100}, {Topic::Mixed, {4}, 1, 100},
+};
+
+void BM_Make100(benchmark::State& state) {
+  const MakeOptions& o = kSets[state.range(0)];
+  state.SetLabel(std::string(topicName(o.topic)));
+  for (auto _ : state) benchmark::DoNotOptimize(setText(makeSet(o)));
+}
+BENCHMARK(BM_Make100)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_GradeWrong100(benchmark::State& state) {
+  const ExerciseSet set = makeSet({Topic::Mixed, {4}, 1, 100});
+  // Every lists answer empty: each is wrong and explained.
+  Json answers = Json::object();
+  for (const Exercise& ex : set.exercises)
+    for (const Question& q : ex.questions)
+      if (q.kind == Kind::Lists)
+        answers[ex.id][q.id] = Json::parse(R"({"run": null, "available": [], "away": []})");
+  for (auto _ : state) benchmark::DoNotOptimize(gradeSet(set, answers));
+}
+BENCHMARK(BM_GradeWrong100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

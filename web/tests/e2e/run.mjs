@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in headless Chromium against the native procsim-script: at every
+// step of every scenario script and of a random script per edition, the
+// page's show(), trace() and stats() are procsim-script's, and the lists on
+// the screen hold the same names in the same order. Then a lesson by link,
+// acting by clicks and keys, the downloads, offline use, and an automated
+// accessibility check at a phone's and a desktop's width in both colour
+// schemes. Every wait is on a condition.
+//
+//   node tests/e2e/run.mjs [--tool PATH-TO-procsim-script]
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { deflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { serve } from '../../serve.mjs';
+import { isStep, randomScript, referenceOutputs, referenceTraceByLine } from './reference.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '../../..');
+const args = process.argv.slice(2);
+const tool = args.includes('--tool') ? args[args.indexOf('--tool') + 1] : join(repo, 'build/default/script/procsim-script');
+const WAIT = { timeout: 30_000 };
+
+let passed = 0;
+let failed = 0;
+async function check(name, body) {
+  try {
+    await body();
+    ++passed;
+    console.log(`ok ${name}`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL ${name}: ${e?.stack ?? e}`.slice(0, 4000));
+  }
+}
+function equal(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const b = JSON.stringify(expected);
+  if (a !== b) throw new Error(`${what}:\n  page:   ${a.slice(0, 1500)}\n  native: ${b.slice(0, 1500)}`);
+}
+
+// The scenario scripts that need nothing set up beforehand (a file in the
+// way, a folder that cannot be written): the page's protocol is in memory.
+function cases() {
+  const dir = join(repo, 'tests/script');
+  const scratch = mkdtempSync(join(tmpdir(), 'procsim-web-'));
+  const out = [];
+  for (const f of readdirSync(dir).filter((f) => f.endsWith('.script')).sort()) {
+    const lines = readFileSync(join(dir, f), 'utf8').split('\n').map((l) => l.replace(/\r$/, ''));
+    if (lines[lines.length - 1] === '') lines.pop();
+    const m = /--edition[ =]([1-4])/.exec(lines[0] ?? '');
+    if (!lines[0]?.startsWith('#! ') || !m) continue;
+    if (lines.some((l) => l.startsWith('#setup') || l.includes('notadir'))) continue;
+    out.push({ name: f.replace(/\.script$/, ''), edition: Number(m[1]), lines: lines.map((l) => l.replaceAll('@DIR@', scratch)) });
+  }
+  for (let e = 1; e <= 4; ++e) out.push({ name: `random_edition${e}`, edition: e, lines: randomScript(11 * e, 300, e) });
+  return out;
+}
+
+const { server, url } = await serve(join(here, '../../dist'));
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath: chromiumPath });
+
+async function freshPage(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1366, height: 768 }, acceptDownloads: true, ...options });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e}`));
+  return { context, page };
+}
+async function ready(page, hash = '') {
+  await page.goto(url + hash);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', null, WAIT);
+}
+
+// ---- The page holds procsim-script's state at every step ------------------
+{
+  const { context, page } = await freshPage();
+  await ready(page);
+  for (const c of cases()) {
+    await check(`same as procsim-script: ${c.name}`, async () => {
+      const shows = referenceOutputs(tool, c.edition, c.lines, 'show').map((l) => JSON.parse(l));
+      const stats = referenceOutputs(tool, c.edition, c.lines, 'stats').map((l) => JSON.parse(l).stats);
+      const traces = referenceTraceByLine(tool, c.edition, c.lines);
+      const got = await page.evaluate(({ text, edition }) => {
+        const p = window.procsim;
+        const n = p.open(text, edition);
+        const out = [];
+        const names = (list) => [...document.querySelectorAll(`#list-${list} tbody tr`)].map((tr) => tr.dataset.name);
+        for (let i = 0; i <= n; ++i) {
+          p.seek(i);
+          out.push({ show: p.show(), trace: p.trace(), stats: p.stats(), screen: { run: names('run'), available: names('available'), away: names('away') } });
+        }
+        return { steps: p.steps(), out };
+      }, { text: c.lines.join('\n') + '\n', edition: c.edition });
+      equal(got.steps.length, c.lines.filter(isStep).length, 'step count');
+      equal(got.out.length, shows.length, 'positions');
+      got.out.forEach((at, i) => {
+        equal(at.show, shows[i], `show at position ${i}`);
+        equal(at.stats, stats[i], `stats at position ${i}`);
+        const expected = i === 0 ? [] : (traces.get(got.steps[i - 1].line) ?? []);
+        equal(at.trace, expected, `trace of step ${i} (line ${i ? got.steps[i - 1].line : 0})`);
+        for (const list of ['run', 'available', 'away'])
+          equal(at.screen[list], shows[i][list].map((r) => r[1]), `the ${list} list on the screen at position ${i}`);
+      });
+    });
+  }
+  await context.close();
+}
+
+// ---- A lesson by link -----------------------------------------------------
+await check('a lesson opens from its link', async () => {
+  const script = '# a lesson\nname A\ndevice 1 DISK0\nfile 1 a.dat\nok\nname B\npriority 5\nok\nendproc\n';
+  const hash = `#edition=3&script=${deflateSync(Buffer.from(script)).toString('base64url')}`;
+  const { context, page } = await freshPage();
+  await ready(page, hash);
+  equal(await page.evaluate(() => window.procsim.steps().length), 8, 'steps of the lesson');
+  equal(await page.evaluate(() => window.procsim.engine.edition), 3, 'edition of the lesson');
+  equal(await page.inputValue('#edition'), '3', 'edition box');
+  equal(await page.locator('#steps li[data-step]').count(), 9, 'steps on the screen with the start');
+  // The page's own link names the same lesson.
+  const link = await page.evaluate(() => window.procsim.link());
+  const { page: second } = await freshPage();
+  await ready(second, link.slice(link.indexOf('#')));
+  equal(await second.evaluate(() => window.procsim.engine.text()), script, 'the script of the page\'s own link');
+  await context.close();
+});
+
+await check('an example lesson opens from the empty page', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.locator('#welcome').waitFor({ state: 'visible', ...WAIT });
+  await page.getByRole('button', { name: 'Takeover' }).click();
+  await page.waitForFunction(() => window.procsim.steps().length > 0, null, WAIT);
+  equal(await page.evaluate(() => window.procsim.engine.edition), 3, 'edition of the takeover lesson');
+  await page.locator('#welcome').waitFor({ state: 'hidden', ...WAIT });
+  await context.close();
+});
+
+// ---- Acting by clicks and keys --------------------------------------------
+await check('acting by clicks and keys appends script lines', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  const names = (list) => page.evaluate((l) => window.procsim.show()[l].map((r) => r[1]), list);
+  await page.fill('#panel-name', 'A');
+  await page.press('#panel-name', 'Tab');
+  await page.selectOption('#panel-device1', 'DISK0');
+  await page.fill('#panel-file1', 'a.dat');
+  await page.press('#panel-file1', 'Tab');
+  await page.click('#ok');
+  equal(await names('run'), ['A'], 'run list after Ok');
+  await page.fill('#panel-name', 'B');
+  await page.press('#panel-name', 'Tab');
+  await page.fill('#panel-priority', '5');
+  await page.press('#panel-priority', 'Tab');
+  await page.click('#ok');
+  equal(await names('run'), ['B'], 'B outranks A');
+  equal(await page.locator('#list-run tbody tr').getAttribute('data-name'), 'B', 'run list on the screen');
+  await page.click('#runos');
+  await page.click('#tick');
+  equal(await page.evaluate(() => window.procsim.stats().tick), 1, 'one tick');
+  const text = await page.evaluate(() => window.procsim.engine.text());
+  equal(text.split('\n').filter(Boolean).slice(-3), ['ok', 'runos', 'tick'], 'the lines the clicks appended');
+  // The row menu: delete A from wherever it is.
+  const where = await page.evaluate(() => ['away', 'available', 'run'].find((l) => window.procsim.show()[l].some((r) => r[1] === 'A')));
+  await page.click(`#list-${where} tr[data-name="A"] .row-menu`);
+  await page.getByRole('menuitem', { name: 'Delete' }).click();
+  equal([...(await names('away')), ...(await names('available')), ...(await names('run'))].includes('A'), false, 'A deleted');
+  equal((await page.evaluate(() => window.procsim.engine.text())).split('\n').filter(Boolean).slice(-3), [`select ${where} 0`, 'popup', 'delete'], 'row menu lines');
+  // The keys, with the focus on the steps.
+  const count = await page.evaluate(() => window.procsim.steps().length);
+  await page.focus('#steps');
+  await page.keyboard.press('Home');
+  equal(await page.evaluate(() => window.procsim.current()), 0, 'Home');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowDown');
+  equal(await page.evaluate(() => window.procsim.current()), 2, 'Right and Down');
+  await page.keyboard.press('End');
+  await page.keyboard.press('ArrowLeft');
+  equal(await page.evaluate(() => window.procsim.current()), count - 1, 'End and Left');
+  equal(await page.locator('#steps li.current').getAttribute('data-step'), String(count - 1), 'current step marked');
+  await page.keyboard.press('Space');
+  await page.locator('#play', { hasText: 'Pause' }).waitFor(WAIT);
+  await page.waitForFunction((n) => window.procsim.current() === n, count, WAIT);
+  await page.locator('#play', { hasText: 'Play' }).waitFor(WAIT);
+  // Acting at an earlier step asks whether the later steps go.
+  await page.keyboard.press('Home');
+  page.once('dialog', (d) => void d.accept());
+  await page.click('#endproc');
+  equal(await page.evaluate(() => window.procsim.steps().map((s) => s.text)), ['endproc'], 'later steps discarded');
+  await context.close();
+});
+
+await check('the timeline goes to a quantum on a click and explains it', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.evaluate(() => window.procsim.open('name A\nok\nname B\nok\nrunos\ntick\ntick\ntick\n', 2));
+  const box = await page.locator('#timeline svg').boundingBox();
+  // Quantum 1 of the processor lane (label 110 px, lane 18 px under a 20 px axis).
+  const col = await page.evaluate(() => {
+    const t = window.procsim.engine.timeline();
+    return { columns: t.columns, last: t.lastStep[1] };
+  });
+  const width = await page.evaluate(() => document.querySelector('#timeline svg').getAttribute('width'));
+  const cw = Math.min(40, Math.max(0.5, (Number(width) - 110) / col.columns));
+  await page.mouse.move(box.x + 110 + cw * 1.5, box.y + 20 + 9);
+  await page.locator('#tooltip').waitFor({ state: 'visible', ...WAIT });
+  const tip = await page.textContent('#tooltip');
+  if (!/^quantum 1: \S+ runs$/.test(tip)) throw new Error(`tooltip "${tip}"`);
+  await page.mouse.click(box.x + 110 + cw * 1.5, box.y + 20 + 9);
+  equal(await page.evaluate(() => window.procsim.current()), col.last, 'position after the click');
+  await context.close();
+});
+
+// ---- Downloads ------------------------------------------------------------
+await check('downloads of the script, the timeline, the statistics and the protocol', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.evaluate(() => window.procsim.open('protocol p.log\nname A\nok\nrunos\ntick\nendproc\n', 4));
+  await page.keyboard.press('End');
+  const expected = await page.evaluate(() => ({ script: window.procsim.engine.text(), csv: window.procsim.engine.statsCsv(), protocol: window.procsim.engine.protocol() }));
+  if (!expected.protocol.includes('[')) throw new Error('no protocol text');
+  const save = async (what) => {
+    await page.click('#downloads summary');
+    const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click(`[data-save="${what}"]`)]);
+    return { name: download.suggestedFilename(), data: readFileSync(await download.path()) };
+  };
+  const script = await save('script');
+  equal(script.data.toString('utf8'), expected.script, 'the saved script');
+  const csv = await save('csv');
+  equal(csv.data.toString('utf8'), expected.csv, 'the saved statistics');
+  if (!csv.name.endsWith('.csv')) throw new Error(csv.name);
+  equal((await save('protocol')).data.toString('utf8'), expected.protocol, 'the saved protocol');
+  const svg = (await save('svg')).data.toString('utf8');
+  if (!svg.startsWith('<svg') || !svg.includes('>A<')) throw new Error('no timeline in the SVG');
+  const png = (await save('png')).data;
+  equal([...png.subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10], 'PNG signature');
+  await context.close();
+});
+
+// ---- Offline after the first visit ----------------------------------------
+await check('the page works offline after the first visit', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || (location.reload(), false), null, WAIT).catch(() => undefined);
+  await ready(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, WAIT);
+  await context.setOffline(true);
+  await page.goto('about:blank');
+  await ready(page, '#edition=2&script=' + deflateSync(Buffer.from('name A\nok\n')).toString('base64url'));
+  equal(await page.evaluate(() => (window.procsim.seek(2), window.procsim.show().run.map((r) => r[1]))), ['A'], 'offline run list');
+  await context.close();
+});
+
+// ---- Accessibility and sizes ----------------------------------------------
+const axe = readFileSync(join(here, '../../node_modules/axe-core/axe.min.js'), 'utf8');
+for (const scheme of ['light', 'dark'])
+  for (const width of [360, 1920])
+    await check(`no accessibility violations at ${width} px, ${scheme}`, async () => {
+      const { context, page } = await freshPage({ viewport: { width, height: 800 }, colorScheme: scheme });
+      await ready(page);
+      await page.addScriptTag({ content: axe });
+      const violations = async (where) => {
+        const r = await page.evaluate(async () => (await window.axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`));
+        if (r.length) throw new Error(`${where}: ${r.join('\n')}`);
+      };
+      await violations('the empty page');
+      await page.getByRole('button', { name: 'Input and output' }).click();
+      await page.keyboard.press('End');
+      await violations('a lesson at its end');
+      for (const tab of ['Statistics', 'Protocol', 'Compare']) {
+        await page.getByRole('tab', { name: tab }).click();
+        await violations(`the ${tab} tab`);
+      }
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+      if (overflow > 0) throw new Error(`the page is ${overflow} px wider than the window`);
+      await context.close();
+    });
+
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

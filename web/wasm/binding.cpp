@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The workbench's session for the page: every call takes and gives plain
+// numbers and strings, most of them JSON in the forms procsim-script prints,
+// so that the page needs no knowledge of the C++ types and the binding stays
+// a thin layer that follows the engine.
+
+#include <emscripten/bind.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/layout.h"
+#include "core/edition.h"
+#include "lab/engine/compare.h"
+#include "lab/engine/session.h"
+#include "lab/engine/stats_table.h"
+#include "lab/engine/timeline.h"
+#include "trace/reasons.h"
+#include "trace/trace_json.h"
+
+namespace procsim::web {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Edition& editionOf(int number) {
+  const Edition* e = editionByNumber(number);
+  return e ? *e : kEdition4;
+}
+
+std::string_view statusName(lab::StepStatus s) {
+  switch (s) {
+    case lab::StepStatus::Done: return "done";
+    case lab::StepStatus::Refused: return "refused";
+    case lab::StepStatus::NotRun: return "not-run";
+  }
+  return "done";
+}
+
+// A lane's states as one digit a column: 0 absent, 1 waiting, 2 ready, 3 running.
+std::string stateDigits(const std::vector<lab::LaneState>& states) {
+  std::string s(states.size(), '0');
+  for (std::size_t i = 0; i < states.size(); ++i)
+    s[i] = static_cast<char>('0' + static_cast<int>(states[i]));
+  return s;
+}
+
+}  // namespace
+
+class Workbench {
+ public:
+  Workbench() : session_(std::make_unique<lab::Session>(kEdition4)) {}
+
+  void open(const std::string& text, int edition) {
+    session_ = std::make_unique<lab::Session>(editionOf(edition));
+    if (!date_.empty()) session_->setDateTime(date_, time_);
+    session_->load(text);
+  }
+  void setEdition(int edition) { session_->setEdition(editionOf(edition)); }
+  int edition() const { return session_->edition().number; }
+  // The date and time texts of every protocol write from now on.
+  void setDateTime(const std::string& date, const std::string& time) {
+    date_ = date;
+    time_ = time;
+    session_->setDateTime(date, time);
+  }
+
+  unsigned stepCount() const { return static_cast<unsigned>(session_->stepCount()); }
+  unsigned current() const { return static_cast<unsigned>(session_->current()); }
+  void seek(unsigned position) { session_->seek(position); }
+  std::string text() const { return session_->text(); }
+
+  // Every step: its line, text, status, the message of a refused one and its error boxes.
+  std::string steps() const {
+    Json out = Json::array();
+    for (std::size_t n = 1; n <= session_->stepCount(); ++n) {
+      const lab::Step& s = session_->step(n);
+      out.push_back({{"line", s.line},
+                     {"text", s.text},
+                     {"status", statusName(s.status)},
+                     {"message", s.message},
+                     {"errors", s.errorBoxes}});
+    }
+    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+
+  std::string show() const { return session_->stateJson(); }
+  std::string stats() const { return session_->statisticsJson(); }
+  std::string statsCsv() const { return lab::statsCsv(session_->statistics()); }
+  std::string protocol() const { return session_->protocolText(); }
+
+  // The current step's trace lines, as procsim-script --trace prints them, in a JSON array.
+  std::string trace() const {
+    std::string out = "[";
+    if (const lab::Step* step = session_->currentStep())
+      for (const TraceEvent& e : step->events) {
+        if (out.size() > 1) out += ',';
+        appendTraceLine(out, e, step->line, session_->edition());
+      }
+    return out + "]";
+  }
+
+  // Appends `line` at the current step: "" when it ran, else the message why not.
+  std::string act(const std::string& line) { return session_->append(line).value_or(""); }
+  void truncate(unsigned position) { session_->truncateAfter(position); }
+
+  // The same script under `edition`: the first step where the two part (or
+  // null), and the other edition's state at the current position.
+  std::string compare(int edition) {
+    lab::Session other(editionOf(edition));
+    if (!date_.empty()) other.setDateTime(date_, time_);
+    other.load(session_->lines());
+    const std::optional<lab::Difference> d = lab::firstDifference(*session_, other);
+    other.seek(session_->current());
+    Json out = {{"edition", other.edition().number}, {"difference", nullptr}};
+    if (d) out["difference"] = {{"step", d->step}, {"line", d->line}, {"sentence", d->sentence}};
+    out["state"] = Json::parse(other.stateJson());
+    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+
+  // The whole history's lanes: states as digits, marks and holders per column.
+  std::string timeline() const {
+    const lab::Timeline& t = session_->timeline();
+    Json processes = Json::array();
+    for (const lab::ProcessLane& p : t.processes)
+      processes.push_back(
+          {{"id", p.id}, {"name", p.name}, {"states", stateDigits(p.states)}, {"marks", p.marks}});
+    Json devices = Json::array();
+    for (const lab::DeviceLane& d : t.devices) {
+      std::vector<int> takeover;
+      for (std::size_t c = 0; c < d.takeover.size(); ++c)
+        if (d.takeover[c]) takeover.push_back(static_cast<int>(c));
+      devices.push_back({{"device", d.device}, {"holder", d.holder}, {"takeover", takeover}});
+    }
+    Json out = {{"axis", t.axis == lab::Timeline::Axis::Quanta ? "quanta" : "commands"},
+                {"columns", t.columns},
+                {"firstStep", t.firstStep},
+                {"lastStep", t.lastStep},
+                {"processor", t.processor},
+                {"devices", devices},
+                {"processes", processes}};
+    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+
+  unsigned columnOfStep(unsigned position) const {
+    return static_cast<unsigned>(session_->timeline().columnOfStep(position));
+  }
+
+  // What happened to process `id` in timeline column `column`: "line N: REASON" each.
+  std::string reasonsAt(double id, unsigned column) const {
+    const lab::Timeline& t = session_->timeline();
+    Json out = Json::array();
+    const lab::ProcessLane* lane = t.lane(static_cast<std::uint64_t>(id));
+    if (!lane) return out.dump();
+    for (const lab::EventRef& ref : lane->events) {
+      if (ref.step == 0 || ref.step > session_->stepCount()) continue;
+      const lab::Step& step = session_->step(ref.step);
+      if (ref.index >= step.events.size()) continue;
+      const TraceEvent& e = step.events[ref.index];
+      const std::size_t at =
+          t.axis == lab::Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
+      if (at == column)
+        out.push_back("line " + std::to_string(step.line) + ": " + reason(e, session_->edition()));
+    }
+    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+
+ private:
+  std::unique_ptr<lab::Session> session_;
+  std::string date_, time_;
+};
+
+// The list columns' captions of an edition, as its window heads them.
+std::string columns(int edition) {
+  Json out = Json::array();
+  for (const app::ColumnSpec& c : app::layoutFor(editionOf(edition)).columns)
+    out.push_back(std::string(c.caption));
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace procsim::web
+
+EMSCRIPTEN_BINDINGS(procsim) {
+  using procsim::web::Workbench;
+  emscripten::class_<Workbench>("Workbench")
+      .constructor<>()
+      .function("open", &Workbench::open)
+      .function("setEdition", &Workbench::setEdition)
+      .function("edition", &Workbench::edition)
+      .function("setDateTime", &Workbench::setDateTime)
+      .function("stepCount", &Workbench::stepCount)
+      .function("current", &Workbench::current)
+      .function("seek", &Workbench::seek)
+      .function("text", &Workbench::text)
+      .function("steps", &Workbench::steps)
+      .function("show", &Workbench::show)
+      .function("stats", &Workbench::stats)
+      .function("statsCsv", &Workbench::statsCsv)
+      .function("protocol", &Workbench::protocol)
+      .function("trace", &Workbench::trace)
+      .function("act", &Workbench::act)
+      .function("truncate", &Workbench::truncate)
+      .function("compare", &Workbench::compare)
+      .function("timeline", &Workbench::timeline)
+      .function("columnOfStep", &Workbench::columnOfStep)
+      .function("reasonsAt", &Workbench::reasonsAt);
+  emscripten::function("columns", &procsim::web::columns);
+}
