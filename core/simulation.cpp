@@ -498,8 +498,7 @@ void Simulation::reportEnd(TracedProcess ended, unsigned named) {
   end.from = ListId::Run;
   end.passFollows = edition_.endProc == EndProcForm::PassThenRotation;
   end.waiters = waitersFor(end.devices);
-  if (!end.passFollows && edition_.hasDeviceMap)
-    end.mapStill = end.devices & busyOfMap(deviceMap_);
+  if (!end.passFollows && edition_.hasDeviceMap) end.mapStill = end.devices & busyOfMap(deviceMap_);
   traceForgetCleared(ended.id);
   traceEntered(ended.id);
   end.process = std::move(ended);

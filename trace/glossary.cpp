@@ -25,25 +25,29 @@ std::vector<GlossaryEntry> glossary(const Edition& e) {
   std::string pass = "A dispatcher pass runs after \"Ok\", \"Ydalit\", \"Up\" and \"Down\"";
   if (e.endProc == EndProcForm::PassThenRotation) pass += ", after \"EndProc\"";
   if (e.hasClock) pass += " and at every quantum tick";
-  pass += ": it forgets a pending change, moves each waiting process whose devices are all free "
-          "to the available list";
+  pass +=
+      ": it forgets a pending change, moves each waiting process whose devices are all free "
+      "to the available list";
   if (e.preemptsDevices) pass += ", lets a waiting process take over devices";
-  pass += ", and gives the processor to the first available process when the processor is free "
-          "or that process outranks the running one.";
+  pass +=
+      ", and gives the processor to the first available process when the processor is free "
+      "or that process outranks the running one.";
   g.push_back({"pass", pass});
-  g.push_back({"rotation",
-               std::string("A rotation puts the running process back in the available list, "
-                           "behind the processes of its key") +
-                   (e.rotationDoesInOut ? ", after one input/output operation" : "") +
-                   ", and gives the processor to the first available process, which may be the "
-                   "same one."});
+  g.push_back(
+      {"rotation", std::string("A rotation puts the running process back in the available list, "
+                               "behind the processes of its key") +
+                       (e.rotationDoesInOut ? ", after one input/output operation" : "") +
+                       ", and gives the processor to the first available process, which may be the "
+                       "same one."});
   if (e.hasClock)
-    g.push_back({"quantum",
-                 std::string("A quantum is the second from one tick of the running clock to the "
-                             "next; at each tick the quantum of the running process, if one runs, is over, and ") +
-                     (e.tickOrder == TickOrder::PassThenRotation
-                          ? "this edition runs a dispatcher pass, then a rotation."
-                          : "this edition runs a rotation, then a dispatcher pass.")});
+    g.push_back(
+        {"quantum",
+         std::string(
+             "A quantum is the second from one tick of the running clock to the "
+             "next; at each tick the quantum of the running process, if one runs, is over, and ") +
+             (e.tickOrder == TickOrder::PassThenRotation
+                  ? "this edition runs a dispatcher pass, then a rotation."
+                  : "this edition runs a rotation, then a dispatcher pass.")});
   else
     g.push_back({"quantum",
                  "This edition has no clock and no quanta: the processor changes hands only "
@@ -68,11 +72,11 @@ std::vector<GlossaryEntry> glossary(const Edition& e) {
            : "This edition has no takeover: a busy device stays with its holder whatever the "
              "priorities."});
   g.push_back(
-      {"In\\Out",
-       e.hasInOut ? "The In\\Out count is how many input/output operations a process has left: "
-                    "it does one each time it leaves the processor, and at 0 it gives up its "
-                    "devices and file names, so a process with a count of 0 asks for no device."
-                  : "This edition counts no input/output operations."});
+      {"In\\Out", e.hasInOut
+                      ? "The In\\Out count is how many input/output operations a process has left: "
+                        "it does one each time it leaves the processor, and at 0 it gives up its "
+                        "devices and file names, so a process with a count of 0 asks for no device."
+                      : "This edition counts no input/output operations."});
   return g;
 }
 

@@ -3,6 +3,7 @@
 // carries, so that it says what the logic knew at that moment. The same words
 // stand for the same ideas in every sentence and in the glossary (key,
 // outrank, pass, rotation, quantum, takeover, In\Out).
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -46,13 +47,13 @@ std::string names(const std::vector<TracedProcess>& processes) {
   return names(all);
 }
 
-// The storage devices of a set keep a file name each.
-std::string andFileNames(unsigned devices) {
+// The storage devices of a set have a file name each, which goes with them.
+std::string fileNamesCleared(unsigned devices) {
   int files = 0;
   for (int d = 0; d < DeviceTable::kRealDevices; ++d)
     if ((devices >> d) & 1u && DeviceTable::isStorage(d)) ++files;
   if (files == 0) return {};
-  return files == 1 ? " and its file name" : " and their file names";
+  return files == 1 ? ", and its file name is cleared" : ", and its file names are cleared";
 }
 
 // The key, explained where a process gets it: 255 minus the priority, then
@@ -306,12 +307,28 @@ std::string waitReason(const TraceEvent& e, const Edition& edition) {
 
   std::string s = w.name + " waits: ";
   if (!edition.preemptsDevices) {
-    bool first = true;
-    for (const BusyDevice& b : e.busy) {
+    // Devices with the same holders together, in device order.
+    const auto holdersOf = [](const BusyDevice& b) {
       std::vector<const TracedProcess*> all{&b.holder};
       for (const TracedProcess& o : b.alsoHeldBy) all.push_back(&o);
-      s += (first ? "" : ", and ") + std::string(DeviceTable::text(b.device)) + " is held by " +
-           names(all);
+      return all;
+    };
+    const auto sameHolders = [&](const BusyDevice& a, const BusyDevice& b) {
+      const auto ha = holdersOf(a), hb = holdersOf(b);
+      return std::equal(
+          ha.begin(), ha.end(), hb.begin(), hb.end(),
+          [](const TracedProcess* x, const TracedProcess* y) { return same(*x, *y); });
+    };
+    unsigned told = 0;
+    bool first = true;
+    for (const BusyDevice& b : e.busy) {
+      if ((told >> b.device) & 1u) continue;
+      unsigned devices = 0;
+      for (const BusyDevice& o : e.busy)
+        if (sameHolders(b, o)) devices |= 1u << o.device;
+      told |= devices;
+      s += (first ? "" : ", and ") + deviceNames(devices) + isAre(devices) + " held by " +
+           names(holdersOf(b));
       first = false;
     }
     return s + ", and in this edition a busy device stays with its holder whatever the priorities.";
@@ -365,13 +382,14 @@ std::string evictReason(const TraceEvent& e) {
   const TracedProcess& x = e.process;
   const TracedProcess& w = e.by;
   std::string s = x.name;
-  s += e.from == ListId::Run ? " leaves the processor and goes back to the away list"
-                             : " goes back to the away list";
+  const bool running = e.from == ListId::Run;
   if (e.wanted == e.devices)
-    return s + ": " + w.name + " outranks it (" + values(w, x) + ") and takes " +
+    return s + (running ? " leaves the processor and goes back" : " goes back") +
+           " to the away list: " + w.name + " outranks it (" + values(w, x) + ") and takes " +
            deviceNames(e.wanted) + " from it (a takeover).";
-  return s + " and releases " + deviceNames(e.devices) + ": " + w.name + " outranks it (" +
-         values(w, x) + ") and wants " + deviceNames(e.wanted) +
+  return s + (running ? " leaves the processor, goes back" : " goes back") +
+         " to the away list and releases " + deviceNames(e.devices) + ": " + w.name +
+         " outranks it (" + values(w, x) + ") and wants " + deviceNames(e.wanted) +
          "; a process that gives up a device gives up all it holds.";
 }
 
@@ -386,7 +404,7 @@ std::string ioReason(const TraceEvent& e) {
 
 std::string releaseReason(const TraceEvent& e, const Edition& edition) {
   std::string s = e.process.name + " has no input/output operation left, so it gives up " +
-                  deviceNames(e.devices) + andFileNames(e.devices);
+                  deviceNames(e.devices) + fileNamesCleared(e.devices);
   if (!e.inRotation) return s + ".";
   if (e.passFollows) {
     if (e.waiters.empty())

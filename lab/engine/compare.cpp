@@ -91,7 +91,8 @@ std::optional<Difference> firstDifference(Session& a, Session& b) {
   std::optional<Difference> found;
   a.toStart();
   b.toStart();
-  static constexpr const char* kListWords[3] = {"away", "available", "run"};
+  // namesOf() gives the lists in this order.
+  static constexpr ListId kLists[3] = {ListId::Away, ListId::Available, ListId::Run};
   for (std::size_t n = 1; n <= steps && !found; ++n) {
     a.forward();
     b.forward();
@@ -107,8 +108,8 @@ std::optional<Difference> firstDifference(Session& a, Session& b) {
       if (na[l] != nb[l]) {
         found = Difference{n, sa.line,
                            "at line " + std::to_string(sa.line) + " " + edition(a) + " has " +
-                               listed(na[l]) + " in the " + kListWords[l] + " list, " + edition(b) +
-                               " has " + listed(nb[l])};
+                               listed(na[l]) + " in the " + std::string(listName(kLists[l])) +
+                               " list, " + edition(b) + " has " + listed(nb[l])};
         break;
       }
   }

@@ -240,8 +240,8 @@ TEST(ReasonScenarios, WordsThatExplainTheRule) {
   ReasonRun step(4);
   step.run("name A\nio 1\ndevice 1 DISK0\nfile 1 a\nok\nselect run 0\npopup\nup\nrunos\ntick\n");
   EXPECT_TRUE(says(step.last(TraceKind::Priority, "A"), {"stays in the run list"}, {"by it"}));
-  EXPECT_TRUE(says(step.last(TraceKind::Release, "A"), {"DISK0 and its file name"},
-                   {"file names with them"}));
+  EXPECT_TRUE(says(step.last(TraceKind::Release, "A"),
+                   {"gives up DISK0, and its file name is cleared"}, {"file names with them"}));
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include "core/edition.h"
 #include "lab/engine/compare.h"
 #include "lab/engine/session.h"
-#include "trace/statistics_columns.h"
 #include "lab/engine/timeline.h"
 #include "trace/reasons.h"
+#include "trace/statistics_columns.h"
 #include "trace/trace_json.h"
 
 namespace procsim::web {
