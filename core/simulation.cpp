@@ -73,11 +73,12 @@ void Simulation::InOut(ProcessRow& row) {
     release.devices = named;
     release.inRotation = inRotation_;
     release.passFollows = !inRotation_ || passFollowsRotation_;
-    if (inRotation_) release.waiters = waitersFor(named);
-    if (!release.passFollows && edition_.hasDeviceMap)
-      release.mapStill = named & busyOfMap(deviceMap_);
-    traceForgetCleared(row.id());
-    memory_.cleared.emplace_back(row.id(), named);
+    if (tracingReasons()) {
+      if (inRotation_) release.waiters = waitersFor(named);
+      if (!release.passFollows && edition_.hasDeviceMap)
+        release.mapStill = named & busyOfMap(deviceMap_);
+      memory_.cleared[row.id()] = named;
+    }
     report(release);
   }
 }
@@ -234,9 +235,8 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
     admit.from = ListId::Away;
     admit.to = ListId::Available;
     traceEntered(admitted.id());
-    const auto cleared = std::find_if(memory_.cleared.begin(), memory_.cleared.end(),
-                                      [&](const auto& c) { return c.first == admitted.id(); });
-    if (cleared != memory_.cleared.end()) {
+    if (const auto cleared = memory_.cleared.find(admitted.id());
+        cleared != memory_.cleared.end()) {
       if (wants.devices == 0) admit.dropped = cleared->second;
       memory_.cleared.erase(cleared);
     }
@@ -249,15 +249,17 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
 // The waiting process stays: each busy device it wants with its holder, and
 // in the editions that take devices whether it outranks that holder. It takes
 // a copy of the pass's state, so that the pass's own can stay in registers.
+// `namedTwice`: the devices that more than one running or available row names
+// (editions 1 and 2 do not check a change in place), whose other holders the
+// event names too.
 void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
-                           unsigned contested) const {
+                           unsigned contested, unsigned namedTwice) const {
   TraceEvent wait = traceEvent(TraceKind::Wait, waiting);
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((contested >> d) & 1u)) continue;
     const ProcessRow& holder = *pass.holder[d];
     std::vector<TracedProcess> others;
-    if (!edition_.preemptsDevices)
-      // A change in place is not checked: another row may name it too.
+    if ((namedTwice >> d) & 1u)
       visitHolders([&](const ProcessRow& r, const RowSummary& summary) {
         if (&r != &holder && ((summary.devices >> d) & 1u)) others.push_back(traced(r));
       });
@@ -290,6 +292,18 @@ unsigned Simulation::admitWaiting() {
   PassState pass;
   gatherHolders(pass);
   [[maybe_unused]] const bool reportWaits = Reporting && trace_->wants(TraceKind::Wait);
+  // A row admitted in this pass takes only free devices, so this stays true
+  // through the pass.
+  [[maybe_unused]] unsigned namedTwice = 0;
+  if constexpr (Reporting)
+    if (reportWaits && memory_.shared) {
+      unsigned once = 0;
+      visitHolders([&](const ProcessRow&, const RowSummary& summary) {
+        namedTwice |= once & summary.devices;
+        once |= summary.devices;
+      });
+      memory_.shared = namedTwice != 0;
+    }
   const std::size_t waitingCount = away.count();
   std::size_t admitted = 0;
   for (std::size_t step = 0; step < waitingCount; ++step) {
@@ -300,7 +314,7 @@ unsigned Simulation::admitWaiting() {
     if (contested != 0) {
       if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
         if constexpr (Reporting)
-          if (reportWaits) traceWait(pass, *waiting, wants, contested);
+          if (reportWaits) traceWait(pass, *waiting, wants, contested, namedTwice);
         continue;
       }
       evictHolders<Reporting>(pass, *waiting, wants.devices);
@@ -333,7 +347,7 @@ void Simulation::_reproc() {
 void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
-  if (tracing()) {
+  if (tracingReasons()) {
     rotationFirst_ = available.empty() ? TracedProcess{} : traced(*available.item(0));
     rotationPlacedThisTick_ = cause == RotationCause::Quantum && passPlaced_;
   }
@@ -492,13 +506,17 @@ void Simulation::endRunning(ProcessRow& running) {
 // available process names too.
 void Simulation::reportEnd(TracedProcess ended, unsigned named) {
   TraceEvent end = traceEvent(TraceKind::End);
-  unsigned heldElsewhere = 0;
-  for (std::size_t i = 0; i < available.count(); ++i) heldElsewhere |= available.summary(i).devices;
-  end.devices = named & ~heldElsewhere;
   end.from = ListId::Run;
   end.passFollows = edition_.endProc == EndProcForm::PassThenRotation;
-  end.waiters = waitersFor(end.devices);
-  if (!end.passFollows && edition_.hasDeviceMap) end.mapStill = end.devices & busyOfMap(deviceMap_);
+  if (tracingReasons() && named != 0) {
+    unsigned heldElsewhere = 0;
+    for (std::size_t i = 0; i < available.count(); ++i)
+      heldElsewhere |= available.summary(i).devices;
+    end.devices = named & ~heldElsewhere;
+    end.waiters = waitersFor(end.devices);
+    if (!end.passFollows && edition_.hasDeviceMap)
+      end.mapStill = end.devices & busyOfMap(deviceMap_);
+  }
   traceForgetCleared(ended.id);
   traceEntered(ended.id);
   end.process = std::move(ended);
@@ -562,18 +580,20 @@ ListId Simulation::listIdOf(const RowList& list) const {
   return ListId::None;
 }
 
-void Simulation::traceEntered(std::uint64_t id) { std::erase(memory_.resorted, id); }
+void Simulation::traceEntered(std::uint64_t id) {
+  if (!memory_.resorted.empty()) memory_.resorted.erase(id);
+}
 
 void Simulation::traceResorted(std::uint64_t id) {
-  if (!traceWasResorted(id)) memory_.resorted.push_back(id);
+  if (tracingReasons()) memory_.resorted.insert(id);
 }
 
 void Simulation::traceForgetCleared(std::uint64_t id) {
-  std::erase_if(memory_.cleared, [&](const auto& c) { return c.first == id; });
+  if (!memory_.cleared.empty()) memory_.cleared.erase(id);
 }
 
 bool Simulation::traceWasResorted(std::uint64_t id) const {
-  return std::find(memory_.resorted.begin(), memory_.resorted.end(), id) != memory_.resorted.end();
+  return !memory_.resorted.empty() && memory_.resorted.contains(id);
 }
 
 std::vector<TracedProcess> Simulation::waitersFor(unsigned devices) const {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -111,13 +113,16 @@ class Simulation {
   }
 
   // What the trace remembers beyond the rows, for its reasons: the processes
-  // whose key changed in their list since they came to it (a re-sort kept
-  // their order among equal keys), and the devices that a process's last
-  // input/output operation cleared. Kept only while tracing; a captured state
-  // puts it back.
+  // (by arrival number) whose key changed in their list since they came to
+  // it, so that a re-sort kept their order among equal keys; and the devices
+  // that a process's last input/output operation cleared. Kept while an
+  // observer wants reasons; a captured state puts it back.
   struct TraceMemory {
-    std::vector<std::uint64_t> resorted;
-    std::vector<std::pair<std::uint64_t, unsigned>> cleared;
+    std::unordered_set<std::uint64_t> resorted;
+    std::unordered_map<std::uint64_t, unsigned> cleared;
+    // Editions 1 and 2: a change in place may have left a device named by two
+    // running or available rows.
+    bool shared = false;
     bool operator==(const TraceMemory&) const = default;
   };
   const TraceMemory& traceMemory() const { return memory_; }
@@ -157,6 +162,8 @@ class Simulation {
   // Tracing: whether an observer listens, and an event reported to it with the
   // tick count. Events are built only when tracing() is true.
   bool tracing() const { return trace_ != nullptr; }
+  // Whether the facts that only reasons read are wanted too.
+  bool tracingReasons() const { return trace_ != nullptr && trace_->wantsReasons(); }
   void report(TraceEvent& event) const;
   static TracedProcess traced(const ProcessRow& row);
   // An event of `kind`, about the process of `row` where one is given.
@@ -173,6 +180,8 @@ class Simulation {
   void traceEntered(std::uint64_t id);
   void traceResorted(std::uint64_t id);
   void traceForgetCleared(std::uint64_t id);
+  // A change in place left a device named by two rows.
+  void traceShared() { memory_.shared = true; }
   bool traceWasResorted(std::uint64_t id) const;
   // The waiting processes that want one of `devices`, in list order.
   std::vector<TracedProcess> waitersFor(unsigned devices) const;
@@ -194,7 +203,7 @@ class Simulation {
   template <bool Reporting>
   void admit(PassState& pass, ProcessRow& waiting, const RowSummary& wants, unsigned taken);
   void traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
-                 unsigned contested) const;
+                 unsigned contested, unsigned namedTwice) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
   // The steps of the rotation and of "EndProc", and the events they report.

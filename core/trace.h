@@ -6,6 +6,7 @@
 // nothing is inferred afterwards from two states. With no observer attached
 // no event is built, so the logic costs what it costs without a trace.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -155,6 +156,10 @@ class TraceObserver {
   // builds no wait event that nobody hears: a pass makes one for every
   // process that stays waiting.
   virtual bool wants(TraceKind /*kind*/) const { return true; }
+  // Whether it reads the facts that only a reason needs (who else waits or
+  // holds a device, why equal keys stand in their order, ...); the logic
+  // gathers none while no observer does.
+  virtual bool wantsReasons() const { return true; }
 };
 
 // Hands every event on to several observers, in the order they were added.
@@ -171,6 +176,11 @@ class TraceFanOut final : public TraceObserver {
   bool wants(TraceKind kind) const override {
     for (const TraceObserver* o : observers_)
       if (o->wants(kind)) return true;
+    return false;
+  }
+  bool wantsReasons() const override {
+    for (const TraceObserver* o : observers_)
+      if (o->wantsReasons()) return true;
     return false;
   }
 

@@ -144,7 +144,7 @@ void Form::reportChange(const ProcessRow& changed, const RowList& from, const st
     traceEntered(changed.id());
   else if (rekeyed)
     traceResorted(changed.id());
-  if (change.to != ListId::Away)
+  if (change.to != ListId::Away && tracingReasons())
     // A change in place is not checked against the devices others hold.
     for (const RowList* list : {&run, &available})
       for (std::size_t i = 0; i < list->count(); ++i) {
@@ -154,6 +154,7 @@ void Form::reportChange(const ProcessRow& changed, const RowList& from, const st
         for (int d = 0; d < DeviceTable::kRealDevices; ++d)
           if ((both >> d) & 1u) change.shared.push_back(BusyDevice{d, traced(*other)});
       }
+  if (!change.shared.empty()) traceShared();
   report(change);
 }
 

@@ -178,7 +178,9 @@ int make(int argc, char** argv) {
   if (!get("--edition")) return usage("missing option '--edition N'");
   MakeOptions o;
   o.topic = *topic;
-  std::string_view editions = *get("--edition");
+  // The value is kept: get() returns a copy, which a view alone would outlive.
+  const std::string editionList = *get("--edition");
+  std::string_view editions = editionList;
   while (true) {
     const auto comma = editions.find(',');
     const auto e = number(editions.substr(0, comma));

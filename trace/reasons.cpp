@@ -307,17 +307,18 @@ std::string waitReason(const TraceEvent& e, const Edition& edition) {
 
   std::string s = w.name + " waits: ";
   if (!edition.preemptsDevices) {
+    const bool shared = std::any_of(e.busy.begin(), e.busy.end(),
+                                    [](const BusyDevice& b) { return !b.alsoHeldBy.empty(); });
+    if (!shared) {
+      for (std::size_t i = 0; i < holders.size(); ++i)
+        s += (i > 0 ? ", and " : "") + heldBy(holders[i]);
+      return s +
+             ", and in this edition a busy device stays with its holder whatever the priorities.";
+    }
     // Devices with the same holders together, in device order.
-    const auto holdersOf = [](const BusyDevice& b) {
-      std::vector<const TracedProcess*> all{&b.holder};
-      for (const TracedProcess& o : b.alsoHeldBy) all.push_back(&o);
-      return all;
-    };
-    const auto sameHolders = [&](const BusyDevice& a, const BusyDevice& b) {
-      const auto ha = holdersOf(a), hb = holdersOf(b);
-      return std::equal(
-          ha.begin(), ha.end(), hb.begin(), hb.end(),
-          [](const TracedProcess* x, const TracedProcess* y) { return same(*x, *y); });
+    const auto sameHolders = [](const BusyDevice& a, const BusyDevice& b) {
+      return same(a.holder, b.holder) && std::equal(a.alsoHeldBy.begin(), a.alsoHeldBy.end(),
+                                                    b.alsoHeldBy.begin(), b.alsoHeldBy.end(), same);
     };
     unsigned told = 0;
     bool first = true;
@@ -327,8 +328,11 @@ std::string waitReason(const TraceEvent& e, const Edition& edition) {
       for (const BusyDevice& o : e.busy)
         if (sameHolders(b, o)) devices |= 1u << o.device;
       told |= devices;
-      s += (first ? "" : ", and ") + deviceNames(devices) + isAre(devices) + " held by " +
-           names(holdersOf(b));
+      s += (first ? "" : ", and ") + deviceNames(devices) + isAre(devices) + " held by ";
+      if (b.alsoHeldBy.empty())
+        s += b.holder.name;
+      else
+        s += b.holder.name + (b.alsoHeldBy.size() > 1 ? ", " : " and ") + names(b.alsoHeldBy);
       first = false;
     }
     return s + ", and in this edition a busy device stays with its holder whatever the priorities.";

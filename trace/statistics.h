@@ -65,6 +65,7 @@ class Statistics final : public TraceObserver {
   void traced(const TraceEvent& event) override;
   // The arrivals, moves, ends, input/output operations and ticks.
   bool wants(TraceKind kind) const override;
+  bool wantsReasons() const override { return false; }
 
   std::uint64_t tick() const { return tick_; }
   // Every process ever admitted, in order of arrival, as of now.
