@@ -2,7 +2,8 @@
 // Properties of every reason over random scripts in every edition: it names
 // only processes that exist at that moment, never says a process outranks
 // itself, claims an order of coming to the available list only where the
-// events bear it out, and nests no brackets.
+// events bear it out (and no order of arrival, which the ids tell), and nests
+// no brackets.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,9 @@ TEST(ReasonProperties, HoldOverRandomScripts) {
           if (!cameAt.count(a) || !cameAt.count(b) || cameAt[a] >= cameAt[b])
             fail("an order of coming that the events deny");
         }
+        // The one order of arrival the ids stand for is told by the arrival itself.
+        if (e.kind != TraceKind::New && text.find("arriv") != std::string::npos)
+          fail("an order of arrival told after the arrival");
         if (bracketDepth(text) > 1) fail("nested brackets");
         if ((e.kind == TraceKind::Admit || e.kind == TraceKind::Yield) && e.to == ListId::Available)
           cameAt[e.process.id] = ++clock;
