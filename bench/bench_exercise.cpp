@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include "exercise/generator.h"
 #include "exercise/grader.h"
 #include "exercise/set_json.h"
@@ -15,17 +17,26 @@ namespace {
 using namespace procsim::exercise;
 
 const MakeOptions kSets[] = {
-    {Topic::Admission, {3}, 1, 100},  {Topic::Takeover, {3}, 1, 100},
-    {Topic::Rotation, {3}, 1, 100},   {Topic::Io, {4}, 1, 100},
-    {Topic::Compare, {2, 3}, 1, 100}, {Topic::Mixed, {4}, 1, 100},
+    {Topic::Admission, {3}, 1, 100},
+    {Topic::Takeover, {3}, 1, 100},
+    {Topic::Rotation, {3}, 1, 100},
+    {Topic::Io, {4}, 1, 100},
+    {Topic::Compare, {2, 3}, 1, 100},
+    {Topic::Mixed, {4}, 1, 100},
+    // Editions 1 and 2 part only where memory orders a list: the most draws.
+    {Topic::Compare, {1, 2}, 1, 100},
 };
 
 void BM_Make100(benchmark::State& state) {
   const MakeOptions& o = kSets[state.range(0)];
-  state.SetLabel(std::string(topicName(o.topic)));
+  std::string label(topicName(o.topic));
+  for (int e : o.editions) label += " " + std::to_string(e);
+  state.SetLabel(label);
   for (auto _ : state) benchmark::DoNotOptimize(setText(makeSet(o)));
 }
-BENCHMARK(BM_Make100)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Make100)
+    ->DenseRange(0, static_cast<int>(std::size(kSets)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GradeWrong100(benchmark::State& state) {
   const ExerciseSet set = makeSet({Topic::Mixed, {4}, 1, 100});

@@ -42,8 +42,7 @@ std::string giftEscaped(const std::string& text) {
 std::string text(const std::string& s) { return giftEscaped(htmlEscaped(s)); }
 
 std::string questionText(const ExerciseSet& set, const Exercise& ex, const Question& q) {
-  const int edition = q.edition != 0 ? q.edition : set.editions.front();
-  std::string html = "<p>Edition " + std::to_string(edition) + ", the script\\:</p><pre>";
+  std::string html = "<p>" + askedUnder(set, q) + ", the script\\:</p><pre>";
   const auto lines = scriptLines(ex.script);
   for (std::size_t i = 0; i < lines.size(); ++i)
     html += std::to_string(i + 1) + "  " + text(lines[i]) + "<br>";

@@ -93,6 +93,13 @@ std::string editionsText(const ExerciseSet& set) {
   return "editions " + std::to_string(set.editions[0]) + " and " + std::to_string(set.editions[1]);
 }
 
+std::string askedUnder(const ExerciseSet& set, const Question& q) {
+  if (q.edition != 0) return "Edition " + std::to_string(q.edition);
+  std::string text = editionsText(set);
+  text[0] = 'E';
+  return text;
+}
+
 std::string listText(const Json& names) {
   std::string out;
   for (const Json& n : names) out += (out.empty() ? "" : ", ") + n.get<std::string>();

@@ -17,6 +17,9 @@ std::string markdownText(const ExerciseSet& set, bool withKey);
 // Shared by the exports: the set's editions as "edition 3" or "editions 2 and 3",
 // a question's subject line, and an answer as a student would write it.
 std::string editionsText(const ExerciseSet& set);
+// What a question is asked under, to lead its text: "Edition 3", or
+// "Editions 2 and 3" for a question about both of a pair.
+std::string askedUnder(const ExerciseSet& set, const Question& q);
 std::string listText(const Json& names);  // "C, D", or "-" for none
 std::string answerText(const Question& q);
 

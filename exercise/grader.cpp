@@ -147,12 +147,17 @@ bool sameNumber(const Json& a, const Json& b) {
 
 std::string answersProblem(const ExerciseSet& set, const Json& answers) {
   if (!answers.is_object()) return "the answers are not an object of exercises";
-  for (const auto& [exId, perQuestion] : answers.items()) {
+  for (const auto& item : answers.items()) {
+    // Named, not bound: clang before 16 lets no lambda capture a structured binding.
+    const std::string exId = item.key();
+    const Json& perQuestion = item.value();
     const auto ex = std::find_if(set.exercises.begin(), set.exercises.end(),
                                  [&](const Exercise& e) { return e.id == exId; });
     if (ex == set.exercises.end()) return "no exercise '" + exId + "' in the set";
     if (!perQuestion.is_object()) return "the answers of '" + exId + "' are not an object";
-    for (const auto& [qId, answer] : perQuestion.items()) {
+    for (const auto& entry : perQuestion.items()) {
+      const std::string qId = entry.key();
+      const Json& answer = entry.value();
       const auto q = std::find_if(ex->questions.begin(), ex->questions.end(),
                                   [&](const Question& x) { return x.id == qId; });
       if (q == ex->questions.end()) return "no question '" + qId + "' in exercise '" + exId + "'";

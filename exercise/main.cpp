@@ -20,6 +20,7 @@
 #include "exercise/grader.h"
 #include "exercise/set_json.h"
 #include "exercise/topics.h"
+#include "protocol/posix_file.h"
 #include "script/options.h"
 
 namespace {
@@ -154,11 +155,8 @@ int write(const std::string& text, const std::optional<std::string>& out) {
     return std::cout ? kDone
                      : (std::cerr << "procsim-exercise: standard output: write error\n", kUnusable);
   }
-  std::ofstream f(*out, std::ios::binary | std::ios::trunc);
-  if (f) f << text;
-  if (f) f.close();
-  if (!f) {
-    std::cerr << "procsim-exercise: cannot write " << *out << ": " << std::strerror(errno) << "\n";
+  if (const int error = procsim::posix::writeWholeFile(*out, text); error != 0) {
+    std::cerr << "procsim-exercise: cannot write " << *out << ": " << std::strerror(error) << "\n";
     return kUnusable;
   }
   return kDone;
@@ -178,9 +176,8 @@ int make(int argc, char** argv) {
   if (!get("--edition")) return usage("missing option '--edition N'");
   MakeOptions o;
   o.topic = *topic;
-  // The value is kept: get() returns a copy, which a view alone would outlive.
-  const std::string editionList = *get("--edition");
-  std::string_view editions = editionList;
+  const std::string editionText = *get("--edition");
+  std::string_view editions = editionText;
   while (true) {
     const auto comma = editions.find(',');
     const auto e = number(editions.substr(0, comma));

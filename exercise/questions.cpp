@@ -220,6 +220,8 @@ std::optional<Question> statQuestion(const Replay& r, std::uint64_t line, Rng& r
     for (const std::string& m : statMembers()) {
       if (!subject.member.empty() && m != subject.member) continue;
       if (statValue(p, m).is_null()) continue;
+      // Without a clock every quantum and tick count is 0: no question there.
+      if (!r.edition().hasClock && m != "dispatched" && m != "evictions" && m != "io") continue;
       candidates.emplace_back(&p, m);
     }
   }

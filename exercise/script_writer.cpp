@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/script_writer.h"
 
-#include <sstream>
-
 #include "core/device_table.h"
 #include "editor/form.h"
 #include "protocol/date_time.h"
@@ -11,19 +9,11 @@
 
 namespace procsim::exercise {
 
-namespace {
-std::ostringstream& discard() {
-  static thread_local std::ostringstream sink;
-  sink.str({});
-  return sink;
-}
-}  // namespace
-
 ScriptWriter::ScriptWriter(const Edition& edition)
     : edition_(edition),
       clock_(std::make_unique<FixedDateTime>("", "")),
       form_(std::make_unique<Form>(edition, *clock_, ProtocolStore::Memory)),
-      driver_(std::make_unique<script::Driver>(*form_, discard())) {}
+      driver_(std::make_unique<script::Driver>(*form_, printed_)) {}
 
 ScriptWriter::~ScriptWriter() = default;
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class ScriptWriter {
 
  private:
   const Edition& edition_;
+  std::ostringstream printed_;  // error boxes; a drawn script writes no protocol
   std::unique_ptr<FixedDateTime> clock_;
   std::unique_ptr<Form> form_;
   std::unique_ptr<script::Driver> driver_;

@@ -94,6 +94,29 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   if (!appendKnown(w)) writeFromPath(w);
 }
 
+void IniFile::WriteComposed(std::string_view section, std::string_view key,
+                            const std::function<void(std::string&)>& appendValue) {
+  State& st = *state_;
+  const ini::KeyWrite names(section, key, {});
+  std::optional<ini::AppendKind> kind;
+  if (st.known && !st.device) kind = ini::appendHead(st.tail, names, st.bytes);
+  if (!kind) {
+    std::string value;
+    appendValue(value);
+    WriteString(section, key, value);
+    return;
+  }
+  const std::size_t valueBegin = st.bytes.size();
+  appendValue(st.bytes);
+  ini::cleanLineBreaks(st.bytes, valueBegin);
+  const std::size_t valueEnd = st.bytes.size();
+  st.bytes += st.tail.eol;
+  if (appendToHeldFile(names, *kind)) return;
+  // The file changed under us: written from the file as it stands.
+  const std::string value = st.bytes.substr(valueBegin, valueEnd - valueBegin);
+  writeFromPath(ini::KeyWrite(section, key, value));
+}
+
 // ---- Appends to the file as we left it ----------------------------------------
 
 // Where the write only appends to a file whose end we know: the append, with

@@ -62,6 +62,9 @@ class IniFile final : public ProfileWriter {
   // Throws ProtocolError when the write is refused; the file is then left as it
   // was before the call.
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  // An append to the file as we left it takes the value straight into its bytes.
+  void WriteComposed(std::string_view section, std::string_view key,
+                     const std::function<void(std::string&)>& appendValue) override;
 
   // Drops what the writer knows of the file: the next write reads it again.
   void forget();

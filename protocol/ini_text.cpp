@@ -140,6 +140,12 @@ Tail tailOf(std::string_view text) { return tailOf(text, splitLines(text)); }
 // ---- Appends and rewrites ---------------------------------------------------------
 
 std::optional<AppendKind> appendBytes(const Tail& tail, const KeyWrite& w, std::string& bytes) {
+  const auto kind = appendHead(tail, w, bytes);
+  if (kind) bytes.append(w.value).append(tail.eol);
+  return kind;
+}
+
+std::optional<AppendKind> appendHead(const Tail& tail, const KeyWrite& w, std::string& bytes) {
   bytes.clear();
   AppendKind kind;
   if (tail.hasLast && tail.last == w.lowSection) {  // the common case first
@@ -156,8 +162,13 @@ std::optional<AppendKind> appendBytes(const Tail& tail, const KeyWrite& w, std::
     if (!tail.empty && !tail.lastLineBlank) bytes += tail.eol;  // one blank line between sections
     bytes.append("[").append(w.section).append("]").append(tail.eol);
   }
-  bytes.append(w.key).append("=").append(w.value).append(tail.eol);
+  bytes.append(w.key).append("=");
   return kind;
+}
+
+void cleanLineBreaks(std::string& text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
 }
 
 void applyAppend(Tail& tail, AppendKind kind, const KeyWrite& w) {

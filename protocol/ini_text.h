@@ -96,6 +96,11 @@ enum class AppendKind { NewSection, NewKey };
 // the bytes to add in `bytes` (the caller's buffer, reused from write to write).
 // Otherwise nullopt, and the text is to be rewritten.
 std::optional<AppendKind> appendBytes(const Tail& tail, const KeyWrite& w, std::string& bytes);
+// The same up to the key's "=": the value and the line end are the caller's
+// to add (the value with cleanLineBreaks).
+std::optional<AppendKind> appendHead(const Tail& tail, const KeyWrite& w, std::string& bytes);
+// CR and LF in `text` from `from` on as blanks.
+void cleanLineBreaks(std::string& text, std::size_t from);
 // The tail of the text after the bytes of that append were added.
 void applyAppend(Tail& tail, AppendKind kind, const KeyWrite& w);
 // The whole new text of a write that is no append; `lines` and `eol` are the

@@ -147,13 +147,49 @@ bool overwriteInPlace(int fd, std::string_view text, std::string_view old) {
   return true;
 }
 
+namespace {
+
+// Overwrites the regular file at `target` with `data`, its old text put back
+// where that fails. 0 or the errno of the failure.
+int overwriteWhole(const std::string& target, std::string_view data) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat sb {};
+  int error = ::fstat(fd, &sb) != 0 ? errno : (S_ISREG(sb.st_mode) ? 0 : EAGAIN);
+  if (error == 0) {
+    const std::optional<std::string> old = readAll(fd);
+    if (!old)
+      error = errno;
+    else if (!overwriteInPlace(fd, data, *old) || ::fdatasync(fd) != 0)
+      error = errno != 0 ? errno : EIO;
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace
+
 int writeWholeFile(const std::string& path, std::string_view data) {
-  const std::string target = resolveLinks(path);
   // A node that turns into a regular file meanwhile is looked at once more.
   for (int look = 0; look < 2; ++look) {
     struct stat node {};
+    // The kernel follows the links to a device, FIFO or socket, also those
+    // that name no path (/dev/stdout on a pipe).
+    if (::stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode)) {
+      if (S_ISDIR(node.st_mode)) return EISDIR;
+      switch (writeToDevice(path, data, 0)) {
+        case DeviceWrite::Written: return 0;
+        case DeviceWrite::Refused: return errno != 0 ? errno : EIO;
+        case DeviceWrite::RegularFile: continue;
+      }
+    }
+    // A regular file, or none: replaced at the file that the links name, so
+    // that the links stay.
+    const std::string target = resolveLinks(path);
+    bool exists = true;
     if (::stat(target.c_str(), &node) != 0) {
       if (errno != ENOENT) return errno;
+      exists = false;
       // A new file: the owner and group that a file made here gets, the mode
       // that the umask leaves of 0666.
       const mode_t mask = ::umask(0);
@@ -161,22 +197,22 @@ int writeWholeFile(const std::string& path, std::string_view data) {
       node.st_uid = ::geteuid();
       node.st_gid = ::getegid();
       node.st_mode = S_IFREG | (0666 & ~mask);
-    } else if (S_ISDIR(node.st_mode)) {
-      return EISDIR;
     } else if (!S_ISREG(node.st_mode)) {
-      switch (writeToDevice(target, data, 0)) {
-        case DeviceWrite::Written: return 0;
-        case DeviceWrite::Refused: return errno != 0 ? errno : EIO;
-        case DeviceWrite::RegularFile: continue;
+      continue;  // made meanwhile
+    }
+    // A file of several names is rewritten in place, so that every name sees it.
+    if (!exists || node.st_nlink == 1) {
+      errno = 0;
+      const Replacement r = replaceByRename(target, node, data);
+      if (r.outcome == Replacement::Outcome::Replaced) {
+        if (r.fd >= 0) ::close(r.fd);
+        return 0;
       }
+      if (!exists || r.outcome == Replacement::Outcome::Refused) return errno != 0 ? errno : EIO;
     }
-    errno = 0;
-    const Replacement r = replaceByRename(target, node, data);
-    if (r.outcome == Replacement::Outcome::Replaced) {
-      if (r.fd >= 0) ::close(r.fd);
-      return 0;
-    }
-    return errno != 0 ? errno : EIO;
+    // No rename that keeps the file as it was (a folder closed to writing, an
+    // owner that cannot be kept): the file's own bytes are overwritten.
+    return overwriteWhole(target, data);
   }
   return EAGAIN;
 }

@@ -64,9 +64,9 @@ bool overwriteInPlace(int fd, std::string_view text, std::string_view old);
 // (symbolic links followed, so that the link stays and its target changes): a
 // device, FIFO or socket takes it as it stands, never waiting for a FIFO's
 // reader; a regular file is replaced by rename (owner and permissions kept),
-// and a missing one is made the same way with the permissions that the umask
-// leaves. A failed write leaves a regular file as it was. Returns 0, or the
-// errno of the failure.
+// or overwritten where no rename keeps them or the file has other names too;
+// a missing one is made with the permissions that the umask leaves. A failed
+// write leaves a regular file as it was. Returns 0, or the errno of the failure.
 int writeWholeFile(const std::string& path, std::string_view data);
 
 }  // namespace procsim::posix

@@ -6,6 +6,7 @@
 // (MemoryProfile). Both make the same text, through the model of ini_text.h.
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ class ProfileWriter {
   // profile is then left as it was before the call.
   virtual void WriteString(std::string_view section, std::string_view key,
                            std::string_view value) = 0;
+  // Writes one key whose value `appendValue` appends to the text it is
+  // handed, so that a writer can build it once where its bytes go; the same
+  // as WriteString of that value.
+  virtual void WriteComposed(std::string_view section, std::string_view key,
+                             const std::function<void(std::string&)>& appendValue) {
+    std::string value;
+    appendValue(value);
+    WriteString(section, key, value);
+  }
   // The decimal text of `value`, through WriteString.
   void WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
     WriteString(section, key, std::to_string(value));

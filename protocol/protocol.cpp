@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <stdexcept>
 
 #include "protocol/author.h"
@@ -147,9 +148,11 @@ void Protocol::writeSnapshot() {
 void Protocol::writeEvent(std::string_view tag, const ProcessRow& row) {
   if (!protocolFile_) return;
   const DateTimeTexts now = clock_.now();
-  line_.clear();
-  appendEventLine(line_, now.date, now.time, tag, row);
-  protocolFile_->WriteString("Protocol", "mess" + std::to_string(counters_.protocol_mess), line_);
+  char key[32] = "mess";
+  const char* keyEnd = std::to_chars(key + 4, key + sizeof key, counters_.protocol_mess).ptr;
+  protocolFile_->WriteComposed(
+      "Protocol", std::string_view(key, keyEnd - key),
+      [&](std::string& out) { appendEventLine(out, now.date, now.time, tag, row); });
   // Only after the line is in the file: a refused write leaves the count, and
   // the next line goes to the same key.
   EventCounters::bump(counters_.protocol_mess);

@@ -105,7 +105,6 @@ class Protocol final : public EventLineWriter {
   std::unique_ptr<ProfileWriter> protocolFile_;
   std::string caption_;
   std::string fileName_;
-  std::string line_;  // the event line being written, a buffer kept from line to line
 };
 
 }  // namespace procsim

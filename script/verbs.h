@@ -2,7 +2,10 @@
 #pragma once
 // Every verb of procsim-script in one table: its word, the shape of its
 // arguments, its usage text, when the window cannot receive it, and what it
-// does there. A new verb is one enumerator here and one row in verbs.cpp.
+// does there. A new verb is one enumerator here and one row in verbs.cpp: the
+// parser, script::formatLine and the help read the table (a new shape is a
+// case in each of those two). The fuzz target's model of the syntax
+// (fuzz/script_line_check.h) is written apart from the table on purpose.
 
 #include <span>
 #include <string>

@@ -29,9 +29,12 @@ constexpr script::OptionSpec kOptions[] = {
 // links and dots are resolved.
 bool sameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
+  const auto resolved = [](const std::string& path, std::error_code& error) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  };
   std::error_code ea, eb;
-  const auto ca = std::filesystem::weakly_canonical(a, ea);
-  const auto cb = std::filesystem::weakly_canonical(b, eb);
+  const auto ca = resolved(a, ea);
+  const auto cb = resolved(b, eb);
   return !ea && !eb && ca == cb;
 }
 

@@ -7,6 +7,7 @@
 
 #include "editor/form_state.h"
 #include "lab/engine/file_write.h"
+#include "lab/engine/script_file.h"
 #include "script/line_reader.h"
 #include "script/script_driver.h"
 #include "trace/trace_json.h"
@@ -91,6 +92,7 @@ std::optional<std::string> Session::loadFile(const std::string& path) {
   std::string error;
   const auto bytes = readWholeFile(path, error);
   if (!bytes) return error;
+  if (!isScriptText(*bytes)) return "cannot read " + path + ": not a script (it holds binary data)";
   load(*bytes);
   return std::nullopt;
 }

@@ -47,8 +47,9 @@ class Session {
   // the start. Never fails: lines that cannot run become Refused steps.
   void load(std::string_view text);
   void load(std::vector<std::string> lines);
-  // The same from a file. When it cannot be read, returns a message naming
-  // the file and the reason, and the session stays as it was.
+  // The same from a file. When it cannot be read, or holds no text (a
+  // picture, a program), returns a message naming the file and the reason,
+  // and the session stays as it was.
   [[nodiscard]] std::optional<std::string> loadFile(const std::string& path);
   // Writes the script, one line each ending with LF. Returns a message naming
   // the file on failure; the session is unchanged either way.

@@ -18,9 +18,15 @@ namespace {
 // hang the window.
 QFileDialog::Options dialogOptions() { return QFileDialog::DontUseNativeDialog; }
 
-}  // namespace
-
-namespace {
+// The ending of the first filter's first pattern: "script" for
+// "procsim scripts (*.script *.txt);;All files (*)".
+QString defaultSuffix(const QString& filter) {
+  const qsizetype star = filter.indexOf(QLatin1String("*."));
+  if (star < 0) return {};
+  qsizetype end = star + 2;
+  while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+  return filter.mid(star + 2, end - star - 2);
+}
 
 QString runFileDialog(QWidget* parent, const QString& title, const QString& start,
                       const QString& filter, QFileDialog::AcceptMode mode) {
@@ -30,6 +36,9 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& star
   // Opening needs a file that exists; saving confirms the replacement of one.
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
+  // The dialog adds the ending before it asks about replacing a file, so the
+  // question is about the file that will be written.
+  if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(defaultSuffix(filter));
   dialog.resize(760, 480);
   app::makeListingSafe(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -52,13 +61,18 @@ LaterSteps QtDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
   QMessageBox box(parent);
   box.setIcon(QMessageBox::Question);
   box.setWindowTitle(QObject::tr("Act at an earlier step"));
-  box.setText(
-      QObject::tr("%n later step(s) follow the current one.", nullptr, static_cast<int>(later)));
-  box.setInformativeText(
-      QObject::tr("Discard them, or insert what you do here and run them again after it?"));
-  QPushButton* discard =
-      box.addButton(QObject::tr("&Discard later steps"), QMessageBox::DestructiveRole);
-  QPushButton* keep = box.addButton(QObject::tr("&Insert and keep them"), QMessageBox::AcceptRole);
+  box.setText(later == 1 ? QObject::tr("One later step follows the current one.")
+                         : QObject::tr("%1 later steps follow the current one.").arg(later));
+  box.setInformativeText(later == 1 ? QObject::tr("Discard it, or insert what you do here and run "
+                                                  "it again after it?")
+                                    : QObject::tr("Discard them, or insert what you do here and "
+                                                  "run them again after it?"));
+  QPushButton* discard = box.addButton(
+      later == 1 ? QObject::tr("&Discard the later step") : QObject::tr("&Discard later steps"),
+      QMessageBox::DestructiveRole);
+  QPushButton* keep = box.addButton(
+      later == 1 ? QObject::tr("&Insert and keep it") : QObject::tr("&Insert and keep them"),
+      QMessageBox::AcceptRole);
   box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(keep);
   box.exec();
@@ -67,12 +81,19 @@ LaterSteps QtDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
   return LaterSteps::Cancel;
 }
 
-bool QtDialogs::confirmDiscardChanges(QWidget* parent, const QString& what) {
-  return QMessageBox::question(
-             parent, QObject::tr("Unsaved changes"),
-             QObject::tr("The script has changes that are not saved. %1 anyway?").arg(what),
-             QMessageBox::Discard | QMessageBox::Cancel,
-             QMessageBox::Cancel) == QMessageBox::Discard;
+UnsavedChanges QtDialogs::askUnsavedChanges(QWidget* parent, const QString& what) {
+  QMessageBox box(parent);
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(what);
+  box.setText(QObject::tr("The script has changes that are not saved."));
+  box.setInformativeText(QObject::tr("Save them first?"));
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save: return UnsavedChanges::Save;
+    case QMessageBox::Discard: return UnsavedChanges::Discard;
+    default: return UnsavedChanges::Cancel;
+  }
 }
 
 void QtDialogs::showError(QWidget* parent, const QString& text) {

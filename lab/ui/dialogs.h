@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the workbench asks the user through a modal box: a file to open
-// or to write, whether to discard the steps after the current one, and an
-// error message. The window calls these only through this interface, so that
-// tests answer them without a real dialog.
+// or to write, whether to discard the steps after the current one, what
+// becomes of unsaved changes, and an error message. The window calls these only through this
+// interface, so that tests answer them without a real dialog.
 
 #include <QString>
 #include <cstddef>
@@ -19,6 +19,13 @@ enum class LaterSteps {
   Cancel,   // do not act
 };
 
+// What to do with unsaved changes to the script before they would be lost.
+enum class UnsavedChanges {
+  Save,     // save them first (the window asks for a name if there is none)
+  Discard,  // go on without them
+  Cancel,   // stay
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -26,12 +33,13 @@ class Dialogs {
   virtual QString openFile(QWidget* parent, const QString& title, const QString& dir,
                            const QString& filter) = 0;
   // A file to write (the dialog confirms a replacement); empty when cancelled.
+  // A name typed without an ending gets that of the filter's first pattern.
   virtual QString saveFile(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) = 0;
   // `later` steps follow the current one: what becomes of them?
   virtual LaterSteps askLaterSteps(QWidget* parent, std::size_t later) = 0;
-  // Unsaved changes to the script would be lost: true to go on.
-  virtual bool confirmDiscardChanges(QWidget* parent, const QString& what) = 0;
+  // Unsaved changes to the script would be lost by `what` ("Quit").
+  virtual UnsavedChanges askUnsavedChanges(QWidget* parent, const QString& what) = 0;
   virtual void showError(QWidget* parent, const QString& text) = 0;
   // A line of text, such as a name; empty when cancelled.
   virtual QString askText(QWidget* parent, const QString& title, const QString& label,
@@ -46,7 +54,7 @@ class QtDialogs : public Dialogs {
   QString saveFile(QWidget* parent, const QString& title, const QString& suggested,
                    const QString& filter) override;
   LaterSteps askLaterSteps(QWidget* parent, std::size_t later) override;
-  bool confirmDiscardChanges(QWidget* parent, const QString& what) override;
+  UnsavedChanges askUnsavedChanges(QWidget* parent, const QString& what) override;
   void showError(QWidget* parent, const QString& text) override;
   QString askText(QWidget* parent, const QString& title, const QString& label,
                   const QString& initial) override;

@@ -6,12 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDockWidget>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -34,13 +28,12 @@
 #include <QTextCursor>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "editor/form.h"
-#include "lab/engine/export.h"
 #include "lab/engine/session.h"
 #include "lab/ui/compare_view.h"
+#include "lab/ui/exercise_view.h"
 #include "lab/ui/glossary_view.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
@@ -48,17 +41,14 @@
 #include "lab/ui/steps_view.h"
 #include "lab/ui/text.h"
 #include "lab/ui/timeline_widget.h"
+#include "lab/ui/tool_icons.h"
 #include "lab/ui/why_view.h"
+#include "protocol/date_time.h"
 #include "script/options.h"
 
 namespace procsim::lab::ui {
 
 namespace {
-
-constexpr int kMaxRecent = 8;
-const QString kScriptFilter = QStringLiteral("procsim scripts (*.script *.txt);;All files (*)");
-
-std::string fileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 const RowList& listOf(const Form& form, script::ListName list) {
   switch (list) {
@@ -94,9 +84,17 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   connect(&play_, &QTimer::timeout, this, &LabWindow::playTick);
 
   // The middle: the state of the lists; the panel is a dock below the steps.
-  state_ = new StateView(true, this);
+  state_ = new StateView(true);
   state_->setObjectName(QStringLiteral("state"));
-  setCentralWidget(state_);
+  // On a short screen the lists scroll as a whole rather than squeeze the
+  // docks or cut the counters and the device boxes.
+  auto* stateScroll = new QScrollArea(this);
+  stateScroll->setObjectName(QStringLiteral("stateScroll"));
+  stateScroll->setFocusPolicy(Qt::NoFocus);
+  stateScroll->setFrameShape(QFrame::NoFrame);
+  stateScroll->setWidgetResizable(true);
+  stateScroll->setWidget(state_);
+  setCentralWidget(stateScroll);
   panel_ = new PanelView;
 
   buildActions();
@@ -113,24 +111,27 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
     if (name.isEmpty()) return;
     script::Command protocol = commandOf(script::Verb::Protocol);
     protocol.text = u8(name);
-    actCommands({protocol});
+    if (!actCommands({protocol})) return;
+    // The protocol's heading carries the moment its name was chosen, not
+    // that of the session's start.
+    const DateTimeTexts now = SystemDateTime().now();
+    session_->setDateTime(now.date, now.time);
+    positionChanged();
   });
   connect(state_, &StateView::rowCommand, this, &LabWindow::rowCommand);
   connect(state_, &StateView::deselectList, this,
           [this](script::ListName list) { actCommands({deselectOf(list)}); });
   connect(state_, &StateView::processChosen, this, &LabWindow::setHighlighted);
   connect(why_, &WhyView::processChosen, this, &LabWindow::setHighlighted);
-  connect(stats_, &StatsView::processChosen, this, &LabWindow::setHighlighted);
   connect(timeline_->canvas(), &TimelineCanvas::processClicked, this, &LabWindow::setHighlighted);
   connect(timeline_->canvas(), &TimelineCanvas::columnClicked, this, [this](std::size_t column) {
     const Timeline& t = session_->timeline();
     if (column < t.lastStep.size()) seekTo(t.lastStep[column]);
   });
-  connect(compare_, &CompareView::positionRequested, this, &LabWindow::seekTo);
 
   // The navigation keys work wherever they mean nothing else.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           steps_, timeline_->canvas(), timeline_, why_->tree(), stats_->table(), protocolText_,
+           steps_, timeline_->canvas(), timeline_, why_->tree(),
            state_->listView(script::ListName::Run), state_->listView(script::ListName::Available),
            state_->listView(script::ListName::Away)})
     w->installEventFilter(this);
@@ -165,20 +166,20 @@ QDockWidget* LabWindow::dock(const QString& objectName) const {
 
 void LabWindow::buildActions() {
   const auto make = [this](const QString& text, const QString& name,
-                           QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+                           std::optional<ToolIcon> icon = std::nullopt) {
     auto* a = new QAction(text, this);
     a->setObjectName(name);
-    if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+    if (icon) a->setIcon(toolIcon(*icon));
     return a;
   };
-  new_ = make(tr("&New"), QStringLiteral("new"), QStyle::SP_FileIcon);
+  new_ = make(tr("&New"), QStringLiteral("new"), ToolIcon::New);
   new_->setShortcut(QKeySequence::New);
   connect(new_, &QAction::triggered, this, &LabWindow::newAsked);
-  open_ = make(tr("&Open…"), QStringLiteral("open"), QStyle::SP_DialogOpenButton);
+  open_ = make(tr("&Open…"), QStringLiteral("open"), ToolIcon::Open);
   open_->setShortcut(QKeySequence::Open);
   open_->setToolTip(tr("Open a script (or drop one on the window)"));
   connect(open_, &QAction::triggered, this, &LabWindow::openAsked);
-  save_ = make(tr("&Save"), QStringLiteral("save"), QStyle::SP_DialogSaveButton);
+  save_ = make(tr("&Save"), QStringLiteral("save"), ToolIcon::Save);
   save_->setShortcut(QKeySequence::Save);
   connect(save_, &QAction::triggered, this, &LabWindow::saveAsked);
   saveAs_ = make(tr("Save &As…"), QStringLiteral("saveAs"));
@@ -200,19 +201,18 @@ void LabWindow::buildActions() {
 
   // The keys of these are handled by handleNavigationKey(), so that a text
   // box keeps its own arrows; the menu only names them.
-  start_ = make(tr("To the &Start\tHome"), QStringLiteral("start"), QStyle::SP_MediaSkipBackward);
+  start_ = make(tr("To the &Start\tHome"), QStringLiteral("start"), ToolIcon::ToStart);
   connect(start_, &QAction::triggered, this, [this] { seekTo(0); });
-  back_ = make(tr("Step &Back\tLeft"), QStringLiteral("back"), QStyle::SP_MediaSeekBackward);
+  back_ = make(tr("Step &Back\tLeft"), QStringLiteral("back"), ToolIcon::Back);
   connect(back_, &QAction::triggered, this, [this] {
     if (session_->current() > 0) seekTo(session_->current() - 1);
   });
-  playAct_ = make(tr("&Play\tSpace"), QStringLiteral("playPause"), QStyle::SP_MediaPlay);
+  playAct_ = make(tr("&Play\tSpace"), QStringLiteral("playPause"), ToolIcon::Play);
   playAct_->setCheckable(true);
   connect(playAct_, &QAction::triggered, this, [this](bool on) { setPlaying(on); });
-  forward_ =
-      make(tr("Step &Forward\tRight"), QStringLiteral("forward"), QStyle::SP_MediaSeekForward);
+  forward_ = make(tr("Step &Forward\tRight"), QStringLiteral("forward"), ToolIcon::Forward);
   connect(forward_, &QAction::triggered, this, [this] { seekTo(session_->current() + 1); });
-  end_ = make(tr("To the &End\tEnd"), QStringLiteral("end"), QStyle::SP_MediaSkipForward);
+  end_ = make(tr("To the &End\tEnd"), QStringLiteral("end"), ToolIcon::ToEnd);
   connect(end_, &QAction::triggered, this, [this] { seekTo(session_->stepCount()); });
   for (QAction* a : {start_, back_, playAct_, forward_, end_})
     a->setToolTip(
@@ -262,6 +262,8 @@ void LabWindow::buildActions() {
   speed_->setAccessibleName(tr("Playing speed in quanta per second"));
   speed_->setRange(1, 50);
   speed_->setValue(2);
+  connect(speed_, &QSpinBox::valueChanged, this,
+          [this](int n) { speed_->setSuffix(n == 1 ? tr(" quantum/s") : tr(" quanta/s")); });
   speed_->setSuffix(tr(" quanta/s"));
   speedLabel->setBuddy(speed_);
   connect(speed_, &QSpinBox::valueChanged, this, &LabWindow::setSpeed);
@@ -274,8 +276,13 @@ void LabWindow::buildActions() {
   editionBox_->setAccessibleName(tr("Edition of the simulator"));
   for (int n = 1; n <= 4; ++n) editionBox_->addItem(tr("%1 (procsim%1)").arg(n), n);
   editionLabel->setBuddy(editionBox_);
-  connect(editionBox_, &QComboBox::activated, this,
-          [this](int i) { setEdition(editionBox_->itemData(i).toInt()); });
+  // Chosen by a click, the box would keep the focus and take Space for
+  // itself: the keys go back to the steps.
+  editionBox_->setFocusPolicy(Qt::TabFocus);
+  connect(editionBox_, &QComboBox::activated, this, [this](int i) {
+    setEdition(editionBox_->itemData(i).toInt());
+    steps_->setFocus();
+  });
   bar->addWidget(editionBox_);
   setSpeed(speed_->value());
 }
@@ -293,25 +300,30 @@ void LabWindow::buildDocks() {
   steps_ = new StepsView;
   QDockWidget* stepsDock =
       dockOf(tr("Steps"), QStringLiteral("stepsDock"), steps_, Qt::LeftDockWidgetArea);
-  auto* panelScroll = new QScrollArea;
-  panelScroll->setAccessibleName(tr("Descriptor panel and commands"));
-  // A click beside the boxes must not take the focus, or the arrows would
-  // scroll the panel instead of stepping the session.
-  panelScroll->setFocusPolicy(Qt::NoFocus);
-  panelScroll->setWidget(panel_);
-  panelScroll->setWidgetResizable(true);
-  panelScroll->setFrameShape(QFrame::NoFrame);
+  panel_->setAccessibleName(tr("Descriptor panel and commands"));
   QDockWidget* actDock =
-      dockOf(tr("Act"), QStringLiteral("actDock"), panelScroll, Qt::LeftDockWidgetArea);
+      dockOf(tr("Act"), QStringLiteral("actDock"), panel_, Qt::LeftDockWidgetArea);
+  // The commands are how a session grows: their dock cannot be closed (a
+  // saved layout without it would hide them), only moved.
+  actDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   splitDockWidget(stepsDock, actDock, Qt::Vertical);
   why_ = new WhyView;
   QDockWidget* whyDock =
       dockOf(tr("Why"), QStringLiteral("whyDock"), why_, Qt::RightDockWidgetArea);
+  exercise_ = new ExerciseView;
+  tabifyDockWidget(whyDock, dockOf(tr("Exercise"), QStringLiteral("exerciseDock"), exercise_,
+                                   Qt::RightDockWidgetArea));
+  // The glossary in a tab beside the reasons, whose words it explains.
   glossary_ = new GlossaryView;
-  splitDockWidget(
-      whyDock,
-      dockOf(tr("Glossary"), QStringLiteral("glossaryDock"), glossary_, Qt::RightDockWidgetArea),
-      Qt::Vertical);
+  tabifyDockWidget(whyDock, dockOf(tr("Glossary"), QStringLiteral("glossaryDock"), glossary_,
+                                   Qt::RightDockWidgetArea));
+  whyDock->raise();
+  connect(exercise_, &ExerciseView::lessonWanted, this,
+          [this](const QString& script, int edition) { openLesson(u8(script), edition); });
+  connect(exercise_, &ExerciseView::lineWanted, this,
+          [this](std::uint64_t line) { seekTo(session_->stepOfLine(line)); });
+  connect(exercise_, &ExerciseView::lessonAsked, this,
+          [this] { exercise_->askAbout(session_->text(), session_->edition().number); });
 
   auto* timelinePane = new QWidget;
   auto* timelineLayout = new QVBoxLayout(timelinePane);
@@ -322,9 +334,33 @@ void LabWindow::buildDocks() {
   timelineLayout->addWidget(timeline_, 1);
   QDockWidget* timelineDock = dockOf(tr("Timeline"), QStringLiteral("timelineDock"), timelinePane,
                                      Qt::BottomDockWidgetArea);
-  stats_ = new StatsView;
+  // The panes behind the timeline's tab are made when one of them is first
+  // shown (or asked for): the first frame does not wait for them.
   QDockWidget* statsDock =
-      dockOf(tr("Statistics"), QStringLiteral("statsDock"), stats_, Qt::BottomDockWidgetArea);
+      dockOf(tr("Statistics"), QStringLiteral("statsDock"), new QWidget, Qt::BottomDockWidgetArea);
+  QDockWidget* protocolDock =
+      dockOf(tr("Protocol"), QStringLiteral("protocolDock"), new QWidget, Qt::BottomDockWidgetArea);
+  QDockWidget* compareDock =
+      dockOf(tr("Compare"), QStringLiteral("compareDock"), new QWidget, Qt::BottomDockWidgetArea);
+  for (QDockWidget* d : {statsDock, protocolDock, compareDock})
+    connect(d, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+      if (shown) buildBackPanes();
+    });
+  tabifyDockWidget(timelineDock, statsDock);
+  tabifyDockWidget(statsDock, protocolDock);
+  tabifyDockWidget(protocolDock, compareDock);
+  timelineDock->raise();
+}
+
+// The statistics, the protocol and the comparison, once.
+void LabWindow::buildBackPanes() {
+  if (stats_) return;
+  QDockWidget* statsDock = dock(QStringLiteral("statsDock"));
+  QDockWidget* protocolDock = dock(QStringLiteral("protocolDock"));
+  QDockWidget* compareDock = dock(QStringLiteral("compareDock"));
+  stats_ = new StatsView;
+  delete statsDock->widget();
+  statsDock->setWidget(stats_);
   auto* protocolPane = new QWidget;
   auto* protocolLayout = new QVBoxLayout(protocolPane);
   protocolLayout->setContentsMargins(4, 4, 4, 4);
@@ -334,17 +370,27 @@ void LabWindow::buildDocks() {
   protocolText_->setReadOnly(true);
   protocolText_->setLineWrapMode(QPlainTextEdit::NoWrap);
   protocolText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  protocolText_->setPlaceholderText(
+      tr("No protocol yet. \"Protocol…\" in the Act panel (or a line \"protocol NAME\") "
+         "starts one; it is kept in memory, and \"Save the protocol…\" writes it to a file."));
   protocolLayout->addWidget(protocolText_);
-  auto* saveProtocol = new QPushButton(tr("Save the protocol…"), protocolPane);
-  saveProtocol->setObjectName(QStringLiteral("saveProtocolButton"));
-  saveProtocol->setAccessibleName(tr("Save the protocol to a file"));
-  connect(saveProtocol, &QPushButton::clicked, this, &LabWindow::saveProtocolAsked);
-  protocolLayout->addWidget(saveProtocol, 0, Qt::AlignLeft);
-  QDockWidget* protocolDock = dockOf(tr("Protocol"), QStringLiteral("protocolDock"), protocolPane,
-                                     Qt::BottomDockWidgetArea);
+  saveProtocolButton_ = new QPushButton(tr("Save the protocol…"), protocolPane);
+  saveProtocolButton_->setObjectName(QStringLiteral("saveProtocolButton"));
+  saveProtocolButton_->setAccessibleName(tr("Save the protocol to a file"));
+  saveProtocolButton_->setEnabled(false);
+  connect(saveProtocolButton_, &QPushButton::clicked, this, &LabWindow::saveProtocolAsked);
+  protocolLayout->addWidget(saveProtocolButton_, 0, Qt::AlignLeft);
+  delete protocolDock->widget();
+  protocolDock->setWidget(protocolPane);
   compare_ = new CompareView;
-  QDockWidget* compareDock =
-      dockOf(tr("Compare"), QStringLiteral("compareDock"), compare_, Qt::BottomDockWidgetArea);
+  compare_->setOtherEdition(compareEdition_);
+  delete compareDock->widget();
+  compareDock->setWidget(compare_);
+
+  connect(stats_, &StatsView::processChosen, this, &LabWindow::setHighlighted);
+  connect(compare_, &CompareView::positionRequested, this, &LabWindow::seekTo);
+  for (QWidget* w : std::initializer_list<QWidget*>{stats_->table(), protocolText_})
+    w->installEventFilter(this);
   // A dock behind another's tab is not hidden, only covered: the views that
   // cost something to bring up to date follow the tab in front.
   connect(compareDock, &QDockWidget::visibilityChanged, compare_, &CompareView::setActive);
@@ -352,16 +398,35 @@ void LabWindow::buildDocks() {
     statsActive_ = shown;
     if (shown) stats_->showTable(session_->statistics());
   });
-  tabifyDockWidget(timelineDock, statsDock);
-  tabifyDockWidget(statsDock, protocolDock);
-  tabifyDockWidget(protocolDock, compareDock);
-  timelineDock->raise();
+  // Made while one of them comes to the front: it is told so as the
+  // connections above would have told it.
+  const auto inFront = [](const QDockWidget* d) { return !d->visibleRegion().isEmpty(); };
+  statsActive_ = inFront(statsDock);
+  compare_->scriptChanged(*session_);
+  compare_->setActive(inFront(compareDock));
+  positionChanged();
+}
+
+StatsView* LabWindow::statsView() const {
+  const_cast<LabWindow*>(this)->buildBackPanes();
+  return stats_;
+}
+
+CompareView* LabWindow::compareView() const {
+  const_cast<LabWindow*>(this)->buildBackPanes();
+  return compare_;
+}
+
+QPlainTextEdit* LabWindow::protocolView() const {
+  const_cast<LabWindow*>(this)->buildBackPanes();
+  return protocolText_;
 }
 
 void LabWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(new_);
   file->addAction(open_);
+  file->addAction(tr("Open E&xercise Set…"), this, &LabWindow::openExerciseAsked);
   recentMenu_ = file->addMenu(tr("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("recentMenu"));
   file->addAction(save_);
@@ -418,14 +483,20 @@ void LabWindow::readSettings() {
     const QRect screen =
         this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1400, 900);
     resize(std::min(1400, screen.width()), std::min(900, screen.height()));
+    // Where that size would not fit with the window's frame, the window
+    // manager fits it: maximized, the frame and the task bar are counted.
+    if (screen.width() < 1400 + 40 || screen.height() < 900 + 60)
+      setWindowState(windowState() | Qt::WindowMaximized);
   }
-  if (!restoreState(s.value(QStringLiteral("window/state")).toByteArray())) {
-    // A first layout for a new user: room for the lists above, the reasons at
-    // the right, the timeline below; the docks have their sizes once shown.
-    firstLayout_ = true;
-  }
+  // The docks' places come back now, their sizes once the window has its
+  // own: saved in pixels they would not fit another screen or scale.
+  if (restoreState(s.value(QStringLiteral("window/state")).toByteArray()))
+    for (const QVariant& v : s.value(QStringLiteral("window/docks")).toList())
+      savedShares_ << v.toDouble();
+  // A layout saved by another version may have closed the commands.
+  if (QDockWidget* act = dock(QStringLiteral("actDock")); act->isHidden()) act->setVisible(true);
   speed_->setValue(s.value(QStringLiteral("play/speed"), 2).toInt());
-  compare_->setOtherEdition(s.value(QStringLiteral("compare/edition"), 3).toInt());
+  compareEdition_ = s.value(QStringLiteral("compare/edition"), 3).toInt();
   fillRecentMenu();
 }
 
@@ -433,173 +504,13 @@ void LabWindow::writeSettings() const {
   QSettings s;
   s.setValue(QStringLiteral("window/geometry"), saveGeometry());
   s.setValue(QStringLiteral("window/state"), saveState());
+  QVariantList shares;
+  for (double share : dockShares()) shares << share;
+  s.setValue(QStringLiteral("window/docks"), shares);
   s.setValue(QStringLiteral("play/speed"), speed_->value());
   s.setValue(QStringLiteral("edition"), session_->edition().number);
-  s.setValue(QStringLiteral("compare/edition"), compare_->otherEdition());
-}
-
-void LabWindow::addRecent(const QString& path) {
-  QSettings s;
-  QStringList recent = s.value(QStringLiteral("recentFiles")).toStringList();
-  const QString full = QFileInfo(path).absoluteFilePath();
-  recent.removeAll(full);
-  recent.prepend(full);
-  while (recent.size() > kMaxRecent) recent.removeLast();
-  s.setValue(QStringLiteral("recentFiles"), recent);
-  fillRecentMenu();
-}
-
-void LabWindow::fillRecentMenu() {
-  recentMenu_->clear();
-  const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
-  int n = 0;
-  for (const QString& path : recent) {
-    QAction* a =
-        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(path).fileName()));
-    a->setToolTip(path);
-    a->setData(path);
-    connect(a, &QAction::triggered, this, [this, path] {
-      if (mayDiscardChanges(tr("Open %1").arg(QFileInfo(path).fileName()))) openScript(path);
-    });
-  }
-  recentMenu_->setEnabled(!recent.isEmpty());
-}
-
-// ---- Files ----------------------------------------------------------------------
-
-bool LabWindow::mayDiscardChanges(const QString& what) {
-  return !isWindowModified() || dialogs_->confirmDiscardChanges(this, what);
-}
-
-void LabWindow::openAsked() {
-  if (!mayDiscardChanges(tr("Open another script"))) return;
-  const QString dir = path_.isEmpty() ? QSettings().value(QStringLiteral("lastDir")).toString()
-                                      : QFileInfo(path_).path();
-  const QString path = dialogs_->openFile(this, tr("Open a script"), dir, kScriptFilter);
-  if (!path.isEmpty()) openScript(path);
-}
-
-bool LabWindow::openScript(const QString& path) {
-  setPlaying(false);
-  if (const auto error = session_->loadFile(fileName(path))) {
-    dialogs_->showError(this, tr("The script was not opened.\n%1").arg(qstr(*error)));
-    return false;
-  }
-  path_ = path;
-  keepLater_ = false;
-  highlighted_ = 0;
-  setWindowModified(false);
-  QSettings().setValue(QStringLiteral("lastDir"), QFileInfo(path).path());
-  addRecent(path);
-  // A lesson written for one edition says so in its first line, as the
-  // scenario scripts do ("#! --edition 3"); unless the command line chose one.
-  script::EditionLine line;
-  if (followScriptEdition_ && !session_->lines().empty())
-    line = script::editionOf(session_->lines().front());
-  const int asked = line.edition ? line.edition->number : 0;
-  if (asked != 0 && asked != session_->edition().number)
-    setEdition(asked);
-  else
-    structureChanged();
-  updateTitle();
-  // Refused lines are part of a lesson (a line of another edition, say): they
-  // are told here and marked in the steps, not put in the user's way.
-  const auto [refused, first] = session_->refusedSteps();
-  QString message = tr("Opened %1").arg(QFileInfo(path).fileName());
-  if (asked != 0) message += tr(" under edition %1, as its first line asks").arg(asked);
-  if (!line.problem.empty()) message += tr(" (%1)").arg(qstr(line.problem));
-  if (first)
-    message +=
-        tr(": %n line(s) refused, marked in red; the first, %1", nullptr, static_cast<int>(refused))
-            .arg(qstr(first->message));
-  statusBar()->showMessage(message, 15000);
-  return true;
-}
-
-bool LabWindow::saveAsked() { return path_.isEmpty() ? saveAsAsked() : saveScript(path_); }
-
-bool LabWindow::saveAsAsked() {
-  const QString suggested = path_.isEmpty() ? QStringLiteral("session.script") : path_;
-  const QString path = dialogs_->saveFile(this, tr("Save the script"), suggested, kScriptFilter);
-  return !path.isEmpty() && saveScript(path);
-}
-
-bool LabWindow::saveScript(const QString& path) {
-  if (const auto error = session_->save(fileName(path))) {
-    dialogs_->showError(
-        this, tr("The script was not saved; the session is unchanged.\n%1").arg(qstr(*error)));
-    return false;
-  }
-  path_ = path;
-  setWindowModified(false);
-  addRecent(path);
-  updateTitle();
-  statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 5000);
-  return true;
-}
-
-void LabWindow::newAsked() {
-  if (!mayDiscardChanges(tr("Start a new script"))) return;
-  setPlaying(false);
-  session_->load(std::vector<std::string>{});
-  path_.clear();
-  keepLater_ = false;
-  highlighted_ = 0;
-  setWindowModified(false);
-  structureChanged();
-  updateTitle();
-}
-
-// A file beside the script, named after it.
-QString LabWindow::suggestedPath(const QString& fallback, const QString& suffix) const {
-  if (path_.isEmpty()) return fallback + suffix;
-  const QFileInfo script(path_);
-  return script.dir().filePath(script.completeBaseName() + suffix);
-}
-
-void LabWindow::exportTimelineAsked(const QString& kind) {
-  const bool svg = kind == QLatin1String("svg");
-  const QString path = dialogs_->saveFile(
-      this, svg ? tr("Export the timeline as SVG") : tr("Export the timeline as PNG"),
-      suggestedPath(QStringLiteral("timeline"),
-                    svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
-      svg ? tr("SVG pictures (*.svg)") : tr("PNG pictures (*.png)"));
-  if (path.isEmpty()) return;
-  const auto error = svg ? exportTimelineSvg(*session_, fileName(path))
-                         : exportTimelinePng(*session_, fileName(path));
-  if (error)
-    dialogs_->showError(this, tr("The timeline was not exported.\n%1").arg(qstr(*error)));
-  else
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
-}
-
-void LabWindow::exportStatsAsked() {
-  const QString path =
-      dialogs_->saveFile(this, tr("Export the statistics as CSV"),
-                         suggestedPath(QStringLiteral("statistics"), QStringLiteral(".csv")),
-                         tr("CSV tables (*.csv)"));
-  if (path.isEmpty()) return;
-  if (const auto error = exportStatsCsv(*session_, fileName(path)))
-    dialogs_->showError(this, tr("The statistics were not exported.\n%1").arg(qstr(*error)));
-  else
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
-}
-
-void LabWindow::saveProtocolAsked() {
-  const QString path =
-      dialogs_->saveFile(this, tr("Save the protocol as it stands"),
-                         suggestedPath(QStringLiteral("protocol"), QStringLiteral(".log")),
-                         tr("Log files (*.log);;All files (*)"));
-  if (path.isEmpty()) return;
-  if (const auto error = session_->saveProtocol(fileName(path)))
-    dialogs_->showError(this, tr("The protocol was not saved.\n%1").arg(qstr(*error)));
-  else
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
-}
-
-void LabWindow::updateTitle() {
-  const QString name = path_.isEmpty() ? tr("untitled") : QFileInfo(path_).fileName();
-  setWindowTitle(tr("%1[*] — edition %2 — procsim-lab").arg(name).arg(session_->edition().number));
+  s.setValue(QStringLiteral("compare/edition"),
+             compare_ ? compare_->otherEdition() : compareEdition_);
 }
 
 // ---- The edition and the position -------------------------------------------
@@ -629,7 +540,7 @@ void LabWindow::seekTo(std::size_t position) {
 void LabWindow::structureChanged() {
   steps_->stepsModel().reset(session_.get());
   timeline_->canvas()->setSession(session_.get());
-  compare_->scriptChanged(*session_);
+  if (compare_) compare_->scriptChanged(*session_);
   const bool any = session_->stepCount() > 0;
   for (QAction* a : {exportSvg_, exportPng_}) a->setEnabled(any);
   positionChanged();
@@ -647,14 +558,14 @@ void LabWindow::positionChanged() {
   panel_->showState(form);
   why_->showStep(s);
   glossary_->showEdition(s.edition());
-  if (statsActive_) stats_->showTable(s.statistics());
+  if (statsActive_ && stats_) stats_->showTable(s.statistics());
   showProtocol(qstr(s.protocolText()));
   const Timeline& t = s.timeline();
   timeline_->canvas()->setCurrentColumn(
       t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
   timeline_->canvas()->setHighlighted(highlighted_);
   timeline_->followCurrent();
-  compare_->positionChanged(*session_);
+  if (compare_) compare_->positionChanged(*session_);
 
   back_->setEnabled(s.current() > 0);
   start_->setEnabled(s.current() > 0);
@@ -681,6 +592,9 @@ void LabWindow::showProtocol(const QString& protocol) {
   const qsizetype common =
       std::mismatch(text.begin(), text.end(), shownProtocol_.begin(), shownProtocol_.end()).first -
       text.begin();
+  saveProtocol_->setEnabled(!protocol.isEmpty());
+  if (!protocolText_) return;  // not made yet: it shows the protocol once it is
+  saveProtocolButton_->setEnabled(!protocol.isEmpty());
   if (common != text.size() || common != shownProtocol_.size()) {
     QTextCursor cursor(protocolText_->document());
     cursor.setPosition(static_cast<int>(common));
@@ -692,7 +606,6 @@ void LabWindow::showProtocol(const QString& protocol) {
       protocolText_->setPlainText(text);
     shownProtocol_ = text;
   }
-  saveProtocol_->setEnabled(!protocol.isEmpty());
 }
 
 void LabWindow::setHighlighted(std::uint64_t id) {
@@ -716,7 +629,7 @@ void LabWindow::setPlaying(bool on) {
     play_.stop();
   playAct_->setChecked(on);
   playAct_->setText(on ? tr("&Pause\tSpace") : tr("&Play\tSpace"));
-  playAct_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  playAct_->setIcon(toolIcon(on ? ToolIcon::Pause : ToolIcon::Play));
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 
@@ -731,22 +644,22 @@ void LabWindow::playTick() {
 
 // ---- Acting ---------------------------------------------------------------------
 
-void LabWindow::act(const QStringList& lines) {
+bool LabWindow::act(const QStringList& lines) {
   std::vector<std::string> out;
   for (const QString& line : lines) out.push_back(u8(line));
-  appendLines(out);
+  return appendLines(out);
 }
 
-void LabWindow::actCommands(const std::vector<script::Command>& commands) {
+bool LabWindow::actCommands(const std::vector<script::Command>& commands) {
   std::vector<std::string> lines;
   for (const script::Command& c : commands) lines.push_back(script::formatLine(c));
-  appendLines(lines);
+  return appendLines(lines);
 }
 
-void LabWindow::appendLines(const std::vector<std::string>& lines) {
+bool LabWindow::appendLines(const std::vector<std::string>& lines) {
   // A box opened below takes the focus, and a field that loses it reports
   // its editing done: that must not act a second time.
-  if (acting_ || lines.empty()) return;
+  if (acting_ || lines.empty()) return false;
   const QScopedValueRollback guard(acting_, true);
   setPlaying(false);
   Session& s = *session_;
@@ -760,19 +673,20 @@ void LabWindow::appendLines(const std::vector<std::string>& lines) {
       case LaterSteps::Cancel:
         // The panel shows the logic's texts again.
         positionChanged();
-        return;
+        return false;
     }
   }
   QString refused;
   for (const std::string& line : lines) {
     if (const auto error = s.append(line)) {
-      refused = tr("\"%1\" was not recorded:\n%2").arg(qstr(line), qstr(*error));
+      refused = tr("\"%1\" was not recorded:\n%2").arg(qstr(line), sentence(*error));
       break;
     }
     setWindowModified(true);
   }
   structureChanged();
   if (!refused.isEmpty()) dialogs_->showError(this, refused);
+  return refused.isEmpty();
 }
 
 void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) {
@@ -805,7 +719,16 @@ bool LabWindow::handleNavigationKey(int key) {
     case Qt::Key_Down: forward_->trigger(); return true;
     case Qt::Key_Home: start_->trigger(); return true;
     case Qt::Key_End: end_->trigger(); return true;
-    case Qt::Key_Space: setPlaying(!playing()); return true;
+    case Qt::Key_Space:
+      if (!playing() && session_->current() >= session_->stepCount())
+        statusBar()->showMessage(
+            session_->stepCount() == 0
+                ? tr("Nothing to play: the script has no steps yet.")
+                : tr("At the end of the session: Home goes back to the start."),
+            5000);
+      else
+        setPlaying(!playing());
+      return true;
     default: return false;
   }
 }
@@ -826,32 +749,48 @@ void LabWindow::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
-void LabWindow::dragEnterEvent(QDragEnterEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
-}
-
-void LabWindow::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() != 1 || !urls.first().isLocalFile()) return;
-  event->acceptProposedAction();
-  const QString path = urls.first().toLocalFile();
-  if (mayDiscardChanges(tr("Open %1").arg(QFileInfo(path).fileName()))) openScript(path);
-}
-
 void LabWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (firstLayout_) {
-    firstLayout_ = false;
+  if (sizeDocks_) {
+    sizeDocks_ = false;
     // Once the window has its size: the docks share it from there.
-    QTimer::singleShot(0, this, [this] {
-      resizeDocks({dock(QStringLiteral("stepsDock")), dock(QStringLiteral("whyDock"))}, {270, 370},
-                  Qt::Horizontal);
-      resizeDocks({dock(QStringLiteral("timelineDock"))}, {height() * 3 / 10}, Qt::Vertical);
-      resizeDocks({dock(QStringLiteral("actDock"))}, {panel_->sizeHint().height() + 8},
-                  Qt::Vertical);
-    });
+    QTimer::singleShot(0, this, [this] { applyDockSizes(savedShares_); });
   }
+}
+
+// The docks' sizes as shares of the window: the steps' and the reasons'
+// widths, the timeline's height, the Act dock's part of the left column.
+QList<double> LabWindow::dockShares() const {
+  const QDockWidget* steps = dock(QStringLiteral("stepsDock"));
+  const QDockWidget* act = dock(QStringLiteral("actDock"));
+  const double w = std::max(1, width()), h = std::max(1, height());
+  return {steps->width() / w, dock(QStringLiteral("whyDock"))->width() / w,
+          dock(QStringLiteral("timelineDock"))->height() / h,
+          act->height() / std::max(1.0, static_cast<double>(steps->height() + act->height()))};
+}
+
+// The docks' sizes from saved shares, or for a new user in proportion to the
+// window. Either way the lists keep room (the timeline takes at most 45% of
+// the height, the side docks a third of the width each), the steps keep some
+// rows, and the Act dock is as tall as its fields want where there is room.
+void LabWindow::applyDockSizes(const QList<double>& shares) {
+  const bool saved = shares.size() == 4;
+  const int w = width(), h = height();
+  QDockWidget* steps = dock(QStringLiteral("stepsDock"));
+  QDockWidget* act = dock(QStringLiteral("actDock"));
+  const int stepsWidth = saved ? static_cast<int>(shares[0] * w) : std::clamp(w / 5, 200, 270);
+  const int whyWidth = saved ? static_cast<int>(shares[1] * w) : std::clamp(w / 5 + 8, 200, 370);
+  resizeDocks({steps, dock(QStringLiteral("whyDock"))},
+              {std::clamp(stepsWidth, 150, std::max(150, w / 3)),
+               std::clamp(whyWidth, 150, std::max(150, w / 3))},
+              Qt::Horizontal);
+  const int bottom = saved ? static_cast<int>(shares[2] * h) : h * 3 / 10;
+  resizeDocks({dock(QStringLiteral("timelineDock"))}, {std::min(bottom, h * 45 / 100)},
+              Qt::Vertical);
+  const int column = steps->height() + act->height();
+  const int actHeight =
+      saved ? static_cast<int>(shares[3] * column) : panel_->sizeHint().height() + 8;
+  resizeDocks({act}, {std::min(actHeight, column - std::max(column * 3 / 10, 120))}, Qt::Vertical);
 }
 
 void LabWindow::closeEvent(QCloseEvent* event) {

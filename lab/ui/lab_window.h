@@ -34,6 +34,7 @@ class Session;
 namespace procsim::lab::ui {
 
 class CompareView;
+class ExerciseView;
 class PanelView;
 class StateView;
 class StatsView;
@@ -60,10 +61,13 @@ class LabWindow : public QMainWindow {
   void setEdition(int number);
   void seekTo(std::size_t position);
   // Appends `commands` at the current step, asking first what becomes of the
-  // later steps when there are any.
-  void actCommands(const std::vector<script::Command>& commands);
+  // later steps when there are any. False when cancelled or refused.
+  bool actCommands(const std::vector<script::Command>& commands);
   // The same for lines as a script spells them.
-  void act(const QStringList& lines);
+  bool act(const QStringList& lines);
+  // A script that is no file (an exercise's): the session becomes it under
+  // `edition`, at its start, with no file to save it to.
+  void openLesson(const std::string& script, int edition);
   void setPlaying(bool playing);
   bool playing() const { return play_.isActive(); }
   void setSpeed(int quantaPerSecond);
@@ -79,9 +83,11 @@ class LabWindow : public QMainWindow {
   WhyView* whyView() const { return why_; }
   GlossaryView* glossaryView() const { return glossary_; }
   TimelineView* timelineView() const { return timeline_; }
-  StatsView* statsView() const { return stats_; }
-  CompareView* compareView() const { return compare_; }
-  QPlainTextEdit* protocolView() const { return protocolText_; }
+  // These three are made when first shown or asked for.
+  StatsView* statsView() const;
+  CompareView* compareView() const;
+  QPlainTextEdit* protocolView() const;
+  ExerciseView* exerciseView() const { return exercise_; }
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
   QDockWidget* dock(const QString& objectName) const;
@@ -94,7 +100,9 @@ class LabWindow : public QMainWindow {
   QAction* saveProtocolAction() const { return saveProtocol_; }
 
  public slots:
+  // The files (lab_window_files.cpp): opening, saving, exports.
   void openAsked();
+  void openExerciseAsked();
   bool saveAsked();
   bool saveAsAsked();
   void newAsked();
@@ -114,11 +122,15 @@ class LabWindow : public QMainWindow {
   void buildActions();
   void buildDocks();
   void buildMenus();
+  void buildBackPanes();
   void readSettings();
+  QList<double> dockShares() const;
+  void applyDockSizes(const QList<double>& shares);
   void writeSettings() const;
+  bool handleNavigationKey(int key);
+  // The files (lab_window_files.cpp).
   void addRecent(const QString& path);
   void fillRecentMenu();
-  bool handleNavigationKey(int key);
   bool mayDiscardChanges(const QString& what);
 
   // The script, the edition or the steps changed: every view again.
@@ -129,9 +141,9 @@ class LabWindow : public QMainWindow {
   void showProtocol(const QString& text);
   void playTick();
   void rowCommand(script::ListName list, int index, script::Verb verb);
-  void appendLines(const std::vector<std::string>& lines);
+  bool appendLines(const std::vector<std::string>& lines);
   void updateTitle();
-  QString suggestedPath(const QString& fallback, const QString& suffix) const;
+  QString suggestedPath(const QString& fallback, const QString& suffix) const;  // beside the script
 
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dialogs> dialogs_;
@@ -140,11 +152,13 @@ class LabWindow : public QMainWindow {
   // The user chose to keep the later steps: acting again before moving
   // does not ask again.
   bool keepLater_ = false;
-  bool firstLayout_ = false;
-  bool followScriptEdition_ = true;  // no saved layout: the docks get their first sizes when shown
+  bool sizeDocks_ = true;      // the docks get their sizes once the window is shown
+  QList<double> savedShares_;  // their shares of the window when it last closed
+  bool followScriptEdition_ = true;
   std::uint64_t highlighted_ = 0;
   QString shownProtocol_;     // what protocolText_ holds
   bool statsActive_ = false;  // the statistics' tab is in front
+  int compareEdition_ = 3;    // the comparison's edition until its pane is made
   QTimer play_;
 
   StepsView* steps_ = nullptr;
@@ -155,7 +169,9 @@ class LabWindow : public QMainWindow {
   TimelineView* timeline_ = nullptr;
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;
+  ExerciseView* exercise_ = nullptr;
   QPlainTextEdit* protocolText_ = nullptr;
+  QPushButton* saveProtocolButton_ = nullptr;
   QComboBox* editionBox_ = nullptr;
   QSpinBox* speed_ = nullptr;
   QLabel* position_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -20,27 +21,51 @@ namespace procsim::lab::ui {
 
 namespace {
 
-// The fields in the order of edits_: their control and the verb that types into it.
+// The fields in the order of edits_: their control, the verb that types into
+// it, and its labels.
 struct Field {
   Control control;
   script::Verb verb;
-  const char* label;  // the layout's label control
+  const char* label;    // the layout's label control
+  const char* english;  // the workbench's own label
   const char* accessible;
 };
 constexpr Field kFields[7] = {
-    {Control::Edit1, script::Verb::Name, "Name", "Process name"},
-    {Control::Edit2, script::Verb::Priority, "Label1", "Priority"},
-    {Control::Edit3, script::Verb::Memory, "Label2", "Memory"},
-    {Control::Edit4, script::Verb::File, nullptr, "File name for device 1"},
-    {Control::Edit5, script::Verb::File, nullptr, "File name for device 2"},
-    {Control::Edit6, script::Verb::File, nullptr, "File name for device 3"},
-    {Control::Edit8, script::Verb::Io, "Label17", "Input/output operations"},
+    {Control::Edit1, script::Verb::Name, "Name", "Name", "Process name"},
+    {Control::Edit2, script::Verb::Priority, "Label1", "Priority", "Priority"},
+    {Control::Edit3, script::Verb::Memory, "Label2", "Memory", "Memory"},
+    {Control::Edit4, script::Verb::File, nullptr, nullptr, "File name for device 1"},
+    {Control::Edit5, script::Verb::File, nullptr, nullptr, "File name for device 2"},
+    {Control::Edit6, script::Verb::File, nullptr, nullptr, "File name for device 3"},
+    {Control::Edit8, script::Verb::Io, "Label17", "In/Out", "Input/output operations"},
 };
 constexpr const char* kDeviceLabels[3] = {"Label3", "Label4", "Label5"};
 
-QString captionOf(const Edition& edition, const char* control, const QString& fallback) {
+// The caption of `control` in the edition's own window, or empty.
+QString captionOf(const Edition& edition, const char* control) {
   const app::ControlSpec* spec = app::findControl(app::layoutFor(edition), control);
-  return spec && !spec->caption.empty() ? qstr(spec->caption) : fallback;
+  return spec ? qstr(spec->caption) : QString();
+}
+
+// The workbench's word, and beside it the edition's caption where that reads
+// otherwise ("Ok (применить)"), so that a student finds the window's button.
+QString withCaption(const QString& english, const QString& caption) {
+  const auto plain = [](const QString& t) {
+    QString letters;
+    for (QChar c : t)
+      if (c.isLetterOrNumber()) letters += c.toCaseFolded();
+    return letters;
+  };
+  if (caption.isEmpty() || plain(caption) == plain(english)) return english;
+  return QStringLiteral("%1 (%2)").arg(english, caption);
+}
+
+// The tooltip that names a field's caption in the edition's window.
+QString captionTip(const Edition& edition, const char* control) {
+  const QString caption = captionOf(edition, control);
+  return caption.isEmpty()
+             ? QString()
+             : QObject::tr("In the window of procsim%1: %2").arg(edition.number).arg(caption);
 }
 
 script::Command command(script::Verb verb) {
@@ -52,11 +77,24 @@ script::Command command(script::Verb verb) {
 }  // namespace
 
 PanelView::PanelView(QWidget* parent) : QWidget(parent) {
+  // The fields scroll when the panel is short; the note of a pending change
+  // and the commands below them never do, so that Ok is always in reach.
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 4, 4, 4);
-  group_ = new QGroupBox(this);
+  outer->setSpacing(4);
+  fields_ = new QScrollArea(this);
+  fields_->setObjectName(QStringLiteral("panelFields"));
+  fields_->setAccessibleName(tr("Descriptor panel"));
+  // A click beside the boxes must not take the focus, or the arrows would
+  // scroll the fields instead of stepping the session.
+  fields_->setFocusPolicy(Qt::NoFocus);
+  fields_->setFrameShape(QFrame::NoFrame);
+  fields_->setWidgetResizable(true);
+  fields_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  group_ = new QGroupBox;
   group_->setAccessibleName(tr("Descriptor panel"));
-  outer->addWidget(group_);
+  fields_->setWidget(group_);
+  outer->addWidget(fields_, 1);
   auto* grid = new QGridLayout(group_);
   grid->setVerticalSpacing(3);
 
@@ -99,12 +137,14 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
     grid->addWidget(edits_[3 + static_cast<std::size_t>(box)], 3 + box, 2);
   }
   addRow(6, 6);
-  editing_ = new QLabel(group_);
-  editing_->setObjectName(QStringLiteral("editingNote"));
-  editing_->setWordWrap(true);
-  grid->addWidget(editing_, 7, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 1);
+  grid->setRowStretch(7, 1);
+  editing_ = new QLabel(this);
+  editing_->setObjectName(QStringLiteral("editingNote"));
+  editing_->setWordWrap(true);
+  editing_->hide();
+  outer->addWidget(editing_);
 
   auto* buttons = new QGridLayout;
   const auto button = [&](const QString& name, const QString& accessible, int row, int col) {
@@ -133,7 +173,8 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
   protocol_->setToolTip(
       tr("Records \"protocol NAME\": the protocol is kept in memory, not written to disk"));
   outer->addLayout(buttons);
-  outer->addStretch(1);
+  // However short the dock: the heading of the fields and one row of them.
+  fields_->setMinimumHeight(2 * edits_[0]->sizeHint().height() + 8);
 
   connect(ok_, &QPushButton::clicked, this, [this] {
     std::vector<script::Command> commands = pendingCommands();
@@ -152,20 +193,25 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent) {
 
 void PanelView::setEdition(const Edition& edition) {
   edition_ = &edition;
-  group_->setTitle(captionOf(edition, "GroupBox1", QStringLiteral("[Descriptor]")));
+  // The workbench's own words, in English; the edition's captions are
+  // named in the tooltips, and beside the commands where they differ.
+  group_->setTitle(tr("Descriptor"));
+  group_->setToolTip(captionTip(edition, "GroupBox1"));
   for (std::size_t f = 0; f < 7; ++f)
-    if (labels_[f])
-      labels_[f]->setText(captionOf(edition, kFields[f].label, tr(kFields[f].accessible)) +
-                          QLatin1Char(':'));
-  for (int box = 0; box < 3; ++box)
-    deviceLabels_[static_cast<std::size_t>(box)]->setText(
-        captionOf(edition, kDeviceLabels[box], tr("Device%1").arg(box + 1)) + QLatin1Char(':'));
+    if (labels_[f]) {
+      labels_[f]->setText(tr(kFields[f].english) + QLatin1Char(':'));
+      labels_[f]->setToolTip(captionTip(edition, kFields[f].label));
+    }
+  for (int box = 0; box < 3; ++box) {
+    QLabel* label = deviceLabels_[static_cast<std::size_t>(box)];
+    label->setText(tr("Device %1:").arg(box + 1));
+    label->setToolTip(captionTip(edition, kDeviceLabels[box]));
+  }
   labels_[6]->setVisible(edition.hasInOut);
   edits_[6]->setVisible(edition.hasInOut);
-  ok_->setText(captionOf(edition, "Label6", QStringLiteral("Ok")));
-  endProc_->setText(captionOf(edition, "Label11", QStringLiteral("EndProc")));
-  protocol_->setText(captionOf(edition, "Label10", QStringLiteral("Protocol")) +
-                     QStringLiteral("…"));
+  ok_->setText(withCaption(QStringLiteral("Ok"), captionOf(edition, "Label6")));
+  endProc_->setText(withCaption(QStringLiteral("EndProc"), captionOf(edition, "Label11")));
+  protocol_->setText(withCaption(QStringLiteral("Protocol…"), captionOf(edition, "Label10")));
   runOs_->setVisible(edition.hasClock);
   tick_->setVisible(edition.hasClock);
 }

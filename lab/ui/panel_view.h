@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace procsim {
 class Form;
@@ -48,6 +49,7 @@ class PanelView : public QWidget {
   QPushButton* runOsButton() const { return runOs_; }
   QPushButton* tickButton() const { return tick_; }
   QPushButton* protocolButton() const { return protocol_; }
+  QLabel* editingNote() const { return editing_; }
 
  signals:
   void actRequested(const std::vector<script::Command>& commands);
@@ -59,6 +61,7 @@ class PanelView : public QWidget {
   script::Command commandOf(std::size_t field) const;
 
   const Edition* edition_ = &kEdition4;
+  QScrollArea* fields_ = nullptr;
   QGroupBox* group_ = nullptr;
   // name, priority, memory, file 1 to 3, In\Out
   std::array<QLineEdit*, 7> edits_{};

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "app/layout.h"
 #include "core/device_table.h"
@@ -45,6 +47,29 @@ QColor listTint(const Edition& edition, ListName list) {
   if (!spec || !spec->fill.set) return QColor(Qt::white);
   const auto mix = [](int c) { return (c * 35 + 255 * 65) / 100; };
   return QColor(mix(spec->fill.red), mix(spec->fill.green), mix(spec->fill.blue));
+}
+
+// What the lists' headings need, measured once per edition and font: every
+// list, here and in the comparison, has the same headings, and an edition
+// switch or a second state view measures nothing again.
+struct ListMeasures {
+  int heading = 0;          // the heading's height
+  std::vector<int> widths;  // each column's: the edition's, or its heading's where wider
+};
+
+const ListMeasures& measuresOf(const Edition& edition, const QTableView& view) {
+  static std::map<std::pair<int, QString>, ListMeasures> known;
+  ListMeasures& m = known[{edition.number, view.font().key()}];
+  if (m.widths.empty()) {
+    m.heading = view.horizontalHeader()->sizeHint().height();
+    int c = 0;
+    for (const app::ColumnSpec& spec : app::layoutFor(edition).columns) {
+      // Edition 1's "устройство" does not fit its 60 pixels: here the heading must be read.
+      const int heading = view.horizontalHeader()->sectionSizeHint(c++);
+      m.widths.push_back(spec.width == 0 ? 0 : std::max(spec.width, heading));
+    }
+  }
+  return m;
 }
 
 const QColor kHighlight(0x90, 0xca, 0xf9);      // the process the user chose, as in the timeline
@@ -142,11 +167,12 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
   const Row& r = rows_[static_cast<std::size_t>(section)];
   if (role == Qt::DisplayRole) {
     // The index as `select LIST INDEX` counts it, and the row's marks.
-    QString text = QString::number(section);
-    if (r.listSelected) text += QStringLiteral(" ●");
-    if (r.selectedRow) text += QStringLiteral(" ▶");
-    if (r.editedRow) text += QStringLiteral(" ✎");
-    return text;
+    QString marks;
+    if (!marksShown_) return QString::number(section);
+    if (r.listSelected) marks += QStringLiteral("●");
+    if (r.selectedRow) marks += QStringLiteral("▶");
+    if (r.editedRow) marks += QStringLiteral("✎");
+    return marks.isEmpty() ? QString::number(section) : QString::number(section) + u' ' + marks;
   }
   if (role == Qt::ToolTipRole) {
     QStringList marks;
@@ -178,7 +204,7 @@ StateView::StateView(bool interactive, QWidget* parent)
   for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
     auto* cell = new QLabel(this);
     cell->setAlignment(Qt::AlignCenter);
-    cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("DISK0 ")) + 8);
+    cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("TAPE0")) + 8);
     cell->setAutoFillBackground(true);
     cell->setFrameShape(QFrame::StyledPanel);
     cell->setMinimumHeight(2 * cell->fontMetrics().height() + 6);
@@ -193,7 +219,6 @@ StateView::StateView(bool interactive, QWidget* parent)
   clock_ = new QLabel(this);
   clock_->setObjectName(QStringLiteral("clock"));
   clock_->setAccessibleName(tr("Clock"));
-  clock_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Clock:"), this), 1, 0);
   facts->addWidget(clock_, 1, 1);
   protocol_ = new QLabel(this);
@@ -205,13 +230,11 @@ StateView::StateView(bool interactive, QWidget* parent)
   counters_->setObjectName(QStringLiteral("counters"));
   counters_->setAccessibleName(tr("Counters"));
   counters_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  counters_->setWordWrap(true);
   facts->addWidget(new QLabel(tr("Counters:"), this), 2, 0);
   facts->addWidget(counters_, 2, 1, 1, 4);
   places_ = new QLabel(this);
   places_->setObjectName(QStringLiteral("places"));
   places_->setAccessibleName(tr("Selected and edited rows"));
-  places_->setWordWrap(true);
   auto* rowsCaption = new QLabel(tr("Rows:"), this);
   facts->addWidget(rowsCaption, 3, 0);
   facts->addWidget(places_, 3, 1, 1, 4);
@@ -225,12 +248,19 @@ StateView::StateView(bool interactive, QWidget* parent)
   layout->addLayout(facts);
   layout->setStretch(0, 0);
 
+  // Beside another state (the comparison) the lists keep their width for the
+  // columns: the index only, the marks told in the tooltips.
+  const int markWidth = fontMetrics().horizontalAdvance(interactive_ ? QStringLiteral("00 ●▶✎")
+                                                                     : QStringLiteral("000")) +
+                        8;
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     auto* title = new QLabel(this);
+    title->setTextFormat(Qt::PlainText);
     titles_[i] = title;
     layout->addWidget(title);
     auto* model = new RowsModel(this);
+    model->setMarksShown(interactive_);
     models_[i] = model;
     auto* view = new QTableView(this);
     views_[i] = view;
@@ -247,6 +277,9 @@ StateView::StateView(bool interactive, QWidget* parent)
     view->setTabKeyNavigation(false);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // Wide enough, once, for an index and all three marks: the marks come and
+    // go without moving the columns or measuring the rows again.
+    view->verticalHeader()->setFixedWidth(markWidth);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setHighlightSections(false);
     if (list == ListName::Run) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -265,7 +298,6 @@ StateView::StateView(bool interactive, QWidget* parent)
 
 void StateView::setEdition(const Edition& edition) {
   edition_ = &edition;
-  const app::Layout& layout = app::layoutFor(edition);
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     models_[i]->setColumns(edition);
@@ -275,22 +307,19 @@ void StateView::setEdition(const Edition& edition) {
     view->setPalette(pal);
     // The run list holds one row at most: it is as high as its heading, one
     // row and the scroll bar that its columns may need.
+    const ListMeasures& measures = measuresOf(edition, *view);
     const int rowHeight = view->verticalHeader()->defaultSectionSize();
-    const int heading = view->horizontalHeader()->sizeHint().height();
+    const int heading = measures.heading;
     if (list == ListName::Run)
       view->setFixedHeight(heading + rowHeight + view->horizontalScrollBar()->sizeHint().height() +
                            2 * view->frameWidth());
     else
-      view->setMinimumHeight(heading + (interactive_ ? 3 : 2) * rowHeight);
-    int c = 0;
-    for (const app::ColumnSpec& spec : layout.columns) {
+      view->setMinimumHeight(heading + 2 * rowHeight);
+    for (int c = 0; c < static_cast<int>(measures.widths.size()); ++c) {
       // A column of width 0 is one that the edition's window hides.
-      view->setColumnHidden(c, spec.width == 0);
-      // The edition's width, or the heading's where that is wider (edition
-      // 1's "устройство" in 60 pixels): here the heading must be read.
-      if (spec.width > 0)
-        view->setColumnWidth(c, std::max(spec.width, view->horizontalHeader()->sectionSizeHint(c)));
-      ++c;
+      const int width = measures.widths[static_cast<std::size_t>(c)];
+      view->setColumnHidden(c, width == 0);
+      if (width > 0) view->setColumnWidth(c, width);
     }
   }
   for (QLabel* cell : deviceCells_) cell->setVisible(edition.hasDeviceMap && interactive_);
@@ -319,8 +348,10 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
       out.push_back(std::move(r));
     }
     const std::size_t i = slot(list);
-    titles_[i]->setText(tr("<b>%1</b> list: %n row(s)", nullptr, static_cast<int>(rows.count()))
-                            .arg(listTitle(list)));
+    // Plain text: a rich one would lay out a document per title at every step.
+    titles_[i]->setText(
+        tr("%1 list: %2")
+            .arg(listTitle(list), counted(static_cast<long long>(rows.count()), "row", "rows")));
     models_[i]->setRows(std::move(out));
   }
 
@@ -353,15 +384,14 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
   protocol_->setText(qstr(form.Label10Caption()));
 
   const EventCounters& c = form.counters;
-  counters_->setText(
-      QStringLiteral("process_run %1 · process_count %2 · process_edit %3 · process_del %4 · "
-                     "process_end %5 · protocol_mess %6")
-          .arg(c.process_run)
-          .arg(c.process_count)
-          .arg(c.process_edit)
-          .arg(c.process_del)
-          .arg(c.process_end)
-          .arg(c.protocol_mess));
+  counters_->setText(QStringLiteral("process_run %1 · process_count %2 · process_edit %3\n"
+                                    "process_del %4 · process_end %5 · protocol_mess %6")
+                         .arg(c.process_run)
+                         .arg(c.process_count)
+                         .arg(c.process_edit)
+                         .arg(c.process_del)
+                         .arg(c.process_end)
+                         .arg(c.protocol_mess));
 
   const auto place = [&](const ProcessRow* row) -> QString {
     const auto p = form.placeOf(row);

@@ -45,6 +45,8 @@ class RowsModel : public QAbstractTableModel {
   void setColumns(const Edition& edition);
   void setRows(std::vector<Row> rows);
   void setHighlighted(std::uint64_t id);
+  // Whether the row headers show the marks (● ▶ ✎) beside the index.
+  void setMarksShown(bool shown) { marksShown_ = shown; }
   const Row& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
   const std::vector<Row>& rows() const { return rows_; }
 
@@ -57,6 +59,7 @@ class RowsModel : public QAbstractTableModel {
   QStringList captions_;
   std::vector<Row> rows_;
   std::uint64_t highlighted_ = 0;
+  bool marksShown_ = true;
 };
 
 // Maps a live row of the form to its arrival number (0 when unknown).

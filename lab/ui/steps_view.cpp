@@ -59,8 +59,8 @@ QVariant StepsModel::data(const QModelIndex& index, int role) const {
       for (const std::string& box : step.errorBoxes)
         tip += QStringLiteral("\nerror box: ") + qstr(box);
       if (!step.events.empty())
-        tip +=
-            QLatin1Char('\n') + tr("%n change(s)", nullptr, static_cast<int>(step.events.size()));
+        tip += QLatin1Char('\n') +
+               counted(static_cast<long long>(step.events.size()), "change", "changes");
       return tip;
     }
     case Qt::AccessibleDescriptionRole:

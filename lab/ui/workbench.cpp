@@ -21,7 +21,8 @@ void setUpApplication(QApplication& app) {
   app.setWindowIcon(icon);
 }
 
-int runWorkbench(int argc, char** argv, const LabOptions& options) {
+int runWorkbench(int argc, char** argv, const LabOptions& options,
+                 const std::function<void(LabWindow&)>& beforeShow) {
   QApplication app(argc, argv);
   setUpApplication(app);
   const Edition* edition = options.edition;
@@ -29,6 +30,7 @@ int runWorkbench(int argc, char** argv, const LabOptions& options) {
   if (!edition) edition = &kEdition4;
   LabWindow window(*edition);
   window.setFollowScriptEdition(options.edition == nullptr);
+  if (beforeShow) beforeShow(window);
   window.show();
   // A script that cannot be read is told in a box, over the open window.
   if (options.script)

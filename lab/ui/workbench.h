@@ -3,6 +3,8 @@
 // The program with its window: the application object, its names and icon,
 // the window with the script of the command line, the event loop.
 
+#include <functional>
+
 #include "lab/engine/command_line.h"
 
 class QApplication;
@@ -13,8 +15,12 @@ namespace procsim::lab::ui {
 // settings are kept, the desktop entry it belongs to, its icon.
 void setUpApplication(QApplication& app);
 
+class LabWindow;
+
 // Opens the window (with options.script, under options.edition or the edition
 // used last) and runs the event loop; the result is the exit code.
-int runWorkbench(int argc, char** argv, const LabOptions& options);
+// `beforeShow`, where given, sees the window first (a measurement's hook).
+int runWorkbench(int argc, char** argv, const LabOptions& options,
+                 const std::function<void(LabWindow&)>& beforeShow = {});
 
 }  // namespace procsim::lab::ui

@@ -5,7 +5,8 @@
 #
 #   x11_run.sh PROGRAM [ARGS...]
 #
-# Exits 77 (skipped) where Xvfb or xprop is missing.
+# Exits 77 (skipped) where Xvfb or xprop is missing. X11_SCREEN sets the
+# screen (1280x1024x24 by default).
 set -uo pipefail
 for tool in Xvfb xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
@@ -19,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }

@@ -94,6 +94,14 @@ expect 2 "option '--seed' given twice" "$exe" make --edition 3 --topic mixed --s
 expect 2 "unknown option '--colour'" "$exe" key a.json --colour
 expect 2 "grade needs an exercise file and an answer file" "$exe" grade a.json
 expect 2 "cannot write" "$exe" make --edition 3 --topic mixed --out "$work/no/such/dir/x.json"
+# Through a link the target is written and the link stays; a FIFO without a
+# reader is refused at once.
+ln -s made.json link.json
+expect 0 "" "$exe" make --edition 3 --topic mixed --seed 4 --out link.json
+[ -L link.json ] && grep -q procsim_exercise made.json || fail "--out through a link"
+mkfifo fifo.json
+expect 2 "cannot write fifo.json" "$exe" make --edition 3 --topic mixed --out fifo.json
+[ -p fifo.json ] || fail "the FIFO was replaced"
 
 # Files that do not fit: status 1, the file named, nothing graded.
 expect 1 "missing.json: cannot read it" "$exe" key missing.json

@@ -58,9 +58,10 @@ const Json* processStats(const Json& stats, const std::string& name) {
   return found;
 }
 
-std::vector<std::string> reasonsUpTo(const Printed& p, std::uint64_t line, std::uint64_t id) {
+std::vector<std::string> reasonsUpTo(const std::vector<Json>& trace, std::uint64_t line,
+                                     std::uint64_t id) {
   std::vector<std::string> r;
-  for (const Json& t : p.trace)
+  for (const Json& t : trace)
     if (t["line"].get<std::uint64_t>() <= line && t.contains("id") && t["id"] == id)
       r.push_back(t["reason"].get<std::string>());
   return r;
@@ -199,8 +200,13 @@ TEST_P(GeneratedSets, AnswersAreWhatProcsimScriptPrintsAndGradeSoundly) {
         SCOPED_TRACE(q.id + ": " + q.text);
         const Printed& p = printed[editionOf(set, q)];
         ASSERT_LT(q.afterLine, p.shows.size());
-        const Json& show = p.shows[q.afterLine];
-        const Json& stats = p.stats[q.afterLine];
+        // The state of the script cut after the asked line, which the
+        // probe after every line must agree with.
+        const testing::Cut cut = testing::runCutAfter(editionOf(set, q), ex.script, q.afterLine);
+        const Json& show = cut.show;
+        const Json& stats = cut.stats;
+        EXPECT_EQ(show, p.shows[q.afterLine]);
+        EXPECT_EQ(stats, p.stats[q.afterLine]);
         if (q.kind != Kind::Divergence) expectCondition(set.topic, ps, q.afterLine);
         switch (q.kind) {
           case Kind::Lists: EXPECT_EQ(q.answer, listsOfShow(show)); break;
@@ -223,7 +229,7 @@ TEST_P(GeneratedSets, AnswersAreWhatProcsimScriptPrintsAndGradeSoundly) {
                 name = t["process"].get<std::string>();
             const Json* s = processStats(stats, name);
             ASSERT_NE(s, nullptr);
-            const auto own = reasonsUpTo(p, q.afterLine, (*s)["id"].get<std::uint64_t>());
+            const auto own = reasonsUpTo(cut.trace, q.afterLine, (*s)["id"].get<std::uint64_t>());
             ASSERT_FALSE(own.empty());
             EXPECT_EQ(choices[q.answer["right"].get<std::size_t>()], own.back());
             for (std::size_t i = 0; i < 4; ++i) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "core/edition.h"
 #include "exercise/edition_rules.h"
@@ -81,6 +83,20 @@ TEST(Grader, AWrongWaitsAnswerIsExplainedByTheWaitingProcessReason) {
   EXPECT_EQ(g.score, 0);
   EXPECT_TRUE(contains(g.explanation, lastReasonAbout(p, "B")));
   EXPECT_EQ(g.explanation.size(), 2u);  // and one for A, which does not wait
+}
+
+TEST(Grader, AScriptFromASetWritesNoFile) {
+  // A set is someone else's file: a protocol line in its script must not
+  // make grading write where it names.
+  const std::string path = ::testing::TempDir() + "/written-by-a-set.log";
+  std::remove(path.c_str());
+  const ExerciseSet set =
+      asked(Topic::Mixed, {3}, std::string(kTakeover) + "protocol " + path + "\nname C\nok\n");
+  const Exercise& ex = set.exercises.front();
+  const Json empty = Json::parse(R"({"run": null, "available": [], "away": []})");
+  const Grade g = gradeQuestion(set, ex, questionOf(set, Kind::Lists), &empty);
+  EXPECT_FALSE(g.explanation.empty());
+  EXPECT_FALSE(std::ifstream(path).good());
 }
 
 TEST(Grader, AnswersThatDoNotFitAreRefusedWithWhatIsWrong) {

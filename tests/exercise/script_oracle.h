@@ -22,6 +22,14 @@ struct Printed {
 
 Printed runProcsimScript(int edition, const std::string& script);
 
+// What procsim-script prints for the script cut after line `line`, with
+// show and stats appended: the asked line's state, as a student would run it.
+struct Cut {
+  Json show, stats;
+  std::vector<Json> trace;
+};
+Cut runCutAfter(int edition, const std::string& script, std::uint64_t line);
+
 // The names of a show's lists, as a lists answer.
 Json listsOfShow(const Json& show);
 

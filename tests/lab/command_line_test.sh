@@ -63,6 +63,10 @@ check 2 "$(usage "the timeline and the statistics cannot both be written to '$di
   --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/t.svg" "$dir/good.script"
 check 2 "$(usage "the timeline and the statistics cannot both be written to '$dir/./t.svg'")" \
   --edition 3 --export-timeline "$dir/t.svg" --export-stats "$dir/./t.svg" "$dir/good.script"
+cd "$dir" || exit 1
+check 2 "$(usage "the timeline and the statistics cannot both be written to './t.svg'")" \
+  --edition 3 --export-timeline t.svg --export-stats ./t.svg good.script
+cd - >/dev/null || exit 1
 { echo '#! --edition 9'; cat "$dir/good.script"; } >"$dir/nine.script"
 check 2 "procsim-lab: line 1: bad edition '9': it must be 1, 2, 3 or 4" --export-stats "$dir/s.csv" "$dir/nine.script"
 check 2 "$(usage "bad edition '5': it must be 1, 2, 3 or 4")" --edition 5 --export-stats "$dir/s.csv" "$dir/good.script"
@@ -124,6 +128,9 @@ ln -s "$dir/later.svg" "$dir/dangling.svg"
 check 0 "" --edition 3 --export-stats "$dir/link.csv" --export-timeline "$dir/dangling.svg" "$dir/good.script"
 [ -L "$dir/link.csv" ] && [ "$(cat "$dir/target.csv")" = "$expected_csv" ] || fail "the link to target.csv was not written through"
 [ -L "$dir/dangling.svg" ] && grep -q '<svg' "$dir/later.svg" || fail "the link to later.svg was not written through"
+# A link that names no path: /dev/stdout on a pipe.
+[ "$(lab --edition 3 --export-stats /dev/stdout "$dir/good.script" 2>&1 | cat)" = "$expected_csv" ] ||
+  fail "--export-stats /dev/stdout did not reach the pipe"
 mkfifo "$dir/fifo.csv" "$dir/fifo.svg"
 check 1 "procsim-lab: cannot write $dir/fifo.svg: No such device or address
 procsim-lab: cannot write $dir/fifo.csv: No such device or address" \

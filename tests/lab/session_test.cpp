@@ -6,6 +6,7 @@
 #include "lab/engine/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -403,6 +404,22 @@ TEST(SessionSteps, SavesGoThroughLinksAndNeverWaitForAFifo) {
   TempDir dir;
   procsim::test::expectWritesThroughLinksAndFifos(
       [&](const std::string& path) { return session.saveProtocol(path); }, dir, ".log");
+}
+
+TEST(SessionSteps, AScriptInAFolderClosedToWritingIsOverwrittenWhereItStands) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
+  TempDir dir;
+  const fs::path folder = dir.path() / "closed";
+  fs::create_directory(folder);
+  const std::string path = (folder / "s.script").string();
+  std::ofstream(path) << "a much longer old text than the new one\n";
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  Session session(kEdition1);
+  session.load("name A\nok\n");
+  const auto problem = session.save(path);
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_FALSE(problem) << *problem;
+  EXPECT_EQ(readLines(path), (std::vector<std::string>{"name A", "ok"}));
 }
 
 // ---- Acting -------------------------------------------------------------------

@@ -14,9 +14,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "protocol/ini_text.h"
 #include "protocol/memory_profile.h"
@@ -96,6 +98,42 @@ TEST_F(IniFileTest, WriteIntegerWritesTheDecimalText) {
   ini.WriteInteger("Close", "huge", -9223372036854775807LL - 1);
   EXPECT_EQ(readFile(p),
             "[Close]\nzero=0\nnegative=-17\nbig=2147483647\nhuge=-9223372036854775808\n");
+}
+
+// A value built in the writer's own buffer makes the file that WriteString of
+// the same value makes, also where the write is no append (a key again, a
+// section again), where a line break must be cleaned, and where another
+// program appended to the file meanwhile.
+TEST_F(IniFileTest, AComposedValueWritesWhatTheSameStringWrites) {
+  struct Write {
+    const char* section;
+    const char* key;
+    const char* value;
+    bool outsider;  // another program appends a line first
+  };
+  const std::vector<Write> writes = {
+      {"Orvex", "autor_name", "Drimble", false},
+      {"Protocol", "mess0", "line 0", false},
+      {"Protocol", "mess1", "a\nb\r\n[Forged]", false},
+      {"Protocol", "MESS0", "again", false},
+      {"Orvex", "other", "new key, earlier section", false},
+      {"Protocol", "mess2", "after a rewrite", false},
+      {"Protocol", "mess3", "", true},
+      {"Close", "process_run", "3", false},
+      {"Protocol", "mess4", "section again", false},
+  };
+  const std::string plain = path("plain.log"), composed = path("composed.log");
+  IniFile a(plain), b(composed);
+  for (const Write& w : writes) {
+    if (w.outsider)
+      for (const std::string& p : {plain, composed}) {
+        std::ofstream(p, std::ios::app) << "outsider=1\n";
+      }
+    a.WriteString(w.section, w.key, w.value);
+    b.WriteComposed(w.section, w.key, [&](std::string& out) { out += w.value; });
+    ASSERT_EQ(readFile(composed), readFile(plain)) << w.section << " " << w.key;
+  }
+  EXPECT_EQ(b.stats().appends, a.stats().appends);
 }
 
 // ---- Appends cost no rewrite -----------------------------------------------

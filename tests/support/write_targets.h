@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paths besides a plain file that a writer of whole files meets: a
-// symbolic link (to a file, or to one not made yet) and a FIFO, with and
-// without a reader. One check for every file the workbench writes.
+// symbolic link (to a file, or to one not made yet), a file of two names, and
+// a FIFO, with and without a reader. One check for every file the workbench
+// writes.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -30,9 +31,9 @@ inline std::string fileText(const std::string& path) {
 }
 
 // `write` must write the same bytes through a link as to a plain file, leave
-// every link a link and every FIFO a FIFO, and refuse a FIFO that nobody reads
-// at once (instead of waiting for a reader), naming it. `ending` ends every
-// name (".svg", say).
+// every link a link (and both names of a file one file) and every FIFO a FIFO, and refuse a FIFO
+// that nobody reads at once (instead of waiting for a reader), naming it. `ending` ends every name
+// (".svg", say).
 inline void expectWritesThroughLinksAndFifos(const WholeFileWriter& write, const TempDir& dir,
                                              const std::string& ending) {
   namespace fs = std::filesystem;
@@ -55,6 +56,14 @@ inline void expectWritesThroughLinksAndFifos(const WholeFileWriter& write, const
   EXPECT_FALSE(write(dangling));
   EXPECT_TRUE(fs::is_symlink(dangling));
   EXPECT_EQ(fileText(later), expected);
+
+  // A file of two names: both see the bytes.
+  const std::string one = dir.file("one" + ending), other = dir.file("other" + ending);
+  std::ofstream(one) << "old";
+  fs::create_hard_link(one, other);
+  EXPECT_FALSE(write(other));
+  EXPECT_EQ(fileText(one), expected);
+  EXPECT_EQ(fs::hard_link_count(one), 2u);
 
   // A FIFO without a reader refuses, naming it, and stays a FIFO.
   const std::string fifo = dir.file("fifo" + ending);

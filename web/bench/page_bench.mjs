@@ -56,7 +56,8 @@ const times = await page.evaluate((text) => {
   }
   return { steps: n, open, back };
 }, script);
-// One more, timed to the next frame after it (includes the wait for that frame).
+// The same at the start of a frame, timed to the first task after that
+// frame's rendering (style, layout and paint), without the wait for the frame.
 const frame = await page.evaluate(async () => {
   const p = window.procsim;
   const n = p.steps().length;
@@ -64,15 +65,16 @@ const frame = await page.evaluate(async () => {
   for (let i = 0; i < 20; ++i) {
     p.seek(n);
     await new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
-    const t = performance.now();
-    p.seek(n - 1);
-    await new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
-    out.push(performance.now() - t);
+    out.push(await new Promise((r) => requestAnimationFrame(() => {
+      const t = performance.now();
+      p.seek(n - 1);
+      setTimeout(() => r(performance.now() - t));
+    })));
   }
   return out;
 });
 console.log(`open a 10,000-line script (${times.steps} steps): ${fmt(times.open)} ms`);
 console.log(`step back at its end, views and layout: median ${fmt(median(times.back))} ms, max ${fmt(Math.max(...times.back))} ms (60 times)`);
-console.log(`step back at its end, to the frame after it painted: median ${fmt(median(frame))} ms, max ${fmt(Math.max(...frame))} ms (20 times)`);
+console.log(`step back at its end, to the end of the frame that paints it: median ${fmt(median(frame))} ms, max ${fmt(Math.max(...frame))} ms (20 times)`);
 await browser.close();
 server.close();

@@ -50,8 +50,26 @@ export class App {
   open(script: string, edition: number): void {
     this.stop();
     this.engine.open(script, edition);
-    byId<HTMLSelectElement>('edition').value = String(this.engine.edition);
+    this.editionChosen();
     this.rebuild();
+    this.sayRefused();
+  }
+
+  // The edition box shows the session's edition; Compare offers another one.
+  private editionChosen(): void {
+    const e = this.engine.edition;
+    byId<HTMLSelectElement>('edition').value = String(e);
+    const other = byId<HTMLSelectElement>('compare-edition');
+    if (Number(other.value) === e) other.value = String(e === 4 ? 3 : e + 1);
+  }
+
+  // The first refused line of the script, where there is one.
+  private sayRefused(): void {
+    const steps = this.engine.steps();
+    const refused = steps.filter((s) => s.status === 'refused');
+    if (steps.length === 0) this.say('');
+    else if (refused.length === 0) this.say(`${steps.length} steps, none refused.`);
+    else this.say(`${steps.length} steps, ${refused.length} refused, the first: ${refused[0].message}`);
   }
 
   seek(position: number): void {
@@ -130,7 +148,10 @@ export class App {
     click('endproc', () => this.act(['endproc']));
     click('runos', () => this.act(['runos']));
     click('tick', () => this.act(['tick']));
-    click('new-script', () => this.open('', this.engine.edition));
+    click('new-script', () => {
+      this.open('', this.engine.edition);
+      history.replaceState(null, '', location.pathname + location.search);
+    });
     click('open-file', () => byId('file-input').click());
     click('copy-link', () => void this.copyLink());
     byId<HTMLInputElement>('file-input').addEventListener('change', (ev) => {
@@ -139,7 +160,9 @@ export class App {
     });
     byId<HTMLSelectElement>('edition').addEventListener('change', (ev) => {
       this.engine.setEdition(Number((ev.target as HTMLSelectElement).value));
+      this.editionChosen();
       this.rebuild();
+      this.sayRefused();
       this.updateLink();
     });
     byId<HTMLSelectElement>('compare-edition').addEventListener('change', () => this.renderTab());
@@ -290,7 +313,7 @@ export class App {
 
   private async openFile(file: File): Promise<void> {
     this.open(await file.text(), this.engine.edition);
-    this.say(`Opened ${file.name}: ${this.engine.stepCount} steps.`);
+    this.say(`${file.name}: ${byId('status').textContent}`);
     this.updateLink();
   }
 

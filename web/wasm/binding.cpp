@@ -10,13 +10,12 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/layout.h"
 #include "core/edition.h"
 #include "lab/engine/compare.h"
 #include "lab/engine/session.h"
 #include "lab/engine/timeline.h"
+#include "trace/json_writer.h"
 #include "trace/reasons.h"
 #include "trace/statistics_columns.h"
 #include "trace/trace_json.h"
@@ -25,7 +24,7 @@ namespace procsim::web {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+std::uint64_t u64(std::size_t n) { return static_cast<std::uint64_t>(n); }
 
 const Edition& editionOf(int number) {
   const Edition* e = editionByNumber(number);
@@ -76,16 +75,23 @@ class Workbench {
 
   // Every step: its line, text, status, the message of a refused one and its error boxes.
   std::string steps() const {
-    Json out = Json::array();
+    std::string out;
+    JsonWriter w(out);
+    w.beginArray();
     for (std::size_t n = 1; n <= session_->stepCount(); ++n) {
       const lab::Step& s = session_->step(n);
-      out.push_back({{"line", s.line},
-                     {"text", s.text},
-                     {"status", statusName(s.status)},
-                     {"message", s.message},
-                     {"errors", s.errorBoxes}});
+      w.beginObject()
+          .member("line", u64(s.line))
+          .member("text", s.text)
+          .member("status", statusName(s.status))
+          .member("message", s.message)
+          .key("errors")
+          .beginArray();
+      for (const std::string& box : s.errorBoxes) w.value(box);
+      w.endArray().endObject();
     }
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    w.endArray();
+    return out;
   }
 
   std::string show() const { return session_->stateJson(); }
@@ -116,34 +122,60 @@ class Workbench {
     other.load(session_->lines());
     const std::optional<lab::Difference> d = lab::firstDifference(*session_, other);
     other.seek(session_->current());
-    Json out = {{"edition", other.edition().number}, {"difference", nullptr}};
-    if (d) out["difference"] = {{"step", d->step}, {"line", d->line}, {"sentence", d->sentence}};
-    out["state"] = Json::parse(other.stateJson());
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    JsonWriter w(out);
+    w.beginObject().member("edition", other.edition().number).key("difference");
+    if (d)
+      w.beginObject()
+          .member("step", u64(d->step))
+          .member("line", u64(d->line))
+          .member("sentence", d->sentence)
+          .endObject();
+    else
+      w.null();
+    w.key("state");
+    // The state is already one line of JSON: it goes in as it is.
+    out += other.stateJson();
+    out += '}';
+    return out;
   }
 
   // The whole history's lanes: states as digits, marks and holders per column.
   std::string timeline() const {
     const lab::Timeline& t = session_->timeline();
-    Json processes = Json::array();
-    for (const lab::ProcessLane& p : t.processes)
-      processes.push_back(
-          {{"id", p.id}, {"name", p.name}, {"states", stateDigits(p.states)}, {"marks", p.marks}});
-    Json devices = Json::array();
+    std::string out;
+    JsonWriter w(out);
+    const auto numbers = [&w](std::string_view name, const auto& values) {
+      w.key(name).beginArray();
+      for (const auto v : values) w.value(static_cast<std::uint64_t>(v));
+      w.endArray();
+    };
+    w.beginObject()
+        .member("axis", t.axis == lab::Timeline::Axis::Quanta ? "quanta" : "commands")
+        .member("columns", u64(t.columns));
+    numbers("firstStep", t.firstStep);
+    numbers("lastStep", t.lastStep);
+    numbers("processor", t.processor);
+    w.key("devices").beginArray();
     for (const lab::DeviceLane& d : t.devices) {
-      std::vector<int> takeover;
+      w.beginObject().member("device", d.device);
+      numbers("holder", d.holder);
+      w.key("takeover").beginArray();
       for (std::size_t c = 0; c < d.takeover.size(); ++c)
-        if (d.takeover[c]) takeover.push_back(static_cast<int>(c));
-      devices.push_back({{"device", d.device}, {"holder", d.holder}, {"takeover", takeover}});
+        if (d.takeover[c]) w.value(u64(c));
+      w.endArray().endObject();
     }
-    Json out = {{"axis", t.axis == lab::Timeline::Axis::Quanta ? "quanta" : "commands"},
-                {"columns", t.columns},
-                {"firstStep", t.firstStep},
-                {"lastStep", t.lastStep},
-                {"processor", t.processor},
-                {"devices", devices},
-                {"processes", processes}};
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    w.endArray().key("processes").beginArray();
+    for (const lab::ProcessLane& p : t.processes) {
+      w.beginObject()
+          .member("id", p.id)
+          .member("name", p.name)
+          .member("states", stateDigits(p.states));
+      numbers("marks", p.marks);
+      w.endObject();
+    }
+    w.endArray().endObject();
+    return out;
   }
 
   unsigned columnOfStep(unsigned position) const {
@@ -153,20 +185,22 @@ class Workbench {
   // What happened to process `id` in timeline column `column`: "line N: REASON" each.
   std::string reasonsAt(double id, unsigned column) const {
     const lab::Timeline& t = session_->timeline();
-    Json out = Json::array();
-    const lab::ProcessLane* lane = t.lane(static_cast<std::uint64_t>(id));
-    if (!lane) return out.dump();
-    for (const lab::EventRef& ref : lane->events) {
-      if (ref.step == 0 || ref.step > session_->stepCount()) continue;
-      const lab::Step& step = session_->step(ref.step);
-      if (ref.index >= step.events.size()) continue;
-      const TraceEvent& e = step.events[ref.index];
-      const std::size_t at =
-          t.axis == lab::Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
-      if (at == column)
-        out.push_back("line " + std::to_string(step.line) + ": " + reason(e, session_->edition()));
-    }
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    JsonWriter w(out);
+    w.beginArray();
+    if (const lab::ProcessLane* lane = t.lane(static_cast<std::uint64_t>(id)))
+      for (const lab::EventRef& ref : lane->events) {
+        if (ref.step == 0 || ref.step > session_->stepCount()) continue;
+        const lab::Step& step = session_->step(ref.step);
+        if (ref.index >= step.events.size()) continue;
+        const TraceEvent& e = step.events[ref.index];
+        const std::size_t at =
+            t.axis == lab::Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
+        if (at == column)
+          w.value("line " + std::to_string(step.line) + ": " + reason(e, session_->edition()));
+      }
+    w.endArray();
+    return out;
   }
 
  private:
@@ -176,10 +210,12 @@ class Workbench {
 
 // The list columns' captions of an edition, as its window heads them.
 std::string columns(int edition) {
-  Json out = Json::array();
-  for (const app::ColumnSpec& c : app::layoutFor(editionOf(edition)).columns)
-    out.push_back(std::string(c.caption));
-  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  JsonWriter w(out);
+  w.beginArray();
+  for (const app::ColumnSpec& c : app::layoutFor(editionOf(edition)).columns) w.value(c.caption);
+  w.endArray();
+  return out;
 }
 
 }  // namespace procsim::web

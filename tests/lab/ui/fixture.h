@@ -25,12 +25,14 @@ namespace procsim::lab::ui::test {
 
 class FakeDialogs : public Dialogs {
  public:
-  std::deque<QString> files;            // answers of openFile and saveFile, in order
-  std::deque<LaterSteps> laterAnswers;  // answers of askLaterSteps
-  bool discardChanges = true;
-  QStringList errors;                   // every error shown
-  std::vector<std::size_t> laterAsked;  // `later` of every askLaterSteps
-  QStringList texts;                    // answers of askText
+  std::deque<QString> files;                  // answers of openFile and saveFile, in order
+  std::deque<LaterSteps> laterAnswers;        // answers of askLaterSteps
+  bool discardChanges = true;                 // without unsavedAnswers: Discard, else Cancel
+  std::deque<UnsavedChanges> unsavedAnswers;  // answers of askUnsavedChanges, in order
+  QStringList unsavedAsked;                   // `what` of every askUnsavedChanges
+  QStringList errors;                         // every error shown
+  std::vector<std::size_t> laterAsked;        // `later` of every askLaterSteps
+  QStringList texts;                          // answers of askText
 
   QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
     return next();
@@ -45,7 +47,14 @@ class FakeDialogs : public Dialogs {
     laterAnswers.pop_front();
     return a;
   }
-  bool confirmDiscardChanges(QWidget*, const QString&) override { return discardChanges; }
+  UnsavedChanges askUnsavedChanges(QWidget*, const QString& what) override {
+    unsavedAsked << what;
+    if (unsavedAnswers.empty())
+      return discardChanges ? UnsavedChanges::Discard : UnsavedChanges::Cancel;
+    const UnsavedChanges a = unsavedAnswers.front();
+    unsavedAnswers.pop_front();
+    return a;
+  }
   void showError(QWidget*, const QString& text) override { errors << text; }
   QString askText(QWidget*, const QString&, const QString&, const QString&) override {
     return texts.isEmpty() ? QString() : texts.takeFirst();

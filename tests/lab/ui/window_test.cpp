@@ -532,15 +532,18 @@ class LabWindowTest : public QObject {
     QVERIFY(!window->isWindowModified());
   }
 
-  void theGlossaryStandsBesideTheReasonsInTheSessionsEdition() {
+  void theGlossaryIsATabBesideTheReasonsInTheSessionsEdition() {
     auto window = makeWindow(procsim::kEdition2);
     window->show();
     QDockWidget* why = window->dock(QStringLiteral("whyDock"));
     QDockWidget* glossary = window->dock(QStringLiteral("glossaryDock"));
     QVERIFY(glossary);
+    // A tab beside the reasons; the reasons come first.
     QCOMPARE(window->dockWidgetArea(glossary), window->dockWidgetArea(why));
-    QVERIFY(!window->tabifiedDockWidgets(why).contains(glossary));
-    QVERIFY(glossary->isVisible() && why->isVisible());
+    QVERIFY(window->tabifiedDockWidgets(why).contains(glossary));
+    QVERIFY(why->isVisible());
+    glossary->raise();
+    QTRY_VERIFY(glossary->isVisible());
     const auto text = [&] { return window->glossaryView()->toPlainText(); };
     for (const char* term : {"key", "run list", "available list", "away list", "pass", "rotation",
                              "quantum", "outrank", "takeover", "In\\Out"})
@@ -616,11 +619,13 @@ class LabWindowTest : public QObject {
     QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
     QVERIFY(window->isWindowModified());
     QCOMPARE(window->session().lines().size(), std::size_t{2});
-    // Saved where it can be: the same lines, read back as the session.
+    // Saved where it can be: the same lines under the edition's first line,
+    // which the session then holds too.
     dialogs_->files.push_back(QString::fromStdString(dir.file("s.script")));
     QVERIFY(window->saveAsked());
     QVERIFY(!window->isWindowModified());
-    QCOMPARE(readFile(dir.file("s.script")), std::string("name A\nok\n"));
+    QCOMPARE(readFile(dir.file("s.script")), std::string("#! --edition 3\nname A\nok\n"));
+    QCOMPARE(window->session().text(), readFile(dir.file("s.script")));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("s.script")));
   }
 
@@ -647,7 +652,7 @@ class LabWindowTest : public QObject {
     window->act({QStringLiteral("frobnicate")});
     QCOMPARE(dialogs_->errors.size(), 1);
     QVERIFY2(dialogs_->errors.first().contains(QStringLiteral("frobnicate")) &&
-                 dialogs_->errors.first().contains(QStringLiteral("line 5")),
+                 dialogs_->errors.first().contains(QStringLiteral("\nLine 5:")),
              qPrintable(dialogs_->errors.first()));
     QCOMPARE(window->session().lines().size(), std::size_t{4});
   }

@@ -139,6 +139,51 @@ await check('an example lesson opens from the empty page', async () => {
   await context.close();
 });
 
+await check('a script opens from a file and by dropping it, and names its first refused line', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.setInputFiles('#file-input', { name: 'lesson.script', mimeType: 'text/plain', buffer: Buffer.from('name A\nok\nbogus\n') });
+  await page.waitForFunction(() => window.procsim.steps().length === 3, null, WAIT);
+  const refused = await page.evaluate(() => window.procsim.steps()[2].message);
+  await page.locator('#status', { hasText: refused }).waitFor(WAIT);
+  if (!(await page.textContent('#status')).startsWith('lesson.script')) throw new Error('the status names no file');
+  equal(await page.locator('#steps li.refused s').textContent(), 'bogus', 'the refused line struck through');
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(['name D\nok\nendproc\n'], 'dropped.script', { type: 'text/plain' }));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => window.procsim.steps().map((s) => s.text).join() === 'name D,ok,endproc', null, WAIT);
+  // Another edition runs the same script again.
+  await page.selectOption('#edition', '2');
+  equal(await page.evaluate(() => window.procsim.engine.edition), 2, 'edition after the choice');
+  equal(await page.evaluate(() => window.procsim.steps().length), 3, 'the same steps');
+  await context.close();
+});
+
+await check('statistics sort by a click and compare tells where two editions part', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.getByRole('button', { name: 'Takeover' }).click();
+  await page.keyboard.press('End');
+  await page.getByRole('tab', { name: 'Statistics' }).click();
+  const rows = () => page.locator('#stats-table tbody th').allTextContents();
+  const byId = await rows();
+  await page.getByRole('button', { name: 'process' }).click();
+  equal(await page.locator('#stats-table th[aria-sort]').getAttribute('aria-sort'), 'ascending', 'sorted column');
+  await page.getByRole('button', { name: /^process/ }).click();
+  equal(await page.locator('#stats-table th[aria-sort]').getAttribute('aria-sort'), 'descending', 'sorted the other way');
+  equal(await rows(), [...byId].sort().reverse(), 'rows by name, descending');
+  await page.getByRole('tab', { name: 'Compare' }).click();
+  await page.selectOption('#compare-edition', '2');
+  const d = await page.evaluate(() => window.procsim.engine.compare(2).difference);
+  if (!d) throw new Error('editions 3 and 2 never part on the takeover lesson');
+  await page.locator('#compare', { hasText: d.sentence }).waitFor(WAIT);
+  await page.click('#compare-go');
+  equal(await page.evaluate(() => window.procsim.current()), d.step, 'position after "Go to step"');
+  await context.close();
+});
+
 // ---- Acting by clicks and keys --------------------------------------------
 await check('acting by clicks and keys appends script lines', async () => {
   const { context, page } = await freshPage();
