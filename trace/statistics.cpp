@@ -44,6 +44,13 @@ std::optional<std::uint64_t> ProcessStatistics::turnaround() const {
   return *left - arrived;
 }
 
+void Statistics::restore(std::uint64_t tick, std::vector<Entry> entries) {
+  tick_ = tick;
+  entries_ = std::move(entries);
+  byId_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) byId_[entries_[i].stats.id] = i;
+}
+
 Statistics::Entry* Statistics::find(const TracedProcess& process) {
   const auto it = byId_.find(process.id);
   return it == byId_.end() ? nullptr : &entries_[it->second];

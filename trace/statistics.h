@@ -79,11 +79,18 @@ class Statistics final : public TraceObserver {
   StatisticsAverages averages() const;
   StatisticsTable table() const { return {tick_, processes(), averages()}; }
 
- private:
+  // The counting state as values, so that a workbench can keep it at a
+  // checkpoint (and keep only what changed from one checkpoint to the next)
+  // and put it back.
   struct Entry {
     ProcessStatistics stats;
     std::uint64_t since = 0;  // the tick count at which it entered its state
+    bool operator==(const Entry&) const = default;
   };
+  const std::vector<Entry>& entries() const { return entries_; }
+  void restore(std::uint64_t tick, std::vector<Entry> entries);
+
+ private:
   Entry* find(const TracedProcess& process);
   // The process moves to `state` now: the quanta of its old state are charged.
   void move(Entry& entry, ProcessState state);

@@ -21,6 +21,8 @@ constexpr script::OptionSpec kOptions[] = {
      "line names (\"#! --edition N\")"},
     {"--export-timeline", "FILE",
      "write the timeline as SVG or PNG (by the name's\nending) and exit without a window"},
+    {"--quanta", "A-B",
+     "export the timeline's quanta A to B only (in\nedition 1, its steps), such as 0-40"},
     {"--export-stats", "FILE",
      "write the statistics at the script's end as CSV\nand exit without a window"},
 };
@@ -42,7 +44,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 std::string labHelp() {
   return "Usage: procsim-lab [--edition N] [SCRIPT]\n"
-         "       procsim-lab [--edition N] [--export-timeline FILE.svg|FILE.png]\n"
+         "       procsim-lab [--edition N] [--export-timeline FILE.svg|FILE.png [--quanta A-B]]\n"
          "                   [--export-stats FILE.csv] SCRIPT\n"
          "\n"
          "The workbench of procsim: runs a script of procsim-script under edition N\n"
@@ -81,6 +83,12 @@ std::optional<LabOptions> parseLabOptions(const std::vector<std::string>& args,
       !endsWithNoCase(*o.exportTimeline, ".png"))
     return fault("cannot tell the picture's format from '" + *o.exportTimeline +
                  "': name it FILE.svg or FILE.png");
+  if (const auto quanta = given->value("--quanta")) {
+    if (!o.exportTimeline) return fault("option '--quanta' goes with '--export-timeline FILE'");
+    const auto range = parseColumnRange(*quanta, error);
+    if (!range) return std::nullopt;
+    o.quanta = *range;
+  }
   if (o.exportTimeline && o.exportStats && sameFile(*o.exportTimeline, *o.exportStats))
     return fault("the timeline and the statistics cannot both be written to '" + *o.exportStats +
                  "'");
@@ -117,11 +125,18 @@ int runHeadless(const LabOptions& options, std::ostream& err) {
       err << s.message << '\n';
       status = kLabFailed;
     }
-  if (options.exportTimeline)
-    if (const auto failure = exportTimeline(session, *options.exportTimeline)) {
+  if (options.exportTimeline && options.quanta.firstColumn >= session.timeline().columns) {
+    err << "procsim-lab: cannot write " << *options.exportTimeline << ": the run has quanta 0 to "
+        << session.timeline().columns - 1 << " only\n";
+    status = kLabFailed;
+  } else if (options.exportTimeline) {
+    const std::string name = std::filesystem::path(*options.script).filename().string();
+    if (const auto failure = exportTimeline(session, *options.exportTimeline,
+                                            QString::fromStdString(name), options.quanta)) {
       err << "procsim-lab: " << *failure << '\n';
       status = kLabFailed;
     }
+  }
   if (options.exportStats)
     if (const auto failure = exportStatsCsv(session, *options.exportStats)) {
       err << "procsim-lab: " << *failure << '\n';

@@ -3,7 +3,7 @@
 // The options of procsim-lab, and the run without a window.
 //
 //   procsim-lab [--edition N] [SCRIPT]                       the window
-//   procsim-lab [--edition N] [--export-timeline FILE.svg|FILE.png]
+//   procsim-lab [--edition N] [--export-timeline FILE.svg|FILE.png [--quanta A-B]]
 //               [--export-stats FILE.csv] SCRIPT             the files, no window
 //
 // Without --edition, the script's first line may name the edition
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/edition.h"
+#include "lab/engine/export.h"
 
 namespace procsim::lab {
 
@@ -24,6 +25,7 @@ struct LabOptions {
   const Edition* edition = nullptr;  // none: the window's default
   std::optional<std::string> script;
   std::optional<std::string> exportTimeline;
+  TimelineRange quanta;  // of the exported timeline; by default every quantum
   std::optional<std::string> exportStats;
   bool help = false;
 

@@ -12,11 +12,11 @@ namespace procsim::lab {
 
 namespace {
 
-// The events of a step that tell what happened to whom, without the device
-// map (which edition 1 lacks) or any wording.
-std::vector<const TraceEvent*> telling(const Step& step) {
+// The events that tell what happened to whom, without the device map (which
+// edition 1 lacks) or any wording.
+std::vector<const TraceEvent*> telling(const std::vector<TraceEvent>& events) {
   std::vector<const TraceEvent*> out;
-  for (const TraceEvent& e : step.events)
+  for (const TraceEvent& e : events)
     if (e.kind != TraceKind::Map) out.push_back(&e);
   return out;
 }
@@ -27,14 +27,26 @@ bool sameChange(const TraceEvent& x, const TraceEvent& y) {
                                        y.devices, y.running, y.cause);
 }
 
-using Names = std::array<std::vector<std::string>, 3>;  // away, available, run
+bool sameChanges(const std::vector<TraceEvent>& a, const std::vector<TraceEvent>& b) {
+  const auto ea = telling(a), eb = telling(b);
+  return std::equal(ea.begin(), ea.end(), eb.begin(), eb.end(),
+                    [](const TraceEvent* x, const TraceEvent* y) { return sameChange(*x, *y); });
+}
 
-Names namesOf(const Form& form) {
-  Names names;
-  const RowList* lists[3] = {&form.away, &form.available, &form.run};
-  for (std::size_t l = 0; l < 3; ++l)
-    for (std::size_t i = 0; i < lists[l]->count(); ++i)
-      names[l].push_back(lists[l]->item(i)->subItem(sub::Name));
+const RowList& listOf(const Form& form, std::size_t l) {
+  return l == 0 ? form.away : l == 1 ? form.available : form.run;
+}
+
+bool sameNames(const RowList& x, const RowList& y) {
+  if (x.count() != y.count()) return false;
+  for (std::size_t i = 0; i < x.count(); ++i)
+    if (x.item(i)->subItem(sub::Name) != y.item(i)->subItem(sub::Name)) return false;
+  return true;
+}
+
+std::vector<std::string> namesOf(const RowList& list) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.count(); ++i) names.push_back(list.item(i)->subItem(sub::Name));
   return names;
 }
 
@@ -62,14 +74,55 @@ std::string statusPhrase(const Step& step) {
          (colon == std::string::npos ? step.message : step.message.substr(colon + 2)) + ")";
 }
 
-// What two steps did differently, or nothing.
-std::optional<std::string> stepDifference(const Session& a, const Step& sa, const Session& b,
-                                          const Step& sb) {
-  const std::string at = "at line " + std::to_string(sa.line) + " ";
-  if (sa.status != sb.status)
-    return at + edition(a) + " " + statusPhrase(sa) + ", " + edition(b) + " " + statusPhrase(sb);
-  const auto ea = telling(sa);
-  const auto eb = telling(sb);
+}  // namespace
+
+std::vector<Divergence> allDifferences(Session& a, Session& b) {
+  const std::size_t backA = a.current(), backB = b.current();
+  const std::size_t steps = std::min(a.stepCount(), b.stepCount());
+  std::vector<Divergence> found;
+  a.seekQuietly(0);
+  b.seekQuietly(0);
+  bool listsDiffered = false;
+  for (std::size_t n = 1; n <= steps; ++n) {
+    a.seekQuietly(n);
+    b.seekQuietly(n);
+    const Step& sa = a.step(n);
+    const Step& sb = b.step(n);
+    if (sa.status != sb.status) {
+      const bool one = (sa.status == StepStatus::Refused) != (sb.status == StepStatus::Refused) &&
+                       sa.status != StepStatus::NotRun && sb.status != StepStatus::NotRun;
+      found.push_back(
+          {one ? Divergence::Kind::RefusedByOne : Divergence::Kind::Outcome, n, sa.line});
+      listsDiffered = true;  // what follows differs as a consequence, or not at all
+      continue;
+    }
+    if (!sameChanges(sa.events, sb.events)) {
+      found.push_back({Divergence::Kind::Outcome, n, sa.line});
+      listsDiffered = true;
+      continue;
+    }
+    bool same = true;
+    for (std::size_t l = 0; l < 3 && same; ++l)
+      same = sameNames(listOf(a.form(), l), listOf(b.form(), l));
+    if (!same && !listsDiffered) found.push_back({Divergence::Kind::Lists, n, sa.line});
+    listsDiffered = !same;
+  }
+  a.seek(backA);
+  b.seek(backB);
+  return found;
+}
+
+std::string describeDifference(const Session& a, const Session& b) {
+  const Step* sa = a.currentStep();
+  const Step* sb = b.currentStep();
+  if (!sa || !sb) return {};
+  const std::string at = "At line " + std::to_string(sa->line) + ", ";
+  if (sa->status != sb->status)
+    return at + edition(a) + " " + statusPhrase(*sa) + "; " + edition(b) + " " + statusPhrase(*sb) +
+           ".";
+  // With the waits, which tell why a process stays.
+  const auto ea = telling(a.currentEvents());
+  const auto eb = telling(b.currentEvents());
   for (std::size_t i = 0; i < std::max(ea.size(), eb.size()); ++i) {
     const TraceEvent* x = i < ea.size() ? ea[i] : nullptr;
     const TraceEvent* y = i < eb.size() ? eb[i] : nullptr;
@@ -77,45 +130,28 @@ std::optional<std::string> stepDifference(const Session& a, const Step& sa, cons
     const auto phrase = [](const TraceEvent* e) {
       return e ? eventPhrase(*e) : std::string("does nothing more");
     };
-    return at + edition(a) + " " + phrase(x) + ", " + edition(b) + " " + phrase(y);
+    return at + edition(a) + " " + phrase(x) + "; " + edition(b) + " " + phrase(y) + ".";
   }
-  return std::nullopt;
+  // listOf() counts the lists in this order.
+  static constexpr ListId kLists[3] = {ListId::Away, ListId::Available, ListId::Run};
+  for (std::size_t l = 0; l < 3; ++l)
+    if (!sameNames(listOf(a.form(), l), listOf(b.form(), l)))
+      return at + edition(a) + " has " + listed(namesOf(listOf(a.form(), l))) + " in the " +
+             std::string(listName(kLists[l])) + " list; " + edition(b) + " has " +
+             listed(namesOf(listOf(b.form(), l))) + ".";
+  return {};
 }
 
-}  // namespace
-
 std::optional<Difference> firstDifference(Session& a, Session& b) {
-  const std::size_t backA = a.current();
-  const std::size_t backB = b.current();
-  const std::size_t steps = std::min(a.stepCount(), b.stepCount());
-  std::optional<Difference> found;
-  a.toStart();
-  b.toStart();
-  // namesOf() gives the lists in this order.
-  static constexpr ListId kLists[3] = {ListId::Away, ListId::Available, ListId::Run};
-  for (std::size_t n = 1; n <= steps && !found; ++n) {
-    a.forward();
-    b.forward();
-    const Step& sa = a.step(n);
-    const Step& sb = b.step(n);
-    if (auto sentence = stepDifference(a, sa, b, sb)) {
-      found = Difference{n, sa.line, std::move(*sentence)};
-      break;
-    }
-    const Names na = namesOf(a.form());
-    const Names nb = namesOf(b.form());
-    for (std::size_t l = 0; l < 3; ++l)
-      if (na[l] != nb[l]) {
-        found = Difference{n, sa.line,
-                           "at line " + std::to_string(sa.line) + " " + edition(a) + " has " +
-                               listed(na[l]) + " in the " + std::string(listName(kLists[l])) +
-                               " list, " + edition(b) + " has " + listed(nb[l])};
-        break;
-      }
-  }
+  const std::vector<Divergence> all = allDifferences(a, b);
+  if (all.empty()) return std::nullopt;
+  const std::size_t backA = a.current(), backB = b.current();
+  a.seek(all.front().step);
+  b.seek(all.front().step);
+  Difference d{all.front().step, all.front().line, describeDifference(a, b)};
   a.seek(backA);
   b.seek(backB);
-  return found;
+  return d;
 }
 
 }  // namespace procsim::lab

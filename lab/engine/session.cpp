@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 #include <sstream>
+#include <unordered_map>
 
 #include "editor/form_state.h"
 #include "lab/engine/file_write.h"
@@ -35,25 +36,46 @@ std::string lineMessage(std::size_t line, const std::string& reason) {
 // Every this many steps the session keeps the whole state, so that reaching
 // any position runs fewer steps than this from the nearest one before it.
 constexpr std::size_t kCheckpointEvery = 64;
+// Every this many checkpoints the statistics are kept whole; in between only
+// the processes whose counts changed since the checkpoint before.
+constexpr std::size_t kFullStatisticsEvery = 32;
 
 // The state of the whole run at a position, from which the steps after it can
-// run again.
+// run again. A session keeps one every kCheckpointEvery steps, so what they
+// hold must grow with what changed, not with the whole state each time:
+// - rows equal to those of the checkpoint before are shared with it;
+// - the protocol kept in memory only grows by appends between two rewrites,
+//   so checkpoints share one copy of its text and keep their length of it;
+// - the statistics keep the entries that changed since the checkpoint before.
 struct Session::Checkpoint {
   std::size_t position = 0;
-  FormState form;
-  Statistics statistics;
+  FormState form;  // without the rows and the protocol's text
+  std::array<std::vector<std::shared_ptr<const RowState>>, 3> rows;
+  std::shared_ptr<std::string> protocolText;  // none: no protocol kept
+  std::size_t protocolLength = 0;
+  std::string protocolPath;
+  std::uint64_t tick = 0;
+  std::size_t statisticsCount = 0;  // entries at this position
+  bool fullStatistics = false;      // `changed` holds every entry
+  std::vector<std::pair<std::size_t, Statistics::Entry>> changed;
   bool closed = false;
 };
 
 // Hears what the logic reports while a step runs: the statistics follow every
-// event, and a step being recorded keeps them.
+// event, and a step being recorded keeps its changes. The waits that every
+// pass reports (one per waiting process) are heard only for the step on show.
 class Session::Recorder final : public TraceObserver {
  public:
   std::vector<TraceEvent>* target = nullptr;  // the step being recorded, or none
+  std::vector<TraceEvent>* shown = nullptr;   // the step on show, waits included, or none
   Statistics statistics;
   void traced(const TraceEvent& event) override {
-    statistics.traced(event);
-    if (target) target->push_back(event);
+    if (statistics.wants(event.kind)) statistics.traced(event);
+    if (target && event.kind != TraceKind::Wait) target->push_back(event);
+    if (shown) shown->push_back(event);
+  }
+  bool wants(TraceKind kind) const override {
+    return kind != TraceKind::Wait || shown != nullptr || statistics.wants(kind);
   }
 };
 
@@ -126,6 +148,7 @@ void Session::setEdition(const Edition& edition) {
 
 void Session::resetForm() {
   recorder_->target = nullptr;
+  recorder_->shown = nullptr;
   driver_.reset();
   form_ = std::make_unique<Form>(*edition_, *clock_, ProtocolStore::Memory);
   driver_ = std::make_unique<script::Driver>(*form_, printed_);
@@ -134,6 +157,8 @@ void Session::resetForm() {
   printed_.str({});
   closed_ = false;
   current_ = 0;
+  shownEvents_.clear();
+  shownPosition_ = 0;
 }
 
 // Steps from the lines: what each line stands for, parsed once, and the
@@ -181,34 +206,106 @@ void Session::rebuild() {
 // timeline up to date. Ends at the last step.
 void Session::recordFrom(std::size_t position) {
   std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.position > position; });
+  statisticsBase_ = checkpoints_.empty() ? std::vector<Statistics::Entry>()
+                                         : statisticsAt(checkpoints_.size() - 1);
   if (checkpoints_.empty()) capture();  // the start
   // The timeline goes on from the steps before the position where it has
   // them (acting at the end), and is built anew otherwise.
   if (position == 0 || !timelineBuilder_ || timelineBuilder_->steps() != position) {
-    timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock);
+    timelineBuilder_ =
+        std::make_unique<TimelineBuilder>(edition_->hasClock, edition_->hasDeviceMap);
     for (std::size_t n = 1; n <= position; ++n) timelineBuilder_->add(steps_[n - 1]);
   }
   for (std::size_t n = position + 1; n <= steps_.size(); ++n) {
-    applyStep(n, true);
+    applyStep(n, true, false);
     if (n % kCheckpointEvery == 0) capture();
     timelineBuilder_->add(steps_[n - 1]);
   }
   *timeline_ = timelineBuilder_->timeline();
+  shownPosition_ = kNothingShown;  // the form stands at the end, with no step's waits heard
 }
 
 void Session::capture() {
   if (!checkpoints_.empty() && checkpoints_.back().position >= current_) return;
   auto state = captureForm(*form_);
   if (!state) return;
-  checkpoints_.push_back(Checkpoint{current_, std::move(*state), recorder_->statistics, closed_});
+  const Checkpoint* before = checkpoints_.empty() ? nullptr : &checkpoints_.back();
+  Checkpoint c;
+  c.position = current_;
+  c.closed = closed_;
+
+  // Rows: those equal to a row of the checkpoint before are shared.
+  std::unordered_map<std::uint64_t, const std::shared_ptr<const RowState>*> earlier;
+  if (before)
+    for (const auto& list : before->rows)
+      for (const auto& row : list) earlier.emplace(row->id, &row);
+  for (std::size_t l = 0; l < 3; ++l) {
+    for (RowState& row : state->lists[l]) {
+      const auto it = earlier.find(row.id);
+      if (it != earlier.end() && **it->second == row)
+        c.rows[l].push_back(*it->second);
+      else
+        c.rows[l].push_back(std::make_shared<const RowState>(std::move(row)));
+    }
+    state->lists[l].clear();
+  }
+
+  // The protocol's text: the one before's copy when this text goes on from it.
+  if (state->protocol.memory) {
+    const std::string& text = state->protocol.memory->text();
+    c.protocolPath = state->protocol.memory->path();
+    if (before && before->protocolText && before->protocolPath == c.protocolPath &&
+        text.size() >= before->protocolLength &&
+        text.compare(0, before->protocolLength, *before->protocolText, 0, before->protocolLength) ==
+            0) {
+      // Bytes past the one before's length belong to checkpoints discarded since.
+      c.protocolText = before->protocolText;
+      c.protocolText->resize(before->protocolLength);
+      c.protocolText->append(text, before->protocolLength);
+    } else {
+      c.protocolText = std::make_shared<std::string>(text);
+    }
+    c.protocolLength = text.size();
+    state->protocol.memory.reset();
+  }
+  c.form = std::move(*state);
+
+  // The statistics: whole now and then, else what changed since the one before.
+  const std::vector<Statistics::Entry>& entries = recorder_->statistics.entries();
+  c.tick = recorder_->statistics.tick();
+  c.statisticsCount = entries.size();
+  c.fullStatistics = checkpoints_.size() % kFullStatisticsEvery == 0;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (c.fullStatistics || i >= statisticsBase_.size() || !(entries[i] == statisticsBase_[i]))
+      c.changed.emplace_back(i, entries[i]);
+  statisticsBase_ = entries;
+  checkpoints_.push_back(std::move(c));
+}
+
+// The statistics' entries at checkpoint `index`: the last whole ones at or
+// before it, and the changes of every checkpoint after that one.
+std::vector<Statistics::Entry> Session::statisticsAt(std::size_t index) const {
+  std::size_t full = index;
+  while (full > 0 && !checkpoints_[full].fullStatistics) --full;
+  std::vector<Statistics::Entry> entries;
+  for (std::size_t k = full; k <= index; ++k) {
+    const Checkpoint& c = checkpoints_[k];
+    entries.resize(c.statisticsCount);
+    for (const auto& [i, entry] : c.changed) entries[i] = entry;
+  }
+  return entries;
 }
 
 // Runs step n (current_ must be n - 1). With `record`, its outcome, error
 // boxes and events are written into the step; otherwise the step is only
 // carried out again, as it was recorded.
-void Session::applyStep(std::size_t n, bool record) {
+void Session::applyStep(std::size_t n, bool record, bool show) {
   Step& step = steps_[n - 1];
   current_ = n;
+  if (show) {
+    shownEvents_.clear();
+    shownPosition_ = n;
+  }
   const std::optional<script::Command>& command = commands_[n - 1];
   if (record) {
     step.errorBoxes.clear();
@@ -226,8 +323,10 @@ void Session::applyStep(std::size_t n, bool record) {
     return;
   }
   recorder_->target = record ? &step.events : nullptr;
+  recorder_->shown = show ? &shownEvents_ : nullptr;
   const script::Driver::Result result = driver_->apply(*command, step.line);
   recorder_->target = nullptr;
+  recorder_->shown = nullptr;
   if (result.closed) closed_ = true;
 
   if (!record) {
@@ -245,25 +344,61 @@ void Session::applyStep(std::size_t n, bool record) {
   step.ticksAfter = form_->tickCount();
 }
 
-void Session::restore(const Checkpoint& checkpoint) {
-  restoreForm(*form_, checkpoint.form);
-  recorder_->statistics = checkpoint.statistics;
-  closed_ = checkpoint.closed;
-  current_ = checkpoint.position;
+void Session::restore(std::size_t index) {
+  const Checkpoint& c = checkpoints_[index];
+  FormState state = c.form;
+  for (std::size_t l = 0; l < 3; ++l) {
+    state.lists[l].reserve(c.rows[l].size());
+    for (const auto& row : c.rows[l]) state.lists[l].push_back(*row);
+  }
+  if (c.protocolText)
+    state.protocol.memory.emplace(c.protocolPath, c.protocolText->substr(0, c.protocolLength));
+  restoreForm(*form_, state);
+  recorder_->statistics.restore(c.tick, statisticsAt(index));
+  closed_ = c.closed;
+  current_ = c.position;
+  shownPosition_ = kNothingShown;
 }
 
 void Session::seek(std::size_t position) {
   position = std::min(position, steps_.size());
-  // The nearest checkpoint at or before the position; restored when going
-  // back, or when it saves running steps going forward.
+  if (position == current_ && shownPosition_ == position) return;
+  if (position == 0) {
+    if (current_ != 0) restore(0);
+    shownEvents_.clear();
+    shownPosition_ = 0;
+    return;
+  }
+  // The form must stand just before the step, which then runs once more
+  // with every event heard (its waits too) for the view of the current step.
+  const std::size_t before = position - 1;
+  // The nearest checkpoint at or before that; restored when going back, or
+  // when it saves running steps going forward.
   const auto after =
-      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
+      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), before,
                        [](std::size_t p, const Checkpoint& c) { return p < c.position; });
   if (after != checkpoints_.begin()) {
-    const Checkpoint& nearest = *(after - 1);
-    if (position < current_ || nearest.position > current_) restore(nearest);
+    const auto nearest = static_cast<std::size_t>(after - checkpoints_.begin()) - 1;
+    if (before < current_ || checkpoints_[nearest].position > current_) restore(nearest);
   }
-  while (current_ < position) applyStep(current_ + 1, false);
+  while (current_ < before) applyStep(current_ + 1, false, false);
+  applyStep(position, false, true);
+}
+
+void Session::seekQuietly(std::size_t position) {
+  position = std::min(position, steps_.size());
+  if (position != current_ || shownPosition_ != position) {
+    const auto after =
+        std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
+                         [](std::size_t p, const Checkpoint& c) { return p < c.position; });
+    if (after != checkpoints_.begin()) {
+      const auto nearest = static_cast<std::size_t>(after - checkpoints_.begin()) - 1;
+      if (position < current_ || checkpoints_[nearest].position > current_) restore(nearest);
+    }
+    while (current_ < position) applyStep(current_ + 1, false, false);
+  }
+  shownEvents_.clear();
+  shownPosition_ = kNothingShown;
 }
 
 std::size_t Session::stepOfLine(std::size_t line) const {
@@ -373,11 +508,11 @@ void Session::truncateAfter(std::size_t position) {
   commands_.resize(position);
   const std::size_t target = std::min(current_, position);
   std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.position > position; });
-  timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock);
+  timelineBuilder_ = std::make_unique<TimelineBuilder>(edition_->hasClock, edition_->hasDeviceMap);
   for (const Step& step : steps_) timelineBuilder_->add(step);
   *timeline_ = timelineBuilder_->timeline();
   // The form may stand beyond the new end: go back through a checkpoint.
-  restore(checkpoints_.front());
+  restore(0);
   seek(target);
 }
 

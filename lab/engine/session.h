@@ -28,6 +28,7 @@
 #include "lab/engine/timeline.h"
 #include "script/script_driver.h"
 #include "script/script_line.h"
+#include "trace/statistics.h"
 #include "trace/statistics_columns.h"
 
 namespace procsim::lab {
@@ -77,6 +78,10 @@ class Session {
   // checkpoint at or before it and runs the steps from there, so that a step
   // back costs at most a checkpoint's interval of steps.
   void seek(std::size_t position);
+  // The same without hearing the waits of the step it ends at (then
+  // currentEvents() is empty until the next seek()): for walking through
+  // every step, as a comparison does.
+  void seekQuietly(std::size_t position);
   void forward() { seek(current_ + 1); }
   void back() { seek(current_ > 0 ? current_ - 1 : 0); }
   void toStart() { seek(0); }
@@ -100,6 +105,9 @@ class Session {
   // reference stays valid until the next load() or setEdition(); its content
   // changes with every seek() and append().
   const Form& form() const { return *form_; }
+  // Every event of the current step, in order, the waits of its passes
+  // included (a step keeps only its changes: see Step::events); empty at the start.
+  const std::vector<TraceEvent>& currentEvents() const { return shownEvents_; }
   // The state as procsim-script's `show` prints it (one line of JSON).
   std::string stateJson() const;
   // The protocol as it stands: the text of the in-memory protocol file, empty
@@ -147,8 +155,9 @@ class Session {
   void resetForm();  // a fresh window at position 0
   void recordFrom(std::size_t position);
   void capture();
-  void applyStep(std::size_t n, bool record);
-  void restore(const Checkpoint& checkpoint);
+  void applyStep(std::size_t n, bool record, bool show);
+  void restore(std::size_t checkpoint);
+  std::vector<Statistics::Entry> statisticsAt(std::size_t checkpoint) const;
   void insertLine(std::size_t at, std::size_t lineIndex, std::optional<std::string> line);
 
   const Edition* edition_;
@@ -163,6 +172,10 @@ class Session {
   std::unique_ptr<script::Driver> driver_;
   std::unique_ptr<Recorder> recorder_;
   std::vector<Checkpoint> checkpoints_;
+  std::vector<Statistics::Entry> statisticsBase_;  // those of the last checkpoint
+  std::vector<TraceEvent> shownEvents_;            // currentEvents()
+  static constexpr std::size_t kNothingShown = static_cast<std::size_t>(-1);
+  std::size_t shownPosition_ = 0;  // the step whose events shownEvents_ holds
   std::unique_ptr<Timeline> timeline_;
   std::unique_ptr<TimelineBuilder> timelineBuilder_;  // has the steps recorded so far
   bool closed_ = false;                               // a `close` has run at or before the position

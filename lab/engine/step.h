@@ -24,8 +24,11 @@ struct Step {
   StepStatus status = StepStatus::Done;
   std::string message;  // Refused, NotRun: "line K: REASON", as procsim-script reports it
   std::vector<std::string> errorBoxes;  // the message of every error box it showed, in order
-  std::vector<TraceEvent> events;       // every change it made, in order
-  std::uint64_t ticksAfter = 0;         // quantum ticks run once it is done
+  // Every change it made, in order. The waits of its passes are not kept (a
+  // pass reports one for every waiting process): Session::currentEvents()
+  // has them for the step on show.
+  std::vector<TraceEvent> events;
+  std::uint64_t ticksAfter = 0;  // quantum ticks run once it is done
 };
 
 }  // namespace procsim::lab

@@ -26,9 +26,12 @@ LaneState stateOfList(ListId list) {
 // writes the state of every column once the column is over.
 class TimelineBuilder::State {
  public:
-  explicit State(bool hasClock) : hasClock_(hasClock) {
+  State(bool hasClock, bool devices) : hasClock_(hasClock) {
     t_.axis = hasClock ? Timeline::Axis::Quanta : Timeline::Axis::Commands;
-    for (int d = 0; d < DeviceTable::kRealDevices; ++d) t_.devices.push_back(DeviceLane{d, {}, {}});
+    t_.deviceLanes = devices;
+    if (devices)
+      for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+        t_.devices.push_back(DeviceLane{d, {}, {}});
     t_.firstStep.push_back(0);  // the start belongs to column 0
     t_.lastStep.push_back(0);
   }
@@ -36,6 +39,8 @@ class TimelineBuilder::State {
   void add(const Step& step) {
     const std::size_t n = ++steps_;
     const std::size_t stepColumn = hasClock_ ? static_cast<std::size_t>(step.ticksAfter) : n;
+    const std::uint64_t processorBefore = processor_;
+    const auto holdersBefore = holder_;
     for (std::size_t i = 0; i < step.events.size(); ++i) {
       const TraceEvent& e = step.events[i];
       const std::size_t column =
@@ -43,6 +48,22 @@ class TimelineBuilder::State {
       event(e, EventRef{n, i}, column);
     }
     advanceTo(stepColumn);
+    // What the step changed, for the sub-columns.
+    for (std::size_t lane : touched_) {
+      t_.changes.push_back(LaneChange{n, static_cast<int>(lane),
+                                      static_cast<std::uint64_t>(lives_[lane].state),
+                                      stepMarks_[lane]});
+      stepMarks_[lane] = 0;
+      isTouched_[lane] = false;
+    }
+    touched_.clear();
+    if (processor_ != processorBefore)
+      t_.changes.push_back(LaneChange{n, LaneChange::kProcessor, processor_, 0});
+    for (std::size_t d = 0; d < t_.devices.size(); ++d)
+      if (holder_[d] != holdersBefore[d] || stepTakeover_[d])
+        t_.changes.push_back(LaneChange{n, LaneChange::kDevice0 - static_cast<int>(d), holder_[d],
+                                        static_cast<std::uint16_t>(stepTakeover_[d] ? 1 : 0)});
+    stepTakeover_ = {};
     // A column's steps, kept growing with the column so that columnOfStep()
     // can search them; ticks only grow, but steps that said otherwise would
     // still stay within the columns.
@@ -90,10 +111,6 @@ class TimelineBuilder::State {
   void finish(std::size_t columns) {
     advanceTo(columns);
     t_.columns = columns;
-    for (ProcessLane& lane : t_.processes) {
-      lane.states.resize(columns, LaneState::Absent);
-      lane.marks.resize(columns, 0);
-    }
   }
 
  private:
@@ -113,19 +130,35 @@ class TimelineBuilder::State {
       lane = t_.processes.size();
       ProcessLane made;
       made.id = id;
-      made.states.assign(done_, LaneState::Absent);
-      made.marks.assign(done_, 0);
+      made.arrival = steps_;
+      made.first = done_;
       t_.processes.push_back(std::move(made));
       lives_.push_back(Live{lane, LaneState::Absent, 0});
       pendingMarks_.push_back(0);
+      stepMarks_.push_back(0);
+      isTouched_.push_back(false);
       active_.push_back(lane);
+    }
+    if (!isTouched_[lane]) {
+      isTouched_[lane] = true;
+      touched_.push_back(lane);
     }
     std::string& name = t_.processes[lane].name;
     if (!process.name.empty() && name != process.name) name = process.name;
     return lives_[lane];
   }
 
-  std::uint16_t& markOf(const Live& p) { return pendingMarks_[p.lane]; }
+  // The marks of the open column and of the step, as one.
+  struct Marks {
+    State& s;
+    std::size_t lane;
+    Marks& operator|=(std::uint16_t m) {
+      s.pendingMarks_[lane] |= m;
+      s.stepMarks_[lane] |= m;
+      return *this;
+    }
+  };
+  Marks markOf(const Live& p) { return Marks{*this, p.lane}; }
 
   void releaseAll(Live& p, unsigned devices) {
     const std::uint64_t id = t_.processes[p.lane].id;
@@ -169,7 +202,7 @@ class TimelineBuilder::State {
         for (std::size_t d = 0; d < holder_.size(); ++d) {
           if (!((e.devices >> d) & 1u)) continue;
           holder_[d] = id;
-          if ((e.took >> d) & 1u) takeover_[d] = true;
+          if ((e.took >> d) & 1u) takeover_[d] = stepTakeover_[d] = true;
         }
         if (e.took != 0) markOf(p) |= mark::Takeover;
         break;
@@ -179,7 +212,7 @@ class TimelineBuilder::State {
         leaveProcessor(p);
         p.state = LaneState::Waiting;
         for (std::size_t d = 0; d < takeover_.size(); ++d)
-          if ((e.wanted >> d) & 1u) takeover_[d] = true;
+          if ((e.wanted >> d) & 1u) takeover_[d] = stepTakeover_[d] = true;
         break;
       case TraceKind::Io: markOf(p) |= mark::Io; break;
       case TraceKind::Release: releaseAll(p, e.devices); break;
@@ -210,12 +243,13 @@ class TimelineBuilder::State {
       pendingMarks_[lane] = 0;
       return lives_[lane].state == LaneState::Absent;
     });
-    for (std::size_t d = 0; d < holder_.size(); ++d) {
+    for (std::size_t d = 0; d < t_.devices.size(); ++d) {
       t_.devices[d].holder.push_back(holder_[d]);
       t_.devices[d].takeover.push_back(takeover_[d]);
-      takeover_[d] = false;
     }
+    takeover_ = {};
     t_.processor.push_back(processor_);
+    t_.changeEnd.push_back(t_.changes.size());
     ++done_;
   }
 
@@ -228,20 +262,25 @@ class TimelineBuilder::State {
   std::vector<Live> lives_;                  // per lane
   std::vector<std::size_t> active_;          // the lanes of processes in the lists, in lane order
   std::vector<std::uint16_t> pendingMarks_;  // per lane: the marks of the open column
+  std::vector<std::uint16_t> stepMarks_;     // per lane: the marks of the step being added
+  std::vector<bool> isTouched_;              // per lane: named by the step being added
+  std::vector<std::size_t> touched_;         // those lanes, in order of their first event
+  std::array<bool, DeviceTable::kRealDevices> stepTakeover_{};
   std::array<std::uint64_t, DeviceTable::kRealDevices> holder_{};
   std::array<bool, DeviceTable::kRealDevices> takeover_{};
   std::uint64_t processor_ = 0;
   std::size_t done_ = 0;  // columns closed so far
 };
 
-TimelineBuilder::TimelineBuilder(bool hasClock) : state_(std::make_unique<State>(hasClock)) {}
+TimelineBuilder::TimelineBuilder(bool hasClock, bool devices)
+    : state_(std::make_unique<State>(hasClock, devices)) {}
 TimelineBuilder::~TimelineBuilder() = default;
 void TimelineBuilder::add(const Step& step) { state_->add(step); }
 std::size_t TimelineBuilder::steps() const { return state_->steps(); }
 Timeline TimelineBuilder::timeline() const { return State(*state_).finished(); }
 
-Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock) {
-  TimelineBuilder::State state(hasClock);
+Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock, bool devices) {
+  TimelineBuilder::State state(hasClock, devices);
   for (const Step& step : steps) state.add(step);
   return std::move(state).finished();
 }
@@ -255,12 +294,50 @@ std::size_t Timeline::columnOfStep(std::size_t position) const {
   return static_cast<std::size_t>(it - lastStep.begin());
 }
 
-std::size_t Timeline::playStop(std::size_t position) const {
-  if (columns == 0) return position + 1;
+std::vector<std::size_t> Timeline::subColumns(std::size_t column) const {
+  std::vector<std::size_t> out;
+  if (column >= columns) return out;
+  out.push_back(firstStep[column]);
+  if (column >= changeEnd.size()) return out;
+  const std::size_t begin = column == 0 ? 0 : changeEnd[column - 1];
+  for (std::size_t i = begin; i < changeEnd[column]; ++i)
+    if (changes[i].step > out.back()) out.push_back(changes[i].step);
+  return out;
+}
+
+std::uint64_t Timeline::valueAtEnd(int lane, std::size_t column) const {
+  if (column >= columns) return 0;
+  if (lane >= 0)
+    return static_cast<std::uint64_t>(processes[static_cast<std::size_t>(lane)].state(column));
+  if (lane == LaneChange::kProcessor) return processor[column];
+  const auto d = static_cast<std::size_t>(LaneChange::kDevice0 - lane);
+  return d < devices.size() ? devices[d].holder[column] : 0;
+}
+
+std::uint64_t Timeline::valueAt(int lane, std::size_t position) const {
+  if (columns == 0) return 0;
   const std::size_t column = columnOfStep(position);
-  if (column < lastStep.size() && lastStep[column] > position) return lastStep[column];
-  if (column + 1 < lastStep.size()) return lastStep[column + 1];
-  return position + 1;
+  std::uint64_t value = column == 0 ? 0 : valueAtEnd(lane, column - 1);
+  if (column >= changeEnd.size()) return valueAtEnd(lane, column);
+  const std::size_t begin = column == 0 ? 0 : changeEnd[column - 1];
+  for (std::size_t i = begin; i < changeEnd[column] && changes[i].step <= position; ++i)
+    if (changes[i].lane == lane) value = changes[i].value;
+  return value;
+}
+
+std::size_t Timeline::arrivedBy(std::size_t position) const {
+  return static_cast<std::size_t>(
+      std::upper_bound(processes.begin(), processes.end(), position,
+                       [](std::size_t p, const ProcessLane& l) { return p < l.arrival; }) -
+      processes.begin());
+}
+
+std::size_t Timeline::playStop(std::size_t position) const {
+  const auto next = std::upper_bound(changes.begin(), changes.end(), position,
+                                     [](std::size_t p, const LaneChange& c) { return p < c.step; });
+  if (next != changes.end()) return next->step;
+  const std::size_t last = lastStep.empty() ? 0 : lastStep.back();
+  return std::max(last, position + 1);
 }
 
 const ProcessLane* Timeline::lane(std::uint64_t id) const {

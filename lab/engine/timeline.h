@@ -12,6 +12,13 @@
 // `ready` and `waiting` of the statistics after T ticks. The last column is the
 // quantum still under way. Without a clock (edition 1) column 0 is the start and
 // column n is step n, with the state after it.
+//
+// Sub-columns. Most of a lesson may happen between two ticks, within one
+// column. So the timeline also keeps every step's changes (each lane's state,
+// the processor's and each device's holder after the step), and a column is
+// made of sub-columns: one from the column's first step, and one from each
+// later step in it that changed a lane. At any position the timeline can so
+// tell each lane's state as the lists show it then (valueAt()).
 
 #include <cstddef>
 #include <cstdint>
@@ -50,10 +57,21 @@ struct EventRef {
 };
 
 struct ProcessLane {
-  std::uint64_t id = 0;              // arrival number
-  std::string name;                  // its latest name
-  std::vector<LaneState> states;     // one per column
-  std::vector<std::uint16_t> marks;  // one per column
+  std::uint64_t id = 0;     // arrival number
+  std::string name;         // its latest name
+  std::size_t arrival = 0;  // the step of its first event
+  // One per column from column `first` on, while it is in the lists; Absent
+  // and no mark before and after.
+  std::size_t first = 0;
+  std::vector<LaneState> states;
+  std::vector<std::uint16_t> marks;
+  LaneState state(std::size_t column) const {
+    return column >= first && column - first < states.size() ? states[column - first]
+                                                             : LaneState::Absent;
+  }
+  std::uint16_t marksAt(std::size_t column) const {
+    return column >= first && column - first < marks.size() ? marks[column - first] : 0;
+  }
   // The events that name this process, in order, for tooltips and reasons.
   std::vector<EventRef> events;
   bool operator==(const ProcessLane&) const = default;
@@ -67,9 +85,23 @@ struct DeviceLane {
   bool operator==(const DeviceLane&) const = default;
 };
 
+// What a step changed in one lane: the lane's value after the step, and the
+// marks the step gave it.
+struct LaneChange {
+  // A process lane's index (0 and up), or kProcessor, or kDevice0 - d for device d.
+  static constexpr int kProcessor = -1;
+  static constexpr int kDevice0 = -2;
+  std::size_t step = 0;
+  int lane = 0;
+  std::uint64_t value = 0;  // a LaneState for a process lane, a holder's id (0: none) otherwise
+  std::uint16_t marks = 0;  // process lanes; for a device, 1 when it was taken over
+  bool operator==(const LaneChange&) const = default;
+};
+
 struct Timeline {
   enum class Axis { Quanta, Commands };
   Axis axis = Axis::Quanta;
+  bool deviceLanes = true;  // false where the edition has no devices
 
   std::size_t columns = 0;
   // The first and the last step (from 1; 0 for the start) in each column.
@@ -81,11 +113,24 @@ struct Timeline {
   // The process on the processor at each column's end, 0 when the processor is idle.
   std::vector<std::uint64_t> processor;
 
+  // Every step's changes, in step order; those of column c are
+  // [changeEnd[c - 1], changeEnd[c]) (from 0 for column 0).
+  std::vector<LaneChange> changes;
+  std::vector<std::size_t> changeEnd;
+
   // The column of position `position` (0 to the step count).
   std::size_t columnOfStep(std::size_t position) const;
-  // Where playing goes from `position`, a quantum on: to the end of its column
-  // if the position is not there yet, else to the end of the next one; without
-  // columns, to the next step. Never beyond the last column's end.
+  // The positions where the sub-columns of `column` begin, in order.
+  std::vector<std::size_t> subColumns(std::size_t column) const;
+  // A lane's value (see LaneChange) at `position`: what the lists show then.
+  std::uint64_t valueAt(int lane, std::size_t position) const;
+  // The value at the end of `column`.
+  std::uint64_t valueAtEnd(int lane, std::size_t column) const;
+  // The lanes of processes that have arrived by `position` (a prefix of `processes`).
+  std::size_t arrivedBy(std::size_t position) const;
+  // Where playing goes from `position`: to the next step that changes a lane
+  // (the lists, the processor, a device), so that every change is seen, those
+  // between two ticks too; to the last step where none follows.
   std::size_t playStop(std::size_t position) const;
   // The lane of a process, or nullptr.
   const ProcessLane* lane(std::uint64_t id) const;
@@ -93,14 +138,15 @@ struct Timeline {
 };
 
 // Builds the timeline of a run from its steps' events (and, for the columns,
-// their tick counts). `hasClock` chooses the axis.
-Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock);
+// their tick counts). `hasClock` chooses the axis; `devices` whether there
+// are device lanes.
+Timeline buildTimeline(const std::vector<Step>& steps, bool hasClock, bool devices = true);
 
 // The same a step at a time, so that a run that grows by a step costs one
 // step's events and a copy, not all the events again.
 class TimelineBuilder {
  public:
-  explicit TimelineBuilder(bool hasClock);
+  explicit TimelineBuilder(bool hasClock, bool devices = true);
   ~TimelineBuilder();
   TimelineBuilder(const TimelineBuilder&) = delete;
   TimelineBuilder& operator=(const TimelineBuilder&) = delete;

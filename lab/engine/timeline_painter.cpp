@@ -18,17 +18,15 @@ namespace procsim::lab {
 
 namespace {
 
-// Lanes from the top: the processor, the six devices, then the processes.
+// Lanes from the top: the processor, the devices, then the processes.
 constexpr int kProcessorLane = 0;
 constexpr int kFirstDeviceLane = 1;
-constexpr int kFirstProcessLane = kFirstDeviceLane + DeviceTable::kRealDevices;
-
-// A colour of its own for each process in the processor and device lanes,
-// spread round the hue circle so that neighbours in arrival differ.
-QColor holderColour(std::uint64_t id) {
-  const int hue = static_cast<int>((id * 137) % 360);
-  return QColor::fromHsv(hue, 110, 225);
+int firstProcessLane(const Timeline& t) {
+  return kFirstDeviceLane + static_cast<int>(t.devices.size());
 }
+
+// A sub-column narrower than this is not drawn apart: its column shows its end.
+constexpr double kMinSubColumn = 3;
 
 QString laneStateWord(LaneState s) {
   switch (s) {
@@ -50,29 +48,122 @@ std::size_t axisStep(double columnWidth, double gap) {
 
 }  // namespace
 
+QColor holderColour(std::uint64_t id) {
+  // Hues from blue over violet to pink (240 to 339 degrees), spread so that
+  // neighbours in arrival differ, and more saturated than the grey-blue of waiting.
+  const int hue = 240 + static_cast<int>((id * 37) % 100);
+  return QColor::fromHsv(hue, 100 + static_cast<int>(id % 3) * 30, 235);
+}
+
+const LegendEntry kTimelineLegend[14] = {
+    {LegendMark::Swatch, "running", &TimelineStyle::running},
+    {LegendMark::Swatch, "ready", &TimelineStyle::ready},
+    {LegendMark::Swatch, "waiting", &TimelineStyle::waiting},
+    {LegendMark::Swatch, "processor idle", &TimelineStyle::idle},
+    {LegendMark::Holders, "holder, each in its colour", nullptr},
+    {LegendMark::TakenOver, "device taken over", nullptr},
+    {LegendMark::Arrive, "arrives", nullptr},
+    {LegendMark::Change, "changed", nullptr},
+    {LegendMark::Io, "input/output", nullptr},
+    {LegendMark::Takeover, "takes devices", nullptr},
+    {LegendMark::Evict, "evicted", nullptr},
+    {LegendMark::End, "ends", nullptr},
+    {LegendMark::Delete, "deleted", nullptr},
+    {LegendMark::Swatch, "current step", &TimelineStyle::marker},
+};
+
+void paintLegendSign(QPainter& p, const LegendEntry& e, const QRectF& box,
+                     const TimelineStyle& st) {
+  const double h = box.height();
+  const double s = std::min(h * 0.6, std::max(6.0, h / 2));
+  const QPointF mid = box.center();
+  p.save();
+  p.setPen(Qt::NoPen);
+  switch (e.mark) {
+    case LegendMark::Swatch:
+      p.fillRect(box.adjusted(0, 2, 0, -2), st.*(e.colour));
+      p.setPen(QColor(0xbd, 0xbd, 0xbd));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(box.adjusted(0, 2, 0, -2));
+      break;
+    case LegendMark::Holders: {
+      const double w = box.width() / 3;
+      for (int i = 0; i < 3; ++i)
+        p.fillRect(QRectF(box.left() + i * w, box.top() + 2, w, h - 4), holderColour(1 + i));
+      break;
+    }
+    case LegendMark::TakenOver:
+      p.fillRect(box.adjusted(0, 2, 0, -2), holderColour(2));
+      p.setBrush(st.marker);
+      p.drawPolygon(QPolygonF({box.topLeft() + QPointF(0, 2), box.topLeft() + QPointF(s, 2),
+                               box.topLeft() + QPointF(0, 2 + s)}));
+      break;
+    case LegendMark::Arrive: p.fillRect(QRectF(mid.x() - 1, box.top(), 2, h), st.text); break;
+    case LegendMark::End:
+    case LegendMark::Delete:
+      p.fillRect(QRectF(mid.x() - s / 2, mid.y() - s / 2, s, s),
+                 e.mark == LegendMark::End ? st.text : st.marker);
+      break;
+    case LegendMark::Evict:
+      p.setBrush(st.marker);
+      p.drawPolygon(QPolygonF({QPointF(mid.x() - s / 2, mid.y() - s / 2),
+                               QPointF(mid.x() + s / 2, mid.y() - s / 2),
+                               QPointF(mid.x(), mid.y() + s / 2)}));
+      break;
+    case LegendMark::Takeover:
+      p.setBrush(st.highlight);
+      p.drawPolygon(QPolygonF({QPointF(mid.x() - s / 2, mid.y() + s / 2),
+                               QPointF(mid.x() + s / 2, mid.y() + s / 2),
+                               QPointF(mid.x(), mid.y() - s / 2)}));
+      break;
+    case LegendMark::Io: {
+      const double r = std::max(1.5, s / 4);
+      p.fillRect(QRectF(mid.x() - r, mid.y() - r, 2 * r, 2 * r), st.text);
+      break;
+    }
+    case LegendMark::Change:
+      p.setBrush(st.highlight);
+      p.drawPolygon(
+          QPolygonF({QPointF(mid.x(), mid.y() - s / 2), QPointF(mid.x() + s / 2, mid.y()),
+                     QPointF(mid.x(), mid.y() + s / 2), QPointF(mid.x() - s / 2, mid.y())}));
+      break;
+  }
+  p.restore();
+}
+
 TimelinePainter::TimelinePainter(const Timeline& timeline, TimelineStyle style)
     : timeline_(timeline), style_(std::move(style)) {}
 
+std::size_t TimelinePainter::endColumn() const {
+  const std::size_t end = style_.endColumn ? style_.endColumn : timeline_.columns;
+  return std::min(end, timeline_.columns);
+}
+
+int TimelinePainter::laneCount() const {
+  return firstProcessLane(timeline_) + static_cast<int>(timeline_.processes.size());
+}
+
 double TimelinePainter::fittingColumnWidth(int width) const {
-  if (timeline_.columns == 0) return style_.columnWidth;
+  const std::size_t end = endColumn();
+  if (end <= style_.firstColumn) return style_.columnWidth;
   return std::max(0.05, static_cast<double>(width - style_.labelWidth) /
-                            static_cast<double>(timeline_.columns));
+                            static_cast<double>(end - style_.firstColumn));
 }
 
 QSize TimelinePainter::size() const {
-  const int lanes = kFirstProcessLane + static_cast<int>(timeline_.processes.size());
-  const double width = columnX(timeline_.columns);
+  const double width = columnX(std::max(endColumn(), style_.firstColumn));
   // A rounding error must not add a pixel to a picture that fits exactly.
-  return {static_cast<int>(std::ceil(width - 1e-6)), style_.axisHeight + lanes * style_.laneHeight};
+  return {static_cast<int>(std::ceil(width - 1e-6)),
+          style_.axisHeight + laneCount() * style_.laneHeight};
 }
 
 double TimelinePainter::columnX(std::size_t column) const {
-  return style_.labelWidth + style_.columnWidth * static_cast<double>(column);
+  return style_.labelWidth + style_.columnWidth * (static_cast<double>(column) -
+                                                   static_cast<double>(style_.firstColumn));
 }
 
 void TimelinePainter::paint(QPainter& painter, const QRect& exposed,
-                            std::optional<std::size_t> currentColumn,
-                            std::uint64_t highlighted) const {
+                            std::optional<std::size_t> position, std::uint64_t highlighted) const {
   const TimelineStyle& st = style_;
   const Timeline& t = timeline_;
   painter.save();
@@ -81,21 +172,106 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed,
   if (st.font != QFont()) painter.setFont(st.font);
   const QFontMetrics metrics(painter.font());
 
-  // The columns in view.
+  // The columns in view, and how far the run has got at the position.
   const double cw = st.columnWidth;
+  const std::size_t lastColumn = endColumn();
+  const std::size_t current =
+      position ? t.columnOfStep(*position) : (t.columns ? t.columns - 1 : 0);
+  const std::size_t reach = position ? *position : static_cast<std::size_t>(-1);
   const auto firstColumn =
-      static_cast<std::size_t>(std::max(0.0, std::floor((exposed.left() - st.labelWidth) / cw)));
-  const auto endColumn =
-      std::min(t.columns, static_cast<std::size_t>(std::max(
-                              0.0, std::ceil((exposed.right() + 1 - st.labelWidth) / cw))));
+      std::max(st.firstColumn,
+               st.firstColumn + static_cast<std::size_t>(std::max(
+                                    0.0, std::floor((exposed.left() - st.labelWidth) / cw))));
+  const std::size_t endColumn =
+      std::min({lastColumn, current + 1,
+                st.firstColumn + static_cast<std::size_t>(std::max(
+                                     0.0, std::ceil((exposed.right() + 1 - st.labelWidth) / cw)))});
 
   const auto laneTop = [&](int lane) { return st.axisHeight + lane * st.laneHeight; };
+  const int processLane0 = firstProcessLane(t);
   const int firstLane = std::max(0, (exposed.top() - st.axisHeight) / st.laneHeight);
-  const int laneCount = kFirstProcessLane + static_cast<int>(t.processes.size());
-  const int endLane = std::min(laneCount, (exposed.bottom() - st.axisHeight) / st.laneHeight + 1);
+  const int arrivedLanes =
+      processLane0 + static_cast<int>(position ? t.arrivedBy(*position) : t.processes.size());
+  const int endLane =
+      std::min(arrivedLanes, (exposed.bottom() - st.axisHeight) / st.laneHeight + 1);
   const double inset = st.laneHeight >= 8 ? 2 : 0;
 
-  // Names of the holders, for the processor and device lanes, made once per paint.
+  // Each column in view is one cell, or its sub-columns where they are wide
+  // enough; the current column ends at the position.
+  struct Slot {
+    std::size_t column;
+    std::size_t from;  // the position the slot holds from
+    double x0, x1;
+    bool end;  // the column's end state (a past column drawn whole)
+  };
+  std::vector<Slot> cells;
+  for (std::size_t c = firstColumn; c < endColumn; ++c) {
+    const double x0 = columnX(c);
+    std::vector<std::size_t> subs = t.subColumns(c);
+    if (subs.empty()) subs.push_back(0);
+    const bool split = subs.size() > 1 && cw / static_cast<double>(subs.size()) >= kMinSubColumn;
+    if (!split) {
+      cells.push_back(Slot{c, c == current ? reach : subs.back(), x0, x0 + cw, c != current});
+      continue;
+    }
+    const double w = cw / static_cast<double>(subs.size());
+    for (std::size_t j = 0; j < subs.size() && subs[j] <= reach; ++j)
+      cells.push_back(Slot{c, subs[j], x0 + w * static_cast<double>(j),
+                           x0 + w * static_cast<double>(j + 1), false});
+  }
+  // The changes of the columns whose cells are not their end, by lane.
+  std::unordered_map<int, std::vector<const LaneChange*>> changed;
+  {
+    std::size_t lastSeen = static_cast<std::size_t>(-1);
+    for (const Slot& slot : cells) {
+      if (slot.end || slot.column == lastSeen || slot.column >= t.changeEnd.size()) continue;
+      lastSeen = slot.column;
+      const std::size_t begin = slot.column == 0 ? 0 : t.changeEnd[slot.column - 1];
+      for (std::size_t i = begin; i < t.changeEnd[slot.column]; ++i)
+        changed[t.changes[i].lane].push_back(&t.changes[i]);
+    }
+  }
+  // A lane's value and marks in a slot.
+  const auto valueIn = [&](int lane, const Slot& slot, std::uint16_t& marks) -> std::uint64_t {
+    marks = 0;
+    if (slot.end) {
+      if (lane >= 0)
+        marks = t.processes[static_cast<std::size_t>(lane)].marksAt(slot.column);
+      else if (lane <= LaneChange::kDevice0)
+        marks =
+            t.devices[static_cast<std::size_t>(LaneChange::kDevice0 - lane)].takeover[slot.column];
+      return t.valueAtEnd(lane, slot.column);
+    }
+    std::uint64_t value = slot.column == 0 ? 0 : t.valueAtEnd(lane, slot.column - 1);
+    const auto it = changed.find(lane);
+    if (it == changed.end()) return value;
+    // The slot holds from slot.from up to the next slot: its marks are those
+    // of the steps in it, its value the last one.
+    const std::size_t begin = t.firstStep[slot.column];
+    for (const LaneChange* c : it->second) {
+      if (c->step > slot.from) break;
+      if (c->step >= begin) value = c->value;
+    }
+    return value;
+  };
+  // The marks of a slot: those of the steps from its start to the next slot's.
+  const auto marksIn = [&](int lane, std::size_t s) -> std::uint16_t {
+    const Slot& slot = cells[s];
+    std::uint16_t dummy = 0;
+    if (slot.end) {
+      valueIn(lane, slot, dummy);
+      return dummy;
+    }
+    const auto it = changed.find(lane);
+    if (it == changed.end()) return 0;
+    const std::size_t lo = s > 0 && cells[s - 1].column == slot.column ? cells[s - 1].from + 1
+                                                                       : t.firstStep[slot.column];
+    std::uint16_t marks = 0;
+    for (const LaneChange* c : it->second)
+      if (c->step >= lo && c->step <= slot.from) marks |= c->marks;
+    return marks;
+  };
+
   // Holder names, laid out once (see prepared()).
   std::unordered_map<std::uint64_t, QStaticText> names;
   const auto nameOf = [&](std::uint64_t id) -> const QStaticText* {
@@ -106,34 +282,16 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed,
         it->second = prepared(QString::fromStdString(lane->name), painter.font());
     return it->second.text().isEmpty() ? nullptr : &it->second;
   };
-  const auto textWidth = [&](const QStaticText& text) { return text.size().width(); };
 
-  // Cells of one lane from `value(c)`, runs of equal value drawn as one rect;
-  // `colour` gives none for an empty cell.
-  const auto drawRuns = [&](int lane, auto value, auto colour, auto label) {
-    const double top = laneTop(lane) + inset;
-    const double height = st.laneHeight - 2 * inset;
-    std::size_t c = firstColumn;
-    while (c < endColumn) {
-      const auto v = value(c);
-      std::size_t e = c + 1;
-      while (e < endColumn && value(e) == v) ++e;
-      if (const std::optional<QColor> fill = colour(v)) {
-        const QRectF r(columnX(c), top, cw * static_cast<double>(e - c), height);
-        painter.fillRect(r, *fill);
-        // A name where it fits; drawn at a point, which is much cheaper than
-        // in a rectangle with alignment flags.
-        if (const QStaticText* text = label(v); text && r.width() > textWidth(*text) + 4) {
-          painter.setPen(st.text);
-          painter.drawStaticText(QPointF(r.center().x() - textWidth(*text) / 2,
-                                         top + (height - text->size().height()) / 2),
-                                 *text);
-        }
-      }
-      c = e;
+  const auto stateFill = [&](std::uint64_t v) -> std::optional<QColor> {
+    switch (static_cast<LaneState>(v)) {
+      case LaneState::Running: return st.running;
+      case LaneState::Ready: return st.ready;
+      case LaneState::Waiting: return st.waiting;
+      case LaneState::Absent: break;
     }
+    return std::nullopt;
   };
-
   const auto holderFill = [&](std::uint64_t id) -> std::optional<QColor> {
     if (id == 0) return std::nullopt;
     return id == highlighted ? st.highlight.lighter(150) : holderColour(id);
@@ -141,110 +299,156 @@ void TimelinePainter::paint(QPainter& painter, const QRect& exposed,
 
   for (int lane = firstLane; lane < endLane; ++lane) {
     const int top = laneTop(lane);
-    if (lane == kProcessorLane) {
-      // The idle processor shows as a grey band.
+    const bool processLane = lane >= processLane0;
+    const int key = lane == kProcessorLane ? LaneChange::kProcessor
+                    : processLane          ? lane - processLane0
+                                           : LaneChange::kDevice0 - (lane - kFirstDeviceLane);
+    if (lane == kProcessorLane && !cells.empty())
+      painter.fillRect(QRectF(cells.front().x0, top + inset, cells.back().x1 - cells.front().x0,
+                              st.laneHeight - 2 * inset),
+                       st.idle);
+    if (processLane && t.processes[static_cast<std::size_t>(key)].id == highlighted &&
+        !cells.empty())
       painter.fillRect(
-          QRectF(columnX(firstColumn), top + inset,
-                 cw * static_cast<double>(endColumn - firstColumn), st.laneHeight - 2 * inset),
-          st.idle);
-      drawRuns(
-          lane, [&](std::size_t c) { return t.processor[c]; }, holderFill, nameOf);
-    } else if (lane < kFirstProcessLane) {
-      const DeviceLane& device = t.devices[static_cast<std::size_t>(lane - kFirstDeviceLane)];
-      drawRuns(
-          lane, [&](std::size_t c) { return device.holder[c]; }, holderFill, nameOf);
-      // A takeover: a dark wedge at the top of the column.
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(st.marker);
-      for (std::size_t c = firstColumn; c < endColumn; ++c)
-        if (device.takeover[c]) {
-          const double x = columnX(c);
-          painter.drawPolygon(
-              QPolygonF({QPointF(x, top), QPointF(x + 6, top), QPointF(x, top + 6)}));
-        }
-    } else {
-      const ProcessLane& p = t.processes[static_cast<std::size_t>(lane - kFirstProcessLane)];
-      if (p.id == highlighted)
-        painter.fillRect(
-            QRectF(st.labelWidth, top, columnX(t.columns) - st.labelWidth, st.laneHeight),
-            st.highlight.lighter(185));
-      drawRuns(
-          lane, [&](std::size_t c) { return p.states[c]; },
-          [&](LaneState s) -> std::optional<QColor> {
-            switch (s) {
-              case LaneState::Running: return st.running;
-              case LaneState::Ready: return st.ready;
-              case LaneState::Waiting: return st.waiting;
-              case LaneState::Absent: break;
-            }
-            return std::nullopt;
-          },
-          [](LaneState) -> const QStaticText* { return nullptr; });
-      paintMarks(painter, p, top, firstColumn, endColumn);
+          QRectF(cells.front().x0, top, cells.back().x1 - cells.front().x0, st.laneHeight),
+          st.highlight.lighter(185));
+    // Runs of equal value as one rectangle, with the holder's name where it fits.
+    const double y = top + inset;
+    const double h = st.laneHeight - 2 * inset;
+    std::size_t i = 0;
+    std::vector<std::uint16_t> marks(cells.size());
+    std::vector<std::uint64_t> values(cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      std::uint16_t m = 0;
+      values[k] = valueIn(key, cells[k], m);
+      marks[k] = marksIn(key, k);
     }
-  }
-
-  // The label column, over the cells.
-  if (exposed.left() < st.labelWidth) {
-    painter.fillRect(QRect(0, exposed.top(), st.labelWidth, exposed.height()), st.background);
-    painter.setPen(st.text);
-    for (int lane = firstLane; lane < endLane; ++lane) {
-      QString name;
-      bool bold = false;
-      if (lane == kProcessorLane) {
-        name = QStringLiteral("Processor");
-      } else if (lane < kFirstProcessLane) {
-        name = QString::fromLatin1(DeviceTable::text(lane - kFirstDeviceLane).data(), 5);
-      } else {
-        const ProcessLane& p = t.processes[static_cast<std::size_t>(lane - kFirstProcessLane)];
-        name = QString::fromStdString(p.name);
-        bold = p.id == highlighted;
+    while (i < cells.size()) {
+      std::size_t e = i + 1;
+      while (e < cells.size() && values[e] == values[i]) ++e;
+      const std::optional<QColor> fill = processLane ? stateFill(values[i]) : holderFill(values[i]);
+      if (fill) {
+        const QRectF r(cells[i].x0, y, cells[e - 1].x1 - cells[i].x0, h);
+        painter.fillRect(r, *fill);
+        if (!processLane)
+          if (const QStaticText* text = nameOf(values[i]);
+              text && r.width() > text->size().width() + 4) {
+            painter.setPen(st.text);
+            painter.drawStaticText(QPointF(r.center().x() - text->size().width() / 2,
+                                           y + (h - text->size().height()) / 2),
+                                   *text);
+          }
       }
-      const QRect box(4, laneTop(lane), st.labelWidth - 8, st.laneHeight);
-      if (bold) {
-        QFont font = painter.font();
-        font.setBold(true);
-        painter.save();
-        painter.setFont(font);
-        painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetrics(font).elidedText(name, Qt::ElideRight, box.width()));
-        painter.restore();
-      } else {
-        const QStaticText label = prepared(name, painter.font(), box.width());
-        painter.drawStaticText(
-            QPointF(box.left(), box.top() + (box.height() - label.size().height()) / 2), label);
+      i = e;
+    }
+    painter.setPen(Qt::NoPen);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (marks[k] == 0) continue;
+      if (processLane) {
+        paintMark(painter, marks[k], cells[k].x0, cells[k].x1, top);
+      } else if (lane != kProcessorLane) {
+        // A takeover: a wedge at the top left of the cell.
+        const double x = cells[k].x0;
+        painter.setBrush(st.marker);
+        painter.drawPolygon(QPolygonF({QPointF(x, top), QPointF(x + 6, top), QPointF(x, top + 6)}));
       }
     }
+    painter.setBrush(Qt::NoBrush);
   }
 
   // The axis: column numbers, and a line under them.
   if (exposed.top() < st.axisHeight) {
     painter.fillRect(QRect(exposed.left(), 0, exposed.width(), st.axisHeight), st.background);
     painter.setPen(st.text);
-    painter.drawText(
-        QRect(4, 0, st.labelWidth - 8, st.axisHeight), Qt::AlignVCenter | Qt::AlignLeft,
-        t.axis == Timeline::Axis::Quanta ? QStringLiteral("Quantum") : QStringLiteral("Step"));
-    const std::size_t step = axisStep(cw, metrics.horizontalAdvance(QStringLiteral("00000")));
-    for (std::size_t c = firstColumn - firstColumn % step; c < endColumn; c += step) {
+    const std::size_t step = axisStep(cw, metrics.horizontalAdvance(QStringLiteral("0000")) + 6);
+    const std::size_t axisFrom =
+        std::max(st.firstColumn,
+                 st.firstColumn + static_cast<std::size_t>(std::max(
+                                      0.0, std::floor((exposed.left() - st.labelWidth) / cw))));
+    const std::size_t axisEnd =
+        std::min(lastColumn,
+                 st.firstColumn + static_cast<std::size_t>(std::max(
+                                      0.0, std::ceil((exposed.right() + 1 - st.labelWidth) / cw))));
+    for (std::size_t c = axisFrom - axisFrom % step; c < axisEnd; c += step) {
+      if (c < st.firstColumn) continue;
       const double x = columnX(c);
-      if (x < st.labelWidth) continue;
       painter.drawLine(QPointF(x, st.axisHeight - 4), QPointF(x, st.axisHeight));
       const QStaticText number = prepared(QString::number(c), painter.font());
       painter.drawStaticText(QPointF(x + 2, st.axisHeight - 4 - number.size().height()), number);
     }
     painter.drawLine(QPointF(st.labelWidth, st.axisHeight - 1),
-                     QPointF(columnX(t.columns), st.axisHeight - 1));
+                     QPointF(columnX(lastColumn), st.axisHeight - 1));
   }
 
-  // The current step's column.
-  if (currentColumn && *currentColumn < t.columns) {
-    const double x = columnX(*currentColumn);
-    QColor shade = st.marker;
-    shade.setAlpha(40);
-    const double height = laneTop(laneCount);
-    painter.fillRect(QRectF(x, 0, std::max(cw, 2.0), height), shade);
-    painter.fillRect(QRectF(x + std::max(cw, 2.0) / 2 - 1, 0, 2, height), st.marker);
+  // The marker: the slot of the position.
+  if (position && !cells.empty() && current >= firstColumn && current < endColumn) {
+    const Slot* at = nullptr;
+    for (const Slot& slot : cells)
+      if (slot.column == current && slot.from <= *position) at = &slot;
+    if (at) {
+      QColor shade = st.marker;
+      shade.setAlpha(40);
+      const double width = std::max(at->x1 - at->x0, 2.0);
+      const double height = laneTop(laneCount());
+      painter.fillRect(QRectF(at->x0, 0, width, height), shade);
+      painter.fillRect(QRectF(at->x0 + width / 2 - 1, 0, 2, height), st.marker);
+    }
   }
+  painter.restore();
+  if (exposed.left() < st.labelWidth) paintLabels(painter, exposed, 0, position, highlighted);
+}
+
+void TimelinePainter::paintLabels(QPainter& painter, const QRect& exposed, int left,
+                                  std::optional<std::size_t> position,
+                                  std::uint64_t highlighted) const {
+  const TimelineStyle& st = style_;
+  const Timeline& t = timeline_;
+  painter.save();
+  if (st.font != QFont()) painter.setFont(st.font);
+  const int processLane0 = firstProcessLane(t);
+  const int arrivedLanes =
+      processLane0 + static_cast<int>(position ? t.arrivedBy(*position) : t.processes.size());
+  const int firstLane = std::max(0, (exposed.top() - st.axisHeight) / st.laneHeight);
+  const int endLane =
+      std::min(arrivedLanes, (exposed.bottom() - st.axisHeight) / st.laneHeight + 1);
+  painter.fillRect(QRect(left, exposed.top(), st.labelWidth, exposed.height()), st.background);
+  painter.setPen(st.text);
+  if (exposed.top() < st.axisHeight)
+    painter.drawText(
+        QRect(left + 4, 0, st.labelWidth - 8, st.axisHeight), Qt::AlignVCenter | Qt::AlignLeft,
+        t.axis == Timeline::Axis::Quanta ? QStringLiteral("Quantum") : QStringLiteral("Step"));
+  for (int lane = firstLane; lane < endLane; ++lane) {
+    QString name;
+    bool bold = false;
+    if (lane == kProcessorLane) {
+      name = QStringLiteral("Processor");
+    } else if (lane < processLane0) {
+      name = QString::fromLatin1(DeviceTable::text(lane - kFirstDeviceLane).data(), 5);
+    } else {
+      const ProcessLane& p = t.processes[static_cast<std::size_t>(lane - processLane0)];
+      name = QString::fromStdString(p.name);
+      bold = p.id == highlighted;
+    }
+    const QRect box(left + 4, st.axisHeight + lane * st.laneHeight, st.labelWidth - 8,
+                    st.laneHeight);
+    if (bold) {
+      QFont font = painter.font();
+      font.setBold(true);
+      painter.save();
+      painter.setFont(font);
+      painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+                       QFontMetrics(font).elidedText(name, Qt::ElideRight, box.width()));
+      painter.restore();
+    } else {
+      const QStaticText label = prepared(name, painter.font(), box.width());
+      painter.drawStaticText(
+          QPointF(box.left(), box.top() + (box.height() - label.size().height()) / 2), label);
+    }
+  }
+  // A line between the names and the cells.
+  painter.setPen(QColor(0xbd, 0xbd, 0xbd));
+  painter.drawLine(QPointF(left + st.labelWidth - 1, exposed.top()),
+                   QPointF(left + st.labelWidth - 1, exposed.bottom()));
   painter.restore();
 }
 
@@ -266,45 +470,38 @@ QStaticText TimelinePainter::prepared(const QString& text, const QFont& font, in
   return prepared;
 }
 
-void TimelinePainter::paintMarks(QPainter& painter, const ProcessLane& p, int top,
-                                 std::size_t firstColumn, std::size_t endColumn) const {
+void TimelinePainter::paintMark(QPainter& painter, std::uint16_t m, double x0, double x1,
+                                int top) const {
   const TimelineStyle& st = style_;
   const double h = st.laneHeight;
-  const double s = std::min(6.0, h / 3);  // a mark's size
-  painter.setPen(Qt::NoPen);
-  for (std::size_t c = firstColumn; c < endColumn; ++c) {
-    const std::uint16_t m = p.marks[c];
-    if (m == 0) continue;
-    const double x = columnX(c);
-    const double mid = x + std::max(st.columnWidth, 1.0) / 2;
-    if (m & mark::Arrive) painter.fillRect(QRectF(x, top, std::max(1.5, s / 3), h), st.text);
-    if (m & (mark::End | mark::Delete)) {
-      painter.setBrush(m & mark::End ? st.text : st.marker);
-      painter.drawRect(QRectF(mid - s / 2, top + h / 2 - s / 2, s, s));
-    }
-    if (m & mark::Evict) {
-      painter.setBrush(st.marker);
-      painter.drawPolygon(QPolygonF({QPointF(mid - s / 2, top + h - s),
-                                     QPointF(mid + s / 2, top + h - s), QPointF(mid, top + h)}));
-    }
-    if (m & mark::Takeover) {
-      painter.setBrush(st.highlight);
-      painter.drawPolygon(QPolygonF(
-          {QPointF(mid - s / 2, top + s), QPointF(mid + s / 2, top + s), QPointF(mid, top)}));
-    }
-    if (m & mark::Io) {
-      // A dot; a square one, which costs a fraction of a round one to draw.
-      const double r = std::max(1.0, s / 3);
-      painter.fillRect(QRectF(mid - r, top + h / 2 - r, 2 * r, 2 * r), st.text);
-    }
-    if (m & mark::Change) {
-      painter.setBrush(st.highlight);
-      painter.drawPolygon(
-          QPolygonF({QPointF(mid, top + h / 2 - s / 2), QPointF(mid + s / 2, top + h / 2),
-                     QPointF(mid, top + h / 2 + s / 2), QPointF(mid - s / 2, top + h / 2)}));
-    }
+  const double s = std::min(8.0, h / 3);  // a mark's size
+  const double mid = (x0 + x1) / 2;
+  if (m & mark::Arrive) painter.fillRect(QRectF(x0, top, std::max(1.5, s / 3), h), st.text);
+  if (m & (mark::End | mark::Delete)) {
+    painter.setBrush(m & mark::End ? st.text : st.marker);
+    painter.drawRect(QRectF(mid - s / 2, top + h / 2 - s / 2, s, s));
   }
-  painter.setBrush(Qt::NoBrush);
+  if (m & mark::Evict) {
+    painter.setBrush(st.marker);
+    painter.drawPolygon(QPolygonF({QPointF(mid - s / 2, top + h - s),
+                                   QPointF(mid + s / 2, top + h - s), QPointF(mid, top + h)}));
+  }
+  if (m & mark::Takeover) {
+    painter.setBrush(st.highlight);
+    painter.drawPolygon(QPolygonF(
+        {QPointF(mid - s / 2, top + s), QPointF(mid + s / 2, top + s), QPointF(mid, top)}));
+  }
+  if (m & mark::Io) {
+    // A dot; a square one, which costs a fraction of a round one to draw.
+    const double r = std::max(1.0, s / 3);
+    painter.fillRect(QRectF(mid - r, top + h / 2 - r, 2 * r, 2 * r), st.text);
+  }
+  if (m & mark::Change) {
+    painter.setBrush(st.highlight);
+    painter.drawPolygon(
+        QPolygonF({QPointF(mid, top + h / 2 - s / 2), QPointF(mid + s / 2, top + h / 2),
+                   QPointF(mid, top + h / 2 + s / 2), QPointF(mid - s / 2, top + h / 2)}));
+  }
 }
 
 TimelineHit TimelinePainter::hitTest(QPoint point) const {
@@ -313,8 +510,9 @@ TimelineHit TimelinePainter::hitTest(QPoint point) const {
   TimelineHit hit;
   if (point.x() < 0 || point.y() < 0) return hit;
   if (point.x() >= st.labelWidth) {
-    const auto c = static_cast<std::size_t>((point.x() - st.labelWidth) / st.columnWidth);
-    if (c < t.columns) hit.column = c;
+    const auto c =
+        st.firstColumn + static_cast<std::size_t>((point.x() - st.labelWidth) / st.columnWidth);
+    if (c < endColumn()) hit.column = c;
   }
   if (point.y() < st.axisHeight) {
     hit.lane = TimelineHit::Lane::Axis;
@@ -324,22 +522,33 @@ TimelineHit TimelinePainter::hitTest(QPoint point) const {
   if (lane == kProcessorLane) {
     hit.lane = TimelineHit::Lane::Processor;
     if (hit.column) hit.process = t.processor[*hit.column];
-  } else if (lane < kFirstProcessLane) {
+  } else if (lane < firstProcessLane(t)) {
     hit.lane = TimelineHit::Lane::Device;
     hit.device = lane - kFirstDeviceLane;
     if (hit.column)
       hit.process = t.devices[static_cast<std::size_t>(hit.device)].holder[*hit.column];
-  } else if (static_cast<std::size_t>(lane - kFirstProcessLane) < t.processes.size()) {
+  } else if (static_cast<std::size_t>(lane - firstProcessLane(t)) < t.processes.size()) {
     hit.lane = TimelineHit::Lane::Process;
-    hit.process = t.processes[static_cast<std::size_t>(lane - kFirstProcessLane)].id;
+    hit.process = t.processes[static_cast<std::size_t>(lane - firstProcessLane(t))].id;
   }
   return hit;
 }
 
 QString TimelinePainter::toolTip(QPoint point, const Session& session) const {
   const Timeline& t = timeline_;
-  const TimelineHit hit = hitTest(point);
+  TimelineHit hit = hitTest(point);
+  // Nothing of what comes after the session's position.
+  const std::size_t position = session.current();
+  const std::size_t current = t.columnOfStep(position);
+  const std::size_t column = hit.column ? *hit.column : 0;
+  const bool inReach = hit.column && column <= current;
+  const std::size_t at = inReach ? std::min(t.lastStep[column], position) : position;
+  if (hit.lane == TimelineHit::Lane::Processor && inReach)
+    hit.process = t.valueAt(LaneChange::kProcessor, at);
+  if (hit.lane == TimelineHit::Lane::Device && inReach)
+    hit.process = t.valueAt(LaneChange::kDevice0 - hit.device, at);
   const ProcessLane* lane = hit.process ? t.lane(hit.process) : nullptr;
+  if (hit.lane == TimelineHit::Lane::Process && lane && lane->arrival > position) return {};
   const QString columnWord =
       t.axis == Timeline::Axis::Quanta ? QStringLiteral("quantum") : QStringLiteral("step");
   const auto name = [&] { return lane ? QString::fromStdString(lane->name) : QString(); };
@@ -347,19 +556,19 @@ QString TimelinePainter::toolTip(QPoint point, const Session& session) const {
     case TimelineHit::Lane::None:
     case TimelineHit::Lane::Axis: return {};
     case TimelineHit::Lane::Processor:
-      if (!hit.column) return QStringLiteral("The processor: who runs in each %1").arg(columnWord);
-      return lane ? QStringLiteral("%1 %2: %3 runs").arg(columnWord).arg(*hit.column).arg(name())
-                  : QStringLiteral("%1 %2: the processor is idle").arg(columnWord).arg(*hit.column);
+      if (!inReach) return QStringLiteral("The processor: who runs in each %1").arg(columnWord);
+      return lane ? QStringLiteral("%1 %2: %3 runs").arg(columnWord).arg(column).arg(name())
+                  : QStringLiteral("%1 %2: the processor is idle").arg(columnWord).arg(column);
     case TimelineHit::Lane::Device: {
       const QString device = QString::fromLatin1(DeviceTable::text(hit.device).data(), 5);
-      if (!hit.column) return QStringLiteral("%1: its holder in each %2").arg(device, columnWord);
+      if (!inReach) return QStringLiteral("%1: its holder in each %2").arg(device, columnWord);
       QString text =
           lane ? QStringLiteral("%1 %2: %3 is held by %4")
                      .arg(columnWord)
-                     .arg(*hit.column)
+                     .arg(column)
                      .arg(device, name())
-               : QStringLiteral("%1 %2: %3 is free").arg(columnWord).arg(*hit.column).arg(device);
-      if (t.devices[static_cast<std::size_t>(hit.device)].takeover[*hit.column])
+               : QStringLiteral("%1 %2: %3 is free").arg(columnWord).arg(column).arg(device);
+      if (t.devices[static_cast<std::size_t>(hit.device)].takeover[column])
         text += QStringLiteral(" (taken over)");
       return text;
     }
@@ -367,20 +576,21 @@ QString TimelinePainter::toolTip(QPoint point, const Session& session) const {
   }
   if (!lane) return {};
   QString text = QStringLiteral("%1 (process %2)").arg(name()).arg(lane->id);
-  if (!hit.column) return text;
+  if (!inReach) return text;
   text += QStringLiteral(", %1 %2: %3")
               .arg(columnWord)
-              .arg(*hit.column)
-              .arg(laneStateWord(lane->states[*hit.column]));
+              .arg(column)
+              .arg(laneStateWord(static_cast<LaneState>(
+                  t.valueAt(static_cast<int>(lane - t.processes.data()), at))));
   // What happened to it in that column, with the reasons.
   for (const EventRef& ref : lane->events) {
-    if (ref.step == 0 || ref.step > session.stepCount()) continue;
+    if (ref.step == 0 || ref.step > position) continue;
     const Step& step = session.step(ref.step);
     if (ref.index >= step.events.size()) continue;
     const TraceEvent& e = step.events[ref.index];
-    const std::size_t column =
+    const std::size_t eventColumn =
         t.axis == Timeline::Axis::Quanta ? static_cast<std::size_t>(e.tick) : ref.step;
-    if (column != *hit.column) continue;
+    if (eventColumn != column) continue;
     text += QStringLiteral("\nline %1: %2")
                 .arg(step.line)
                 .arg(QString::fromStdString(reason(e, session.edition())));

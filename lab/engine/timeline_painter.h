@@ -4,9 +4,14 @@
 // and for the SVG and PNG exports, so that both show the same picture.
 //
 // Layout, top to bottom: the axis (quantum or step numbers), the processor
-// lane, a lane per real device, then a lane per process in order of arrival.
-// The names stand in a label column at the left; column c spans
-// [labelWidth + c * columnWidth, labelWidth + (c + 1) * columnWidth).
+// lane, a lane per real device (where the edition has devices), then a lane
+// per process in order of arrival. The names stand in a label column at the
+// left; column c spans [labelWidth + (c - firstColumn) * columnWidth, ... +
+// columnWidth). A column wide enough is drawn as its sub-columns.
+//
+// The picture is that of one position: nothing that happens after it is
+// drawn (no later column, sub-column or mark, no lane of a process yet to
+// arrive), and the cells at the marker are what the lists show there.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +39,9 @@ struct TimelineStyle {
   int laneHeight = 18;
   int labelWidth = 110;
   int axisHeight = 20;
+  // The columns drawn: from firstColumn up to endColumn (0: to the last).
+  std::size_t firstColumn = 0;
+  std::size_t endColumn = 0;
   QFont font;  // default: the application's font
   QColor running{0x2e, 0x7d, 0x32};
   QColor ready{0xf9, 0xa8, 0x25};
@@ -44,6 +52,33 @@ struct TimelineStyle {
   QColor marker{0xd3, 0x2f, 0x2f};
   QColor highlight{0x15, 0x65, 0xc0};
 };
+
+// The colour of a process in the processor and device lanes: blues, purples
+// and pinks, never the green, amber or grey of the states.
+QColor holderColour(std::uint64_t id);
+
+// What the colours and marks mean, as the painter draws them.
+enum class LegendMark {
+  Swatch,
+  Holders,
+  Arrive,
+  Change,
+  Io,
+  Takeover,
+  Evict,
+  End,
+  Delete,
+  TakenOver
+};
+struct LegendEntry {
+  LegendMark mark;
+  const char* text;
+  QColor TimelineStyle::*colour;  // Swatch only
+};
+extern const LegendEntry kTimelineLegend[14];
+// Draws one entry's sign in `box` (a square of the text's height).
+void paintLegendSign(QPainter& painter, const LegendEntry& entry, const QRectF& box,
+                     const TimelineStyle& style);
 
 // What lies under a point of the picture.
 struct TimelineHit {
@@ -66,11 +101,16 @@ class TimelinePainter {
 
   // The size of the whole picture.
   QSize size() const;
-  // Paints the part of the picture inside `exposed` (in picture coordinates):
-  // lanes, marks, the marker of column `currentColumn`, and the lanes of
-  // process `highlighted` (0: none) drawn out.
-  void paint(QPainter& painter, const QRect& exposed, std::optional<std::size_t> currentColumn,
+  // Paints the part of the picture inside `exposed` (in picture coordinates)
+  // as it stands at `position` (a step, 0 for the start; none: the whole
+  // run): lanes, marks, the marker, and the lanes of process `highlighted`
+  // (0: none) drawn out.
+  void paint(QPainter& painter, const QRect& exposed, std::optional<std::size_t> position,
              std::uint64_t highlighted = 0) const;
+  // The label column alone, drawn with its left edge at `left` (so that the
+  // names stay in view when the picture scrolls sideways).
+  void paintLabels(QPainter& painter, const QRect& exposed, int left,
+                   std::optional<std::size_t> position, std::uint64_t highlighted = 0) const;
 
   TimelineHit hitTest(QPoint point) const;
   // A tooltip over `point`: the process or device, its state in that column,
@@ -81,8 +121,9 @@ class TimelinePainter {
   double columnX(std::size_t column) const;
 
  private:
-  void paintMarks(QPainter& painter, const ProcessLane& lane, int top, std::size_t firstColumn,
-                  std::size_t endColumn) const;
+  void paintMark(QPainter& painter, std::uint16_t marks, double x0, double x1, int top) const;
+  int laneCount() const;
+  std::size_t endColumn() const;
 
   // `text` laid out in `font`, cut with an ellipsis to `elideTo` pixels where given.
   QStaticText prepared(const QString& text, const QFont& font, int elideTo = 0) const;

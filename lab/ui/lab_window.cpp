@@ -560,9 +560,7 @@ void LabWindow::positionChanged() {
   glossary_->showEdition(s.edition());
   if (statsActive_ && stats_) stats_->showTable(s.statistics());
   showProtocol(qstr(s.protocolText()));
-  const Timeline& t = s.timeline();
-  timeline_->canvas()->setCurrentColumn(
-      t.columns ? std::optional<std::size_t>(t.columnOfStep(s.current())) : std::nullopt);
+  timeline_->canvas()->setPosition(s.current());
   timeline_->canvas()->setHighlighted(highlighted_);
   timeline_->followCurrent();
   if (compare_) compare_->positionChanged(*session_);
@@ -633,7 +631,8 @@ void LabWindow::setPlaying(bool on) {
   playAct_->setEnabled(on || session_->current() < session_->stepCount());
 }
 
-// One quantum on, as the timeline counts it.
+// On to the next step that changes the lists, as the timeline tells it:
+// every change is seen in turn, those between two ticks too.
 void LabWindow::playTick() {
   const Session& s = *session_;
   const bool keep = keepLater_;
@@ -712,11 +711,19 @@ void LabWindow::rowCommand(script::ListName list, int index, script::Verb verb) 
 // ---- Keys, drops and closing ----------------------------------------------------
 
 bool LabWindow::handleNavigationKey(int key) {
+  // A step by hand while playing pauses first.
+  const auto pause = [this] { setPlaying(false); };
   switch (key) {
     case Qt::Key_Left:
-    case Qt::Key_Up: back_->trigger(); return true;
+    case Qt::Key_Up:
+      pause();
+      back_->trigger();
+      return true;
     case Qt::Key_Right:
-    case Qt::Key_Down: forward_->trigger(); return true;
+    case Qt::Key_Down:
+      pause();
+      forward_->trigger();
+      return true;
     case Qt::Key_Home: start_->trigger(); return true;
     case Qt::Key_End: end_->trigger(); return true;
     case Qt::Key_Space:

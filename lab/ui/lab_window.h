@@ -99,6 +99,11 @@ class LabWindow : public QMainWindow {
   QAction* exportCsvAction() const { return exportCsv_; }
   QAction* saveProtocolAction() const { return saveProtocol_; }
 
+ signals:
+  // An export of the timeline is over (it runs off the window's thread);
+  // `error` is empty when it was written or cancelled.
+  void timelineExported(const QString& error);
+
  public slots:
   // The files (lab_window_files.cpp): opening, saving, exports.
   void openAsked();

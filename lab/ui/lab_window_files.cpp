@@ -17,6 +17,7 @@
 #include "lab/engine/script_file.h"
 #include "lab/engine/session.h"
 #include "lab/ui/exercise_view.h"
+#include "lab/ui/export_job.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/text.h"
 #include "script/options.h"
@@ -211,12 +212,28 @@ void LabWindow::exportTimelineAsked(const QString& kind) {
                     svg ? QStringLiteral(".svg") : QStringLiteral(".png")),
       svg ? tr("SVG pictures (*.svg)") : tr("PNG pictures (*.png)"));
   if (path.isEmpty()) return;
-  const auto error = svg ? exportTimelineSvg(*session_, fileName(path))
-                         : exportTimelinePng(*session_, fileName(path));
-  if (error)
-    dialogs_->showError(this, tr("The timeline was not exported.\n%1").arg(sentence(*error)));
-  else
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
+  // Written off the window's thread, a long run in pages.
+  const QString name = path_.isEmpty() ? QString() : QFileInfo(path_).fileName();
+  auto* job =
+      new ExportJob(session_->timeline(),
+                    TimelinePicture{timelineTitle(*session_, name), session_->current(), {}},
+                    fileName(path), this);
+  const std::size_t pages = job->pages();
+  connect(
+      job, &ExportJob::finished, this,
+      [this, job, path, pages](const QString& error, bool cancelled) {
+        job->deleteLater();
+        if (!error.isEmpty())
+          dialogs_->showError(
+              this, tr("The timeline was not exported.\n%1").arg(sentence(error.toStdString())));
+        else if (cancelled)
+          statusBar()->showMessage(tr("The export was cancelled."), 5000);
+        else
+          statusBar()->showMessage(pages > 1 ? tr("Wrote %1 pages beside %2").arg(pages).arg(path)
+                                             : tr("Wrote %1").arg(path),
+                                   5000);
+        emit timelineExported(error);
+      });
 }
 
 void LabWindow::exportStatsAsked() {

@@ -49,6 +49,7 @@ QColor listTint(const Edition& edition, ListName list) {
   return QColor(mix(spec->fill.red), mix(spec->fill.green), mix(spec->fill.blue));
 }
 
+const QColor kMarked(0xff, 0xcc, 0x80);  // differs from the other edition, in a comparison
 // What the lists' headings need, measured once per edition and font: every
 // list, here and in the comparison, has the same headings, and an edition
 // switch or a second state view measures nothing again.
@@ -128,6 +129,17 @@ void RowsModel::setHighlighted(std::uint64_t id) {
   if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void RowsModel::setMarked(std::vector<std::uint64_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  if (marked_ == ids) return;
+  marked_ = std::move(ids);
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool RowsModel::marked(std::uint64_t id) const {
+  return std::binary_search(marked_.begin(), marked_.end(), id);
+}
+
 int RowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -144,7 +156,11 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
       return index.column() < r.cells.size() ? r.cells[index.column()] : QString();
     case Qt::BackgroundRole:
       if (highlighted_ != 0 && r.id == highlighted_) return kHighlight;
+      if (r.id != 0 && marked(r.id)) return kMarked;
       if (r.listSelected) return kListSelection;
+      return {};
+    case Qt::ToolTipRole:
+      if (r.id != 0 && marked(r.id)) return tr("This row differs in the other edition.");
       return {};
     case Qt::FontRole:
       if (r.selectedRow || r.editedRow) {
@@ -402,6 +418,10 @@ void StateView::showState(const Form& form, const RowIdentity& identity) {
         .arg(qstr(row->subItem(sub::Name)));
   };
   places_->setText(tr("selected ▶ %1 · edited ✎ %2").arg(place(selected), place(edited)));
+}
+
+void StateView::setMarked(const std::vector<std::uint64_t>& ids) {
+  for (RowsModel* m : models_) m->setMarked(ids);
 }
 
 void StateView::setHighlighted(std::uint64_t id) {

@@ -47,6 +47,10 @@ class RowsModel : public QAbstractTableModel {
   void setHighlighted(std::uint64_t id);
   // Whether the row headers show the marks (● ▶ ✎) beside the index.
   void setMarksShown(bool shown) { marksShown_ = shown; }
+  // Rows drawn apart (by arrival number): those that differ from another
+  // edition's, in a comparison.
+  void setMarked(std::vector<std::uint64_t> ids);
+  bool marked(std::uint64_t id) const;
   const Row& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
   const std::vector<Row>& rows() const { return rows_; }
 
@@ -60,6 +64,7 @@ class RowsModel : public QAbstractTableModel {
   std::vector<Row> rows_;
   std::uint64_t highlighted_ = 0;
   bool marksShown_ = true;
+  std::vector<std::uint64_t> marked_;  // sorted
 };
 
 // Maps a live row of the form to its arrival number (0 when unknown).
@@ -75,6 +80,7 @@ class StateView : public QWidget {
   void setEdition(const Edition& edition);
   void showState(const Form& form, const RowIdentity& identity);
   void setHighlighted(std::uint64_t id);
+  void setMarked(const std::vector<std::uint64_t>& ids);
 
   // The list views, run list first, then available, then away.
   QTableView* listView(script::ListName list) const;

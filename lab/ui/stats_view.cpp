@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,58 +15,90 @@ namespace procsim::lab::ui {
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole + 1;
-
-// A number cell: shown as text, sorted as a number; an empty cell for none,
-// sorted before every number.
-QStandardItem* numberItem(std::optional<std::uint64_t> value) {
-  auto* item = new QStandardItem;
-  if (value) {
-    item->setData(static_cast<qulonglong>(*value), Qt::DisplayRole);
-  } else {
-    item->setData(QString(), Qt::DisplayRole);
-    item->setData(-1, Qt::UserRole);
-  }
-  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return item;
-}
-
 QString average(std::optional<double> value) {
   return value ? QString::number(*value, 'f', 2) : QStringLiteral("–");
 }
 
-// Sorts number columns by value, with empty cells first.
-class StatsProxy : public QSortFilterProxyModel {
- public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-
- protected:
-  bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
-    const QVariant va = a.data(Qt::DisplayRole);
-    const QVariant vb = b.data(Qt::DisplayRole);
-    const bool na = va.typeId() == QMetaType::QString && va.toString().isEmpty() && a.column() != 1;
-    const bool nb = vb.typeId() == QMetaType::QString && vb.toString().isEmpty() && b.column() != 1;
-    if (na || nb) return na && !nb;
-    if (va.typeId() == QMetaType::ULongLong && vb.typeId() == QMetaType::ULongLong)
-      return va.toULongLong() < vb.toULongLong();
-    return QString::localeAwareCompare(va.toString(), vb.toString()) < 0;
-  }
-};
+const StatisticsColumn& columnAt(int c) { return kStatisticsColumns[static_cast<std::size_t>(c)]; }
+constexpr int kColumns = static_cast<int>(kStatisticsColumns.size());
 
 }  // namespace
 
+void StatsModel::setRows(std::vector<ProcessStatistics> rows) {
+  const auto before = static_cast<int>(rows_.size());
+  const auto after = static_cast<int>(rows.size());
+  if (after < before) {
+    beginRemoveRows({}, after, before - 1);
+    rows_.resize(rows.size());
+    endRemoveRows();
+  }
+  // The rows both have: tell the span that changed, once.
+  int first = -1, last = -1;
+  for (int i = 0; i < std::min(before, after); ++i)
+    if (!(rows_[static_cast<std::size_t>(i)] == rows[static_cast<std::size_t>(i)])) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  if (after > before) {
+    beginInsertRows({}, before, after - 1);
+    rows_ = std::move(rows);
+    endInsertRows();
+  } else {
+    rows_ = std::move(rows);
+  }
+  if (first >= 0) emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+int StatsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int StatsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant StatsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const ProcessStatistics& r = rows_[static_cast<std::size_t>(index.row())];
+  if (index.column() >= kColumns) return {};
+  const StatisticsColumn& column = columnAt(index.column());
+  switch (role) {
+    case Qt::DisplayRole:
+    case kSortRole: {
+      const StatisticsValue v = column.value(r);
+      if (const auto* text = std::get_if<std::string>(&v)) return qstr(*text);
+      if (const auto* n = std::get_if<std::uint64_t>(&v))
+        return role == Qt::DisplayRole ? QVariant(QString::number(*n))
+                                       : QVariant(static_cast<qlonglong>(*n));
+      // Empty cells sort before every number.
+      return role == Qt::DisplayRole ? QVariant(QString()) : QVariant(qlonglong{-1});
+    }
+    case kIdRole: return static_cast<qulonglong>(r.id);
+    case Qt::TextAlignmentRole:
+      if (column.kind != StatisticsColumn::Kind::Count) return {};
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    default: return {};
+  }
+}
+
+QVariant StatsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+      section < kColumns)
+    return qstr(columnAt(section).name);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 StatsView::StatsView(QWidget* parent)
     : QWidget(parent),
-      model_(new QStandardItemModel(this)),
-      proxy_(new StatsProxy(this)),
+      model_(new StatsModel(this)),
+      proxy_(new QSortFilterProxyModel(this)),
       view_(new QTableView(this)),
       averages_(new QLabel(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  QStringList headers;
-  for (const StatisticsColumn& c : kStatisticsColumns) headers << qstr(c.name);
-  model_->setHorizontalHeaderLabels(headers);
   proxy_->setSourceModel(model_);
+  proxy_->setSortRole(StatsModel::kSortRole);
+  proxy_->setSortLocaleAware(true);
   view_->setObjectName(QStringLiteral("stats"));
   view_->setAccessibleName(tr("Statistics of every process"));
   view_->setModel(proxy_);
@@ -83,13 +114,13 @@ StatsView::StatsView(QWidget* parent)
   // cell at every step would cost more than the rest of a step.
   view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   const QFontMetrics fm = view_->fontMetrics();
-  for (int c = 0; c < static_cast<int>(kStatisticsColumns.size()); ++c) {
-    const StatisticsColumn& column = kStatisticsColumns[static_cast<std::size_t>(c)];
+  for (int c = 0; c < kColumns; ++c) {
     using Kind = StatisticsColumn::Kind;
-    const int text = column.kind == Kind::Name   ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
-                     : column.kind == Kind::Word ? fm.horizontalAdvance(QStringLiteral("available"))
-                                                 : fm.horizontalAdvance(QStringLiteral("000000"));
-    view_->setColumnWidth(c, std::max(text, fm.horizontalAdvance(qstr(column.name))) + 24);
+    const Kind kind = columnAt(c).kind;
+    const int text = kind == Kind::Name   ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
+                     : kind == Kind::Word ? fm.horizontalAdvance(QStringLiteral("available"))
+                                          : fm.horizontalAdvance(QStringLiteral("000000"));
+    view_->setColumnWidth(c, std::max(text, fm.horizontalAdvance(qstr(columnAt(c).name))) + 24);
   }
   layout->addWidget(view_);
   averages_->setObjectName(QStringLiteral("averages"));
@@ -98,46 +129,12 @@ StatsView::StatsView(QWidget* parent)
   averages_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(averages_);
   connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-    const QModelIndex source = proxy_->mapToSource(index);
-    if (const QStandardItem* item = model_->item(source.row(), 0))
-      emit processChosen(item->data(kIdRole).toULongLong());
+    emit processChosen(index.data(StatsModel::kIdRole).toULongLong());
   });
 }
 
 void StatsView::showTable(const StatisticsTable& table) {
-  // The rows are written in place with sorting held, then sorted once.
-  proxy_->setDynamicSortFilter(false);
-  model_->setRowCount(static_cast<int>(table.processes.size()));
-  int row = 0;
-  for (const ProcessStatistics& r : table.processes) {
-    const auto set = [&](int column, QStandardItem* fresh) {
-      const QStandardItem* old = model_->item(row, column);
-      if (old && old->data(Qt::DisplayRole) == fresh->data(Qt::DisplayRole) &&
-          old->data(kIdRole) == fresh->data(kIdRole)) {
-        delete fresh;
-        return;
-      }
-      model_->setItem(row, column, fresh);
-    };
-    int c = 0;
-    for (const StatisticsColumn& column : kStatisticsColumns) {
-      const StatisticsValue v = column.value(r);
-      QStandardItem* item;
-      if (const auto* text = std::get_if<std::string>(&v))
-        item = new QStandardItem(qstr(*text));
-      else if (const auto* n = std::get_if<std::uint64_t>(&v))
-        item = numberItem(*n);
-      else
-        item = numberItem(std::nullopt);
-      // The first column names the process that a click chooses.
-      if (c == 0) item->setData(static_cast<qulonglong>(r.id), kIdRole);
-      set(c++, item);
-    }
-    ++row;
-  }
-  proxy_->setDynamicSortFilter(true);
-  proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(),
-               view_->horizontalHeader()->sortIndicatorOrder());
+  model_->setRows(table.processes);
   const StatisticsAverages& a = table.averages;
   averages_->setText(
       tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "

@@ -36,12 +36,25 @@ void TimelineCanvas::setSession(const Session* session) {
   relayout();
 }
 
-void TimelineCanvas::setCurrentColumn(std::optional<std::size_t> column) {
-  if (current_ == column) return;
-  // Only the old and the new marker need painting again.
-  if (current_) update(columnRect(*current_).adjusted(-2, 0, 2, 0));
-  current_ = column;
-  if (current_) update(columnRect(*current_).adjusted(-2, 0, 2, 0));
+void TimelineCanvas::setPosition(std::size_t position) {
+  if (position_ == position) return;
+  // Between the old and the new position the picture changes (the run so
+  // far, the marker); elsewhere it stays.
+  const auto before = currentColumn();
+  position_ = position;
+  const auto now = currentColumn();
+  if (!before || !now) return update();
+  const QRect from = columnRect(std::min(*before, *now));
+  const QRect to = columnRect(std::max(*before, *now));
+  update(from.united(to).adjusted(-2, 0, 2, 0));
+  // The lanes of processes that arrived in between, and their names.
+  update(QRect(0, 0, painter_ ? painter_->style().labelWidth : 0, height()));
+  update(QRect(-x(), 0, painter_ ? painter_->style().labelWidth : 0, height()));
+}
+
+std::optional<std::size_t> TimelineCanvas::currentColumn() const {
+  if (!session_ || session_->timeline().columns == 0) return std::nullopt;
+  return session_->timeline().columnOfStep(position_);
 }
 
 void TimelineCanvas::setHighlighted(std::uint64_t id) {
@@ -113,7 +126,10 @@ void TimelineCanvas::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), palette().base());
     return;
   }
-  painter_->paint(p, event->rect(), current_, highlighted_);
+  painter_->paint(p, event->rect(), position_, highlighted_);
+  // The names stay at the left edge of the view when it scrolls sideways.
+  if (const int left = -x(); left > 0 && event->rect().left() < left + painter_->style().labelWidth)
+    painter_->paintLabels(p, event->rect(), left, position_, highlighted_);
 }
 
 void TimelineCanvas::mousePressEvent(QMouseEvent* event) {
@@ -139,47 +155,41 @@ bool TimelineCanvas::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-namespace {
-
-enum class LegendMark { Swatch, Arrive, End, Delete, Evict, Takeover, Io, Change };
-
-struct LegendEntry {
-  LegendMark mark;
-  const char* text;
-  QColor TimelineStyle::*colour;  // Swatch only
-};
-
-const LegendEntry kLegend[] = {
-    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "running"), &TimelineStyle::running},
-    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "ready"), &TimelineStyle::ready},
-    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "waiting"), &TimelineStyle::waiting},
-    {LegendMark::Swatch, QT_TRANSLATE_NOOP("TimelineLegend", "processor idle"),
-     &TimelineStyle::idle},
-    {LegendMark::Arrive, QT_TRANSLATE_NOOP("TimelineLegend", "arrives"), nullptr},
-    {LegendMark::Change, QT_TRANSLATE_NOOP("TimelineLegend", "changed"), nullptr},
-    {LegendMark::Io, QT_TRANSLATE_NOOP("TimelineLegend", "input/output"), nullptr},
-    {LegendMark::Takeover, QT_TRANSLATE_NOOP("TimelineLegend", "takes devices"), nullptr},
-    {LegendMark::Evict, QT_TRANSLATE_NOOP("TimelineLegend", "evicted"), nullptr},
-    {LegendMark::End, QT_TRANSLATE_NOOP("TimelineLegend", "ends"), nullptr},
-    {LegendMark::Delete, QT_TRANSLATE_NOOP("TimelineLegend", "deleted"), nullptr},
-};
-
-}  // namespace
-
 TimelineLegend::TimelineLegend(QWidget* parent) : QWidget(parent) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   setObjectName(QStringLiteral("timelineLegend"));
   QStringList words;
-  for (const LegendEntry& e : kLegend) words << tr(e.text);
+  for (const LegendEntry& e : kTimelineLegend) words << tr(e.text);
   setAccessibleName(tr("Legend: %1").arg(words.join(QStringLiteral(", "))));
 }
 
-QSize TimelineLegend::sizeHint() const {
+int TimelineLegend::flow(int width, std::vector<QRectF>* boxes) const {
   const QFontMetrics fm = fontMetrics();
-  int width = 8;
-  for (const LegendEntry& e : kLegend)
-    width += fm.height() + 4 + fm.horizontalAdvance(tr(e.text)) + 14;
-  return {width, fm.height() + 8};
+  const int h = fm.height();
+  double x = 8, y = 4;
+  for (const LegendEntry& e : kTimelineLegend) {
+    const double w =
+        (e.mark == LegendMark::Holders ? 2 * h : h) + 4 + fm.horizontalAdvance(tr(e.text));
+    if (x > 8 && x + w > width - 4) {
+      x = 8;
+      y += h + 4;
+    }
+    if (boxes) boxes->emplace_back(x, y, w, h);
+    x += w + 14;
+  }
+  return static_cast<int>(y) + h + 4;
 }
+
+QSize TimelineLegend::sizeHint() const {
+  const int wide = 1 << 20;
+  std::vector<QRectF> boxes;
+  flow(wide, &boxes);
+  return {static_cast<int>(boxes.back().right()) + 8, flow(wide, nullptr)};
+}
+
+int TimelineLegend::heightForWidth(int width) const { return flow(width, nullptr); }
 
 void TimelineLegend::paintEvent(QPaintEvent*) {
   const TimelineStyle st;
@@ -187,50 +197,14 @@ void TimelineLegend::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QFontMetrics fm = fontMetrics();
   const double h = fm.height();
-  const double s = std::min(6.0, h / 3) * 1.4;
-  const double top = 4;
-  double x = 8;
-  for (const LegendEntry& e : kLegend) {
-    const QRectF box(x, top, h, h);
-    const QPointF mid = box.center();
-    p.setPen(Qt::NoPen);
-    switch (e.mark) {
-      case LegendMark::Swatch:
-        p.fillRect(box.adjusted(0, 2, 0, -2), st.*(e.colour));
-        p.setPen(QColor(0xbd, 0xbd, 0xbd));
-        p.drawRect(box.adjusted(0, 2, 0, -2));
-        break;
-      case LegendMark::Arrive: p.fillRect(QRectF(mid.x() - 1, top, 2, h), st.text); break;
-      case LegendMark::End:
-      case LegendMark::Delete:
-        p.fillRect(QRectF(mid.x() - s / 2, mid.y() - s / 2, s, s),
-                   e.mark == LegendMark::End ? st.text : st.marker);
-        break;
-      case LegendMark::Evict:
-        p.setBrush(st.marker);
-        p.drawPolygon(QPolygonF({QPointF(mid.x() - s / 2, mid.y() - s / 2),
-                                 QPointF(mid.x() + s / 2, mid.y() - s / 2),
-                                 QPointF(mid.x(), mid.y() + s / 2)}));
-        break;
-      case LegendMark::Takeover:
-        p.setBrush(st.highlight);
-        p.drawPolygon(QPolygonF({QPointF(mid.x() - s / 2, mid.y() + s / 2),
-                                 QPointF(mid.x() + s / 2, mid.y() + s / 2),
-                                 QPointF(mid.x(), mid.y() - s / 2)}));
-        break;
-      case LegendMark::Io: p.fillRect(QRectF(mid.x() - 2, mid.y() - 2, 4, 4), st.text); break;
-      case LegendMark::Change:
-        p.setBrush(st.highlight);
-        p.drawPolygon(
-            QPolygonF({QPointF(mid.x(), mid.y() - s / 2), QPointF(mid.x() + s / 2, mid.y()),
-                       QPointF(mid.x(), mid.y() + s / 2), QPointF(mid.x() - s / 2, mid.y())}));
-        break;
-    }
-    x += h + 4;
+  std::vector<QRectF> boxes;
+  flow(width(), &boxes);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const LegendEntry& e = kTimelineLegend[i];
+    const double w = e.mark == LegendMark::Holders ? 2 * h : h;
+    paintLegendSign(p, e, QRectF(boxes[i].left(), boxes[i].top(), w, h), st);
     p.setPen(palette().color(QPalette::WindowText));
-    const QString text = tr(e.text);
-    p.drawText(QPointF(x, top + fm.ascent()), text);
-    x += fm.horizontalAdvance(text) + 14;
+    p.drawText(QPointF(boxes[i].left() + w + 4, boxes[i].top() + fm.ascent()), tr(e.text));
   }
 }
 
@@ -240,6 +214,8 @@ TimelineView::TimelineView(QWidget* parent) : QScrollArea(parent), canvas_(new T
   setWidget(canvas_);
   setWidgetResizable(false);
   setBackgroundRole(QPalette::Base);
+  // The names are drawn at the view's left edge: again after each scroll.
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { canvas_->update(); });
 }
 
 void TimelineView::followCurrent() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace procsim::lab {
 class Session;
@@ -26,7 +27,8 @@ class TimelineCanvas : public QWidget {
 
   // Shows `session`'s timeline; call again whenever the timeline is rebuilt.
   void setSession(const Session* session);
-  void setCurrentColumn(std::optional<std::size_t> column);
+  // The session's position: the picture shows the run as it stands there.
+  void setPosition(std::size_t position);
   void setHighlighted(std::uint64_t id);
   // Pixels per column. kAuto: the visible width shared by the columns, but
   // no less than kMinAuto and no more than kMaxAuto pixels (a long session
@@ -40,7 +42,8 @@ class TimelineCanvas : public QWidget {
   bool fits() const { return requestedWidth_ <= 0; }
   // Lays the picture out again (after the visible width changed).
   void relayout();
-  std::optional<std::size_t> currentColumn() const { return current_; }
+  std::optional<std::size_t> currentColumn() const;
+  std::size_t position() const { return position_; }
   std::uint64_t highlighted() const { return highlighted_; }
   const TimelinePainter* painter() const { return painter_.get(); }
   // The centre of column `column` in the first lane of kind `lane` (for a
@@ -63,7 +66,7 @@ class TimelineCanvas : public QWidget {
  private:
   const Session* session_ = nullptr;
   std::unique_ptr<TimelinePainter> painter_;
-  std::optional<std::size_t> current_;
+  std::size_t position_ = 0;
   std::uint64_t highlighted_ = 0;
   double requestedWidth_ = kAuto;
 };
@@ -72,10 +75,16 @@ class TimelineCanvas : public QWidget {
 // draws them.
 class TimelineLegend : public QWidget {
   Q_OBJECT
+  // Where each entry stands at `width`; the height of it all.
+  int flow(int width, std::vector<QRectF>* boxes) const;
+
  public:
   explicit TimelineLegend(QWidget* parent = nullptr);
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, fontMetrics().height() + 8}; }
+  // The entries flow into as many rows as the width needs.
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -176,11 +176,12 @@ void WhyView::showStep(const Session& session) {
         QColor(0xe6, 0x51, 0x00));
 
   const Edition& edition = session.edition();
-  for (const TraceEvent& e : step->events) {
+  for (const TraceEvent& e : session.currentEvents()) {
     QTreeWidgetItem* item = add(kindWord(e.kind), eventSummary(e), eventReason(e, edition));
     item->setData(0, kIdRole, static_cast<qulonglong>(e.process.id));
   }
-  if (step->status == StepStatus::Done && step->events.empty() && step->errorBoxes.empty())
+  if (step->status == StepStatus::Done && session.currentEvents().empty() &&
+      step->errorBoxes.empty())
     add({}, tr("No change in the lists."),
         tr("This line changes the panel or a selection only, or has no effect here."),
         Qt::darkGray);

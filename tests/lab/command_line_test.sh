@@ -105,6 +105,18 @@ check 0 "" --export-stats "$dir/first.csv" "$dir/lesson.script"
 check 0 "" --edition 2 --export-stats "$dir/one.csv" "$dir/lesson.script"
 [ "$(cat "$dir/one.csv")" != "$expected_csv" ] || fail "--edition 2 did not win over the first line"
 
+# A range of quanta: the picture's title names the script, its ending; a bad
+# range or one past the run is named.
+check 0 "" --edition 3 --export-timeline "$dir/r.svg" --quanta 1-2 "$dir/good.script"
+grep -q 'good.script — edition 3 — step 15 of 15' "$dir/r.svg" || fail "r.svg has no title"
+grep -q "font-family=\"'[^\"]*', sans-serif\"" "$dir/r.svg" || fail "r.svg: no generic font family"
+check 2 "$(usage "bad range of quanta '2-1': write it FIRST-LAST, as 0-40")" \
+  --edition 3 --export-timeline "$dir/r.svg" --quanta 2-1 "$dir/good.script"
+check 2 "$(usage "option '--quanta' goes with '--export-timeline FILE'")" \
+  --edition 3 --export-stats "$dir/s.csv" --quanta 0-4 "$dir/good.script"
+check 1 "procsim-lab: cannot write $dir/r.svg: the run has quanta 0 to 2 only" \
+  --edition 3 --export-timeline "$dir/r.svg" --quanta 7-9 "$dir/good.script"
+
 # A refused line: status 1, the line named, the files written all the same.
 rm -f "$dir/s.csv"
 check 1 "line 3: unknown command \"frobnicate\"

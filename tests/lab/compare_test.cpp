@@ -34,8 +34,8 @@ TEST(Compare, ALineOneEditionRefusesIsWhereTheyPart) {
   EXPECT_EQ(d->step, 3u);  // line 2 is refused by both
   EXPECT_EQ(d->line, 3u);
   EXPECT_EQ(d->sentence,
-            "at line 3 edition 1 refuses it (this edition has no clock (editions 2 to 4 only)), "
-            "edition 2 carries it out");
+            "At line 3, edition 1 refuses it (this edition has no clock (editions 2 to 4 only)); "
+            "edition 2 carries it out.");
 }
 
 TEST(Compare, TheFirstChangeThatDiffersIsTold) {
@@ -52,7 +52,7 @@ TEST(Compare, TheFirstChangeThatDiffersIsTold) {
   EXPECT_EQ(d->line, 9u);
   EXPECT_EQ(
       d->sentence,
-      "at line 9 edition 3 evicts A for B, freeing DISK0, edition 2 leaves B waiting for DISK0");
+      "At line 9, edition 3 evicts A for B, freeing DISK0; edition 2 leaves B waiting for DISK0.");
 }
 
 TEST(Compare, ListsInADifferentOrderPart) {
@@ -70,10 +70,53 @@ TEST(Compare, ListsInADifferentOrderPart) {
   EXPECT_EQ(d->step, 12u);
   EXPECT_EQ(d->line, 13u);
   EXPECT_EQ(d->sentence,
-            "at line 13 edition 1 has B and C in the available list, edition 2 has C and B");
+            "At line 13, edition 1 has B and C in the available list; edition 2 has C and B.");
   // Both are back where they were.
   EXPECT_EQ(a.current(), 5u);
   EXPECT_EQ(b.current(), b.stepCount());
+}
+
+// Every divergence is listed, each of its kind: a line one edition refuses,
+// other changes, the same changes leaving the lists in another order; the
+// steps that only follow from an earlier divergence with the same changes
+// are not listed again.
+TEST(Compare, EveryDivergenceIsListedWithItsKind) {
+  // Edition 4 against 3: "io 2" is edition 4's only; B's arrival evicts A in
+  // both, but in edition 4 it costs A an input/output operation.
+  const std::string script =
+      "runos\nname A\nio 2\ndevice 1 DISK0\nfile 1 a.dat\nok\n"
+      "name B\npriority 5\ndevice 1 DISK0\nfile 1 b.dat\nok\ntick\nshow\n";
+  Session a(kEdition4), b(kEdition3);
+  a.load(script);
+  b.load(script);
+  a.seek(4);
+  const std::vector<Divergence> all = allDifferences(a, b);
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(all[0], (Divergence{Divergence::Kind::RefusedByOne, 3, 3}));
+  EXPECT_EQ(all[1].kind, Divergence::Kind::Outcome);
+  EXPECT_EQ(all[1].line, 11u);
+  for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].step, all[i].step);
+  EXPECT_EQ(a.current(), 4u);
+  // The sentence of each, with both sessions standing at it.
+  a.seek(3);
+  b.seek(3);
+  EXPECT_EQ(describeDifference(a, b),
+            "At line 3, edition 4 carries it out; edition 3 refuses it (this edition has no "
+            "In\\Out box (edition 4 only)).");
+  a.seek(2);
+  b.seek(2);
+  EXPECT_EQ(describeDifference(a, b), "");
+
+  // The same order of changes but other keys: edition 1 against 2 parts once
+  // in the lists (step 12), and the later tick, alike in both, is no new one.
+  const std::string order =
+      descriptor("A", 1, 100) + descriptor("B", 1, 300) + descriptor("C", 1, 200) + "endproc\n";
+  Session c(kEdition1), d(kEdition2);
+  c.load(order);
+  d.load(order);
+  const std::vector<Divergence> lists = allDifferences(c, d);
+  ASSERT_FALSE(lists.empty());
+  EXPECT_EQ(lists.front().kind, Divergence::Kind::Lists);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <functional>
 
 #include "lab/engine/export.h"
 #include "lab/engine/session.h"
@@ -33,6 +34,7 @@ class Picture : public ::testing::Test {
   Timeline timeline = buildTimeline(takeoverRun(), true);
   TimelinePainter painter{timeline};
 
+  // The picture at `position` (none: the whole run).
   QImage paint(std::optional<std::size_t> marker = std::nullopt, std::uint64_t highlighted = 0) {
     QImage image(painter.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -48,18 +50,59 @@ TEST_F(Picture, CellsTakeTheirStatesColour) {
   const TimelineStyle& st = painter.style();
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kA)), st.running);
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 1, kA)), st.waiting);
-  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kB)), st.waiting);
+  // B arrives in the last sub-column of quantum 0.
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kB)), st.background);
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kB) + QPoint(4, 0)), st.waiting);
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, kC)), st.background);  // not yet arrived
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 2, 0)), st.idle);  // nobody runs in quantum 2
   EXPECT_NE(image.pixelColor(cellCentre(painter, 0, 1)), st.background);  // A holds DISK0
   EXPECT_EQ(image.pixelColor(cellCentre(painter, 0, 2)), st.background);  // DISK1 is free
 }
 
-TEST_F(Picture, TheMarkerStandsOnTheCurrentColumn) {
-  const QImage image = paint(2);
-  const QPoint at = cellCentre(painter, 2, kB);
-  EXPECT_EQ(image.pixelColor(at), painter.style().marker);
-  EXPECT_NE(paint().pixelColor(at), painter.style().marker);
+// Position 7 is the second step of quantum 2 (C ends): the marker stands on
+// its sub-column, and nothing after it is drawn.
+TEST_F(Picture, TheMarkerStandsOnTheCurrentStep) {
+  const QImage image = paint(7);
+  const TimelineStyle& st = painter.style();
+  const QPoint at(static_cast<int>(painter.columnX(2) + st.columnWidth * 3 / 4),
+                  cellCentre(painter, 2, kB).y());
+  EXPECT_EQ(image.pixelColor(at), st.marker);
+  EXPECT_NE(paint().pixelColor(at), st.marker);
+  EXPECT_EQ(image.pixelColor(cellCentre(painter, 3, kA)), st.background);  // the future
+  EXPECT_EQ(paint().pixelColor(cellCentre(painter, 3, kA)), st.running);
+}
+
+// Quantum 1 holds two steps: its tick (A runs on, holding DISK0) and C's
+// arrival, which takes both. Each has its half of the column; at step 4 the
+// second half is not drawn yet.
+TEST_F(Picture, TheChangesBetweenTicksHaveTheirSubColumns) {
+  const QImage whole = paint(), atTick = paint(4);
+  const TimelineStyle& st = painter.style();
+  const int tick = static_cast<int>(painter.columnX(1)) + 1;
+  const int arrival = static_cast<int>(painter.columnX(1) + st.columnWidth) - 2;
+  const auto y = [&](int lane) { return cellCentre(painter, 1, lane).y(); };
+  // Above the holder's name.
+  const int edge = y(0) - st.laneHeight / 2 + 3;
+  EXPECT_EQ(whole.pixelColor(tick, edge).rgb(), holderColour(1).rgb());
+  EXPECT_EQ(whole.pixelColor(arrival, edge).rgb(), holderColour(3).rgb());
+  EXPECT_EQ(whole.pixelColor(tick, y(kA)), st.running);
+  EXPECT_EQ(whole.pixelColor(arrival, y(kA)), st.waiting);
+  EXPECT_EQ(whole.pixelColor(arrival, y(kC)), st.running);
+  for (int lane : {0, 1, kA, kC}) EXPECT_EQ(atTick.pixelColor(arrival, y(lane)), st.background);
+}
+
+// Holders' colours are never those of the states.
+TEST(PictureColours, HoldersAreNotStateColours) {
+  const TimelineStyle st;
+  for (std::uint64_t id = 1; id < 500; ++id) {
+    const QColor c = holderColour(id);
+    for (const QColor& state : {st.running, st.ready, st.waiting, st.idle}) {
+      const int distance = std::abs(c.hue() - state.hue());
+      EXPECT_TRUE(std::min(distance, 360 - distance) > 35 ||
+                  std::abs(c.saturation() - state.saturation()) > 45)
+          << id;
+    }
+  }
 }
 
 TEST_F(Picture, PaintingAPartDrawsTheSameAsTheWhole) {
@@ -103,7 +146,8 @@ TEST_F(Picture, PointsHitTheirLaneAndColumn) {
 }
 
 TEST_F(Picture, SvgNamesEveryProcessAndDevice) {
-  const QString svg = QString::fromUtf8(timelineSvg(timeline, 1, QStringLiteral("test")));
+  const QString svg =
+      QString::fromUtf8(timelineSvg(timeline, TimelinePicture{QStringLiteral("test"), 8, {}}));
   QStringList texts;
   const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
   for (auto it = text.globalMatch(svg); it.hasNext();) texts << it.next().captured(1).trimmed();
@@ -113,18 +157,71 @@ TEST_F(Picture, SvgNamesEveryProcessAndDevice) {
         << name << " in " << texts.join(',').toStdString();
 }
 
-TEST_F(Picture, LongRunsNarrowToFitAPicture) {
-  std::vector<Step> steps = takeoverRun();
-  for (std::uint64_t t = 4; t < 20000; ++t) steps.push_back(step(t, {event(TraceKind::Tick, t)}));
-  const QImage image = timelineImage(buildTimeline(steps, true), std::nullopt);
+// For slides: a title, the whole legend, 24 pixels a quantum at least, lanes
+// for 10-point text, and every font list ending in the generic family.
+TEST_F(Picture, ExportsCarryTitleLegendAndReadableSizes) {
+  const TimelinePicture picture{QStringLiteral("takeover.script — edition 3 — step 8 of 8"), 8, {}};
+  const QString svg = QString::fromUtf8(timelineSvg(timeline, picture));
+  EXPECT_TRUE(svg.contains(QStringLiteral("takeover.script — edition 3 — step 8 of 8")));
+  for (const LegendEntry& e : kTimelineLegend)
+    EXPECT_TRUE(svg.contains(QString::fromLatin1(e.text))) << e.text;
+  const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+  int families = 0;
+  for (auto it = family.globalMatch(svg); it.hasNext(); ++families)
+    EXPECT_TRUE(it.next().captured(1).endsWith(QStringLiteral(", sans-serif")));
+  EXPECT_GT(families, 0);
+  const QImage image = timelineImage(timeline, picture);
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.width(), 16384);
-  // Beyond half a pixel a quantum, only the SVG can hold it.
-  for (std::uint64_t t = 20000; t < 40000; ++t)
-    steps.push_back(step(t, {event(TraceKind::Tick, t)}));
+  EXPECT_EQ(image.size(), timelinePictureSize(timeline, picture));
+  // Four quanta at 24 pixels or more, beside the names.
+  EXPECT_GE(image.width(), 4 * 24 + 60);
+  // Ten lanes (processor, six devices, three processes) of at least 20 pixels.
+  EXPECT_GE(image.height(), 10 * 20);
+}
+
+// A range shows its quanta and the processes present in it only.
+TEST_F(Picture, ARangeShowsItsQuantaAndTheirProcesses) {
+  std::string error;
+  EXPECT_EQ(parseColumnRange("2-3", error), (TimelineRange{2, 4}));
+  EXPECT_EQ(parseColumnRange("1", error), (TimelineRange{1, 2}));
+  for (const char* bad : {"", "3-2", "a-b", "1-", "-4", "1-2-3"}) {
+    EXPECT_FALSE(parseColumnRange(bad, error)) << bad;
+    EXPECT_NE(error.find("as 0-40"), std::string::npos) << error;
+  }
+  const TimelinePicture all{QStringLiteral("t"), 8, {}};
+  const TimelinePicture late{QStringLiteral("t"), 8, TimelineRange{3, 4}};
+  EXPECT_LT(timelinePictureSize(timeline, late).height(),
+            timelinePictureSize(timeline, all).height());  // C has gone by quantum 3
+  const QString svg = QString::fromUtf8(timelineSvg(timeline, late));
+  EXPECT_FALSE(svg.contains(QStringLiteral(">C<")));
+  EXPECT_TRUE(svg.contains(QStringLiteral(">A<")));
+}
+
+// A run too long for one picture of pixels goes into pages, written one by
+// one with a count for the progress bar, and a cancel stops between them.
+TEST_F(Picture, LongRunsGoIntoPages) {
+  std::vector<Step> steps = takeoverRun();
+  for (std::uint64_t t = 4; t < 1000; ++t) steps.push_back(step(t, {event(TraceKind::Tick, t)}));
   const Timeline longer = buildTimeline(steps, true);
-  EXPECT_TRUE(timelineImage(longer, std::nullopt).isNull());
-  EXPECT_FALSE(timelineSvg(longer, std::nullopt, {}).isEmpty());
+  const TimelinePicture picture{QStringLiteral("long"), steps.size(), {}};
+  EXPECT_TRUE(timelineImage(longer, picture).isNull());
+  const std::vector<TimelineRange> pages = timelinePages(longer, 200);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_EQ(pages.front(), (TimelineRange{0, 200}));
+  EXPECT_EQ(pages.back(), (TimelineRange{800, 1000}));
+  TempDir dir;
+  std::atomic<std::size_t> done{0};
+  std::atomic<bool> cancel{false};
+  ASSERT_FALSE(exportTimelinePages(longer, picture, dir.file("t.png"), pages, &done, &cancel));
+  EXPECT_EQ(done, 5u);
+  for (std::size_t n = 1; n <= 5; ++n)
+    EXPECT_FALSE(QImage(QString::fromStdString(pagePath(dir.file("t.png"), n))).isNull()) << n;
+  EXPECT_EQ(pagePath("/a.b/t.svg", 2), "/a.b/t-2.svg");
+  EXPECT_EQ(pagePath("/a.b/t", 2), "/a.b/t-2");
+  done = 0;
+  cancel = true;
+  ASSERT_FALSE(exportTimelinePages(longer, picture, dir.file("u.png"), pages, &done, &cancel));
+  EXPECT_EQ(done, 0u);
 }
 
 TEST(Export, FilesAreWrittenOrNamedInTheMessage) {
@@ -136,14 +233,19 @@ TEST(Export, FilesAreWrittenOrNamedInTheMessage) {
   ASSERT_FALSE(exportTimeline(session, dir.file("t.PNG")));
   QImage png(QString::fromStdString(dir.file("t.PNG")), "PNG");
   EXPECT_FALSE(png.isNull());
-  EXPECT_EQ(png.size(), TimelinePainter(session.timeline()).size());
+  EXPECT_EQ(png.size(), timelinePictureSize(
+                            session.timeline(),
+                            TimelinePicture{timelineTitle(session, {}), session.current(), {}}));
   ASSERT_FALSE(exportStatsCsv(session, dir.file("s.csv")));
 
   struct Case {
-    std::optional<std::string> (*write)(const Session&, const std::string&);
+    std::function<std::optional<std::string>(const Session&, const std::string&)> write;
     std::string path, message;
   };
   const std::string missing = dir.file("none/t");
+  const auto exportTimeline = [](const Session& s, const std::string& path) {
+    return lab::exportTimeline(s, path);
+  };
   for (const Case& c : std::vector<Case>{
            {exportTimeline, missing + ".svg",
             "cannot write " + missing + ".svg: No such file or directory"},

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -183,11 +185,25 @@ TEST_P(SessionAgainstScript, EveryStepsEventsAreTheScriptsTrace) {
   Session session(*editionByNumber(c.edition));
   session.setDateTime(c.date, c.time);
   session.load(lines);
+  // Each step on show has all of its events; each step keeps its changes
+  // (all but the waits) for the timeline and the comparison.
   const auto traced = [&] {
     std::vector<std::string> out;
-    for (std::size_t n = 1; n <= session.stepCount(); ++n)
-      for (const TraceEvent& e : session.step(n).events)
-        out.push_back(traceLine(e, session.step(n).line, session.edition()));
+    const std::size_t back = session.current();
+    for (std::size_t n = 1; n <= session.stepCount(); ++n) {
+      session.seek(n);
+      const auto json = [&](const TraceEvent& e) {
+        return traceLine(e, session.step(n).line, session.edition());
+      };
+      std::vector<std::string> kept, changes;
+      for (const TraceEvent& e : session.step(n).events) kept.push_back(json(e));
+      for (const TraceEvent& e : session.currentEvents()) {
+        out.push_back(json(e));
+        if (e.kind != TraceKind::Wait) changes.push_back(json(e));
+      }
+      EXPECT_EQ(kept, changes) << "step " << n;
+    }
+    session.seek(back);
     return out;
   };
   const std::vector<std::string> first = traced();
@@ -258,7 +274,8 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
 
   const Timeline& t = session.timeline();
   const std::uint64_t ticks = stats["tick"];
-  EXPECT_EQ(t.devices.size(), 6u);
+  EXPECT_EQ(t.deviceLanes, session.edition().hasDeviceMap);
+  EXPECT_EQ(t.devices.size(), t.deviceLanes ? 6u : 0u);
   ASSERT_EQ(t.processes.size(), stats["processes"].size());
   for (const auto& p : stats["processes"]) {
     const ProcessLane* lane = t.lane(p["id"]);
@@ -267,13 +284,48 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
     if (t.axis != Timeline::Axis::Quanta) continue;
     std::uint64_t running = 0, ready = 0, waiting = 0;
     for (std::size_t col = 0; col < ticks; ++col) {
-      running += lane->states[col] == LaneState::Running;
-      ready += lane->states[col] == LaneState::Ready;
-      waiting += lane->states[col] == LaneState::Waiting;
+      running += lane->state(col) == LaneState::Running;
+      ready += lane->state(col) == LaneState::Ready;
+      waiting += lane->state(col) == LaneState::Waiting;
     }
     EXPECT_EQ(running, p["running"].get<std::uint64_t>()) << p["process"];
     EXPECT_EQ(ready, p["ready"].get<std::uint64_t>()) << p["process"];
     EXPECT_EQ(waiting, p["waiting"].get<std::uint64_t>()) << p["process"];
+  }
+}
+
+// At every position the timeline reads as the lists do then: each process in
+// the list it is in, the processor with the running process, no lane of a
+// process that has not arrived, nothing of what comes later.
+TEST_P(SessionAgainstScript, TheTimelineAtEveryPositionIsWhatTheListsShow) {
+  const Case& c = GetParam();
+  TempDir dir;
+  Session session(*editionByNumber(c.edition));
+  session.load(inFolder(c.lines, dir.path().string()));
+  const Timeline& t = session.timeline();
+  std::map<std::uint64_t, int> laneOf;
+  for (std::size_t i = 0; i < t.processes.size(); ++i)
+    laneOf[t.processes[i].id] = static_cast<int>(i);
+  for (std::size_t p = 0; p <= session.stepCount(); ++p) {
+    session.seek(p);
+    const Form& form = session.form();
+    std::map<int, LaneState> expected;
+    const std::pair<const RowList*, LaneState> lists[] = {{&form.away, LaneState::Waiting},
+                                                          {&form.available, LaneState::Ready},
+                                                          {&form.run, LaneState::Running}};
+    for (const auto& [list, state] : lists)
+      for (std::size_t i = 0; i < list->count(); ++i)
+        expected[laneOf.at(list->item(i)->id())] = state;
+    const std::size_t arrived = t.arrivedBy(p);
+    for (std::size_t lane = 0; lane < t.processes.size(); ++lane) {
+      const auto it = expected.find(static_cast<int>(lane));
+      const LaneState want = it == expected.end() ? LaneState::Absent : it->second;
+      ASSERT_EQ(t.valueAt(static_cast<int>(lane), p), static_cast<std::uint64_t>(want))
+          << t.processes[lane].name << " at position " << p;
+      if (want != LaneState::Absent) { ASSERT_LT(lane, arrived) << "position " << p; }
+    }
+    const std::uint64_t running = form.run.count() ? form.run.item(0)->id() : 0;
+    ASSERT_EQ(t.valueAt(LaneChange::kProcessor, p), running) << "position " << p;
   }
 }
 

@@ -13,6 +13,7 @@ import { DARK, LIGHT, pictureSize, timelineSvg } from './timeline_svg';
 import { download, svgToPng, text } from './downloads';
 import { byId, h } from './views/dom';
 import { renderCompare } from './views/compare_view';
+import { ExerciseView } from './views/exercise_view';
 import { renderPanel } from './views/panel_view';
 import { renderState } from './views/state_view';
 import { renderStats } from './views/stats_view';
@@ -20,11 +21,12 @@ import { StepsView } from './views/steps_view';
 import { TimelineView } from './views/timeline_view';
 import { renderWhy } from './views/why_view';
 
-type Tab = 'timeline' | 'stats' | 'protocol' | 'compare';
+type Tab = 'timeline' | 'stats' | 'protocol' | 'compare' | 'exercise';
 
 export class App {
   private readonly steps: StepsView;
   private readonly timeline: TimelineView;
+  readonly exercise: ExerciseView;
   private statsOrder: StatsOrder = { key: 'id', ascending: true };
   private tab: Tab = 'timeline';
   private playing: number | null = null;
@@ -39,6 +41,13 @@ export class App {
       reasonsAt: (id, c) => engine.reasonsAt(id, c),
       seek: (p) => this.seek(p),
       colours: () => (this.dark.matches ? DARK : LIGHT),
+    });
+    this.exercise = new ExerciseView(byId('exercise'), () => import('./engine/exercises').then((m) => m.loadExercises()), {
+      lesson: (script, edition) => (this.open(script, edition), void this.updateLink()),
+      seekLine: (line) => this.seek(engine.stepOfLine(line)),
+      session: () => ({ script: engine.text(), edition: engine.edition }),
+      say: (message) => this.say(message),
+      saveSet: (set) => download('procsim-exercises.json', text(set, 'application/json')),
     });
     this.dark.addEventListener('change', () => this.rebuild());
     this.wire();
@@ -153,6 +162,11 @@ export class App {
       history.replaceState(null, '', location.pathname + location.search);
     });
     click('open-file', () => byId('file-input').click());
+    click('open-exercises', () => byId('exercise-input').click());
+    byId<HTMLInputElement>('exercise-input').addEventListener('change', (ev) => {
+      const file = (ev.target as HTMLInputElement).files?.[0];
+      if (file) void this.openExercises(file);
+    });
     click('copy-link', () => void this.copyLink());
     byId<HTMLInputElement>('file-input').addEventListener('change', (ev) => {
       const file = (ev.target as HTMLInputElement).files?.[0];
@@ -193,6 +207,10 @@ export class App {
     });
   }
   private resizeTimer = 0;
+
+  showTab(tab: Tab): void {
+    byId(`tab-${tab}`).click();
+  }
 
   private wireTabs(): void {
     const tabs = [...document.querySelectorAll<HTMLButtonElement>('[role=tab]')];
@@ -311,7 +329,13 @@ export class App {
 
   // ---- Files, links, downloads ---------------------------------------------
 
+  // An exercise set: the Exercise tab shows it, with its first exercise's script in the session.
+  async openExercises(file: File): Promise<void> {
+    if (await this.exercise.openSet(file.name, await file.text())) this.showTab('exercise');
+  }
+
   private async openFile(file: File): Promise<void> {
+    if (/\.json$/i.test(file.name)) return this.openExercises(file);
     this.open(await file.text(), this.engine.edition);
     this.say(`${file.name}: ${byId('status').textContent}`);
     this.updateLink();

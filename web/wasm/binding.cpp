@@ -41,11 +41,18 @@ std::string_view statusName(lab::StepStatus s) {
 }
 
 // A lane's states as one digit a column: 0 absent, 1 waiting, 2 ready, 3 running.
-std::string stateDigits(const std::vector<lab::LaneState>& states) {
-  std::string s(states.size(), '0');
-  for (std::size_t i = 0; i < states.size(); ++i)
-    s[i] = static_cast<char>('0' + static_cast<int>(states[i]));
+std::string stateDigits(const lab::ProcessLane& lane, std::size_t columns) {
+  std::string s(columns, '0');
+  for (std::size_t c = 0; c < columns; ++c)
+    s[c] = static_cast<char>('0' + static_cast<int>(lane.state(c)));
   return s;
+}
+
+// A lane's marks in every column.
+std::vector<std::uint16_t> marksOf(const lab::ProcessLane& lane, std::size_t columns) {
+  std::vector<std::uint16_t> marks(columns);
+  for (std::size_t c = 0; c < columns; ++c) marks[c] = lane.marksAt(c);
+  return marks;
 }
 
 }  // namespace
@@ -72,6 +79,10 @@ class Workbench {
   unsigned current() const { return static_cast<unsigned>(session_->current()); }
   void seek(unsigned position) { session_->seek(position); }
   std::string text() const { return session_->text(); }
+  // The step that shows the state after script line `line`.
+  unsigned stepOfLine(double line) const {
+    return static_cast<unsigned>(session_->stepOfLine(static_cast<std::size_t>(line)));
+  }
 
   // Every step: its line, text, status, the message of a refused one and its error boxes.
   std::string steps() const {
@@ -103,7 +114,7 @@ class Workbench {
   std::string trace() const {
     std::string out = "[";
     if (const lab::Step* step = session_->currentStep())
-      for (const TraceEvent& e : step->events) {
+      for (const TraceEvent& e : session_->currentEvents()) {
         if (out.size() > 1) out += ',';
         appendTraceLine(out, e, step->line, session_->edition());
       }
@@ -170,8 +181,8 @@ class Workbench {
       w.beginObject()
           .member("id", p.id)
           .member("name", p.name)
-          .member("states", stateDigits(p.states));
-      numbers("marks", p.marks);
+          .member("states", stateDigits(p, t.columns));
+      numbers("marks", marksOf(p, t.columns));
       w.endObject();
     }
     w.endArray().endObject();
@@ -232,6 +243,7 @@ EMSCRIPTEN_BINDINGS(procsim) {
       .function("current", &Workbench::current)
       .function("seek", &Workbench::seek)
       .function("text", &Workbench::text)
+      .function("stepOfLine", &Workbench::stepOfLine)
       .function("steps", &Workbench::steps)
       .function("show", &Workbench::show)
       .function("stats", &Workbench::stats)

@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -16,11 +17,14 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -470,8 +474,9 @@ class LabWindowTest : public QObject {
     QVERIFY(!window->playing());
   }
 
-  // Playing goes one quantum at a time: to the end of each tick's steps.
-  void playingGoesAQuantumAtATime() {
+  // Playing stops at every step that changes the lists, those between ticks
+  // too, and passes over the typing; an arrow key pauses it and steps.
+  void playingStopsAtEveryChange() {
     auto window = makeWindow(procsim::kEdition2);
     window->act({"name A", "ok", "name B", "ok", "runos", "tick", "name C", "ok", "tick", "tick"});
     QTest::keyClick(window->stepsView(), Qt::Key_Home);
@@ -482,9 +487,17 @@ class LabWindowTest : public QObject {
     window->playAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 5000);
     QCOMPARE(window->session().current(), window->session().stepCount());
-    // Before the first tick, then after each tick with what followed it.
-    QCOMPARE(seen, (std::vector<std::size_t>{5, 8, 9, 10}));
+    // Each "ok" and each tick; not "name A", "name B", "name C", nor the
+    // clock's start, which moves nobody.
+    QCOMPARE(seen, (std::vector<std::size_t>{2, 4, 6, 8, 9, 10}));
     QVERIFY(!window->playAction()->isEnabled());
+    window->setSpeed(1);
+    QTest::keyClick(window->stepsView(), Qt::Key_Home);
+    window->playAction()->trigger();
+    QVERIFY(window->playing());
+    QTest::keyClick(window->stepsView(), Qt::Key_Right);
+    QVERIFY(!window->playing());
+    QCOMPARE(window->session().current(), std::size_t{1});
   }
 
   // ---- The edition ---------------------------------------------------------------
@@ -676,7 +689,8 @@ class LabWindowTest : public QObject {
     QAction* a = window->findChild<QAction*>(action);
     QVERIFY(a && a->isEnabled());
     a->trigger();
-    QCOMPARE(dialogs_->errors.size(), 1);
+    // The pictures are written off the window's thread.
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_->errors.size(), 1, 30000);
     QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
   }
 
@@ -872,10 +886,38 @@ class LabWindowTest : public QObject {
     const procsim::lab::Timeline& t = window->session().timeline();
     QCOMPARE(t.axis, procsim::lab::Timeline::Axis::Commands);
     QCOMPARE(t.columns, window->session().stepCount() + 1);
+    QVERIFY(t.devices.empty());  // edition 1 has no devices: no device lanes
     TimelineCanvas* canvas = window->timelineView()->canvas();
     const QPoint at = canvas->cellCentre(2, int(procsim::lab::TimelineHit::Lane::Processor));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
     QCOMPARE(window->session().current(), t.lastStep[2]);
+  }
+
+  // Scrolled to the end of a long run, the names stand at the view's left edge.
+  void laneNamesStayInViewWhenScrolledSideways() {
+    auto window = makeWindow(procsim::kEdition2);
+    QStringList lines{"name A", "ok", "runos"};
+    for (int i = 0; i < 300; ++i) lines << QStringLiteral("tick");
+    window->act(lines);
+    window->dock(QStringLiteral("timelineDock"))->raise();
+    TimelineCanvas* canvas = window->timelineView()->canvas();
+    canvas->setColumnWidth(20);
+    QApplication::processEvents();
+    QScrollBar* bar = window->timelineView()->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QVERIFY(bar->value() > 1000);
+    const QImage shot = window->timelineView()->viewport()->grab().toImage();
+    const procsim::lab::TimelineStyle& st = canvas->painter()->style();
+    const auto darkIn = [&](int top, int bottom, int left, int right) {
+      int dark = 0;
+      for (int y = top; y < bottom && y < shot.height(); ++y)
+        for (int x = left; x < right && x < shot.width(); ++x)
+          dark += qGray(shot.pixel(x, y)) < 110;
+      return dark;
+    };
+    // "Processor" in the first lane, beside the cells of A's run.
+    QVERIFY(darkIn(st.axisHeight, st.axisHeight + st.laneHeight, 0, st.labelWidth - 4) > 10);
   }
 
   void statisticsSortByAnyColumn() {
@@ -915,8 +957,9 @@ class LabWindowTest : public QObject {
         QString::number(*stats.averages.turnaround, 'f', 2)));
   }
 
-  void compareShowsTheFirstDifferenceAndGoesThere() {
-    // Edition 3 lets C take DISK0 from A; edition 2 leaves C waiting.
+  void compareListsEveryDivergenceAndGoesThere() {
+    // Edition 3 lets C take DISK0 from A; edition 2 leaves C waiting. Edition
+    // 2 refuses "io 1", which edition 4 carries out.
     const std::vector<std::string> lines = {
         "name A",     "priority 3",     "device 1 DISK0", "file 1 a", "ok",    "name C",
         "priority 9", "device 1 DISK0", "file 1 c",       "ok",       "name D"};
@@ -924,6 +967,7 @@ class LabWindowTest : public QObject {
     QStringList act;
     for (const std::string& l : lines) act << QString::fromStdString(l);
     window->act(act);
+    window->seekTo(0);
     QDockWidget* dock = window->dock(QStringLiteral("compareDock"));
     dock->raise();
     dock->show();
@@ -933,15 +977,24 @@ class LabWindowTest : public QObject {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);  // edition 1
     QTest::keyClick(box, Qt::Key_Down);  // edition 2, the session's own
-    QVERIFY(!compare->goButton()->isEnabled());
+    QVERIFY(!compare->nextButton()->isEnabled());
     QTest::keyClick(box, Qt::Key_Down);  // edition 3
     QCOMPARE(compare->otherEdition(), 3);
-    QVERIFY2(compare->sentence()->text().contains(QStringLiteral("line 10")),
+    QVERIFY(!compare->divergences().empty());
+    QCOMPARE(compare->divergenceList()->count(), int(compare->divergences().size()));
+    QVERIFY2(compare->sentence()->text().contains(QStringLiteral("step 10")),
              qPrintable(compare->sentence()->text()));
-    QVERIFY(compare->goButton()->isEnabled());
-    QTest::mouseClick(compare->goButton(), Qt::LeftButton);
+    QVERIFY(compare->nextButton()->isEnabled());
+    QVERIFY(!compare->previousButton()->isEnabled());
+    QTest::mouseClick(compare->nextButton(), Qt::LeftButton);
     QCOMPARE(window->session().current(), std::size_t{10});
-    // Side by side at that step: C waits under edition 2 and runs under edition 3.
+    // There: the sentence with a full stop, both sides' reasons, the rows
+    // that differ marked on both sides.
+    const QString sentence = compare->sentence()->text();
+    QVERIFY2(sentence.startsWith(QStringLiteral("Step 10: At line 10, edition 2 ")) &&
+                 sentence.endsWith(QLatin1Char('.')),
+             qPrintable(sentence));
+    QVERIFY(compare->leftReasons()->count() > 0 && compare->rightReasons()->count() > 0);
     const auto names = [](procsim::lab::ui::StateView* v, ListName list) {
       QStringList out;
       for (const auto& r : v->model(list)->rows()) out << r.cells.value(1);
@@ -949,21 +1002,85 @@ class LabWindowTest : public QObject {
     };
     QCOMPARE(names(compare->leftState(), ListName::Away), QStringList{"C"});
     QVERIFY(!names(compare->rightState(), ListName::Away).contains(QStringLiteral("C")));
+    const auto markedC = [](procsim::lab::ui::StateView* v) {
+      for (ListName list : {ListName::Away, ListName::Available, ListName::Run})
+        for (const auto& r : v->model(list)->rows())
+          if (r.cells.value(1) == QStringLiteral("C")) return v->model(list)->marked(r.id);
+      return false;
+    };
+    QVERIFY(markedC(compare->leftState()));
+    QVERIFY(markedC(compare->rightState()));
+    QVERIFY(compare->previousButton()->isEnabled() == false ||
+            compare->divergences().front().step < 10);
     // The session itself is where the user left it, and unchanged.
     QCOMPARE(window->session().lines().size(), lines.size());
+  }
+
+  // A line one edition alone refuses is named so, and Next can pass over it.
+  void compareCanPassOverLinesOneEditionRefuses() {
+    auto window = makeWindow(procsim::kEdition4);
+    window->act({"name A", "io 1", "device 1 DISK0", "file 1 a", "ok", "name B", "priority 9",
+                 "device 1 DISK0", "file 1 b", "ok"});
+    window->seekTo(0);
+    procsim::lab::ui::CompareView* compare = window->compareView();
+    compare->setOtherEdition(3);
+    QDockWidget* dock = window->dock(QStringLiteral("compareDock"));
+    dock->raise();
+    dock->show();
+    QApplication::processEvents();
+    QVERIFY(compare->divergences().size() >= 2);
+    QCOMPARE(compare->divergences().front().kind, procsim::lab::Divergence::Kind::RefusedByOne);
+    QVERIFY(compare->divergenceList()->item(0)->text().contains(
+        QStringLiteral("refused by one edition only")));
+    QTest::mouseClick(compare->nextButton(), Qt::LeftButton);
+    QCOMPARE(window->session().current(), std::size_t{2});
+    window->seekTo(0);
+    compare->skipRefusedBox()->setChecked(true);
+    QTest::mouseClick(compare->nextButton(), Qt::LeftButton);
+    QCOMPARE(window->session().current(), compare->divergences()[1].step);
   }
 
   void timelineExportsWriteTheirFiles() {
     TempDir dir;
     auto window = makeWindow(procsim::kEdition3);
     window->act({"name A", "ok", "runos", "tick", "tick"});
+    QSignalSpy exported(window.get(), &LabWindow::timelineExported);
     dialogs_->files.push_back(QString::fromStdString(dir.file("t.svg")));
     window->exportSvgAction()->trigger();
     dialogs_->files.push_back(QString::fromStdString(dir.file("t.png")));
     window->exportPngAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 2, 30000);
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
     QVERIFY(readFile(dir.file("t.svg")).find("<svg") != std::string::npos);
     QVERIFY(!QImage(QString::fromStdString(dir.file("t.png"))).isNull());
+    // The picture is that of the step on show: back at step 2, B's arrival
+    // (still to come) is not in it.
+    window->act({"name B", "ok"});
+    window->seekTo(2);
+    dialogs_->files.push_back(QString::fromStdString(dir.file("early.svg")));
+    window->exportSvgAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 3, 30000);
+    const std::string early = readFile(dir.file("early.svg"));
+    QVERIFY(early.find(">A</text>") != std::string::npos);
+    QVERIFY(early.find(">B</text>") == std::string::npos);
+    QVERIFY(early.find("step 2 of") != std::string::npos);
+  }
+
+  // A run longer than a page is written as pages, named -1, -2, ...
+  void longTimelinesAreExportedInPages() {
+    TempDir dir;
+    auto window = makeWindow(procsim::kEdition2);
+    QStringList lines{"name A", "ok", "runos"};
+    for (int i = 0; i < 450; ++i) lines << QStringLiteral("tick");
+    window->act(lines);
+    QSignalSpy exported(window.get(), &LabWindow::timelineExported);
+    dialogs_->files.push_back(QString::fromStdString(dir.file("long.png")));
+    window->exportPngAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 1, 60000);
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
+    for (const char* page : {"long-1.png", "long-2.png", "long-3.png"})
+      QVERIFY2(!QImage(QString::fromStdString(dir.file(page))).isNull(), page);
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(dir.file("long-4.png"))));
   }
 
   // ---- Accessibility -------------------------------------------------------------
