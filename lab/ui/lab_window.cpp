@@ -151,9 +151,11 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
 }
 
 LabWindow::~LabWindow() {
-  // The docks tell of their visibility while the base class takes them down,
-  // when this window's own members are gone.
-  for (QDockWidget* d : findChildren<QDockWidget*>()) d->disconnect(this);
+  // The base class takes the children down when this window's own members
+  // are gone: a dock tells of its visibility, and a floating dock that closes
+  // moves the focus, so that a panel field reports its editing done. None of
+  // them may reach this window any more.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void LabWindow::setDialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }

@@ -26,7 +26,7 @@ struct Told {
 class ReasonRun : private TraceObserver {
  public:
   explicit ReasonRun(int edition)
-      : edition_(*editionByNumber(edition)), form_(edition_, clock_), driver_(form_, out_) {
+      : edition_(*editionByNumber(edition)), form_(edition_, clock_), driver_(form_) {
     driver_.traceObservers().add(this);
   }
   ~ReasonRun() override { driver_.traceObservers().remove(this); }
@@ -75,7 +75,6 @@ class ReasonRun : private TraceObserver {
   const Edition& edition_;
   FixedDateTime clock_{"d", "t"};
   Form form_;
-  std::ostringstream out_;
   script::Driver driver_;
   std::vector<Told> told_;
 };

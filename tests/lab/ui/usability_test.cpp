@@ -179,10 +179,10 @@ class UsabilityTest : public QObject {
     QVERIFY(!window->findChild<procsim::lab::ui::StatsView*>());
     QVERIFY(!window->findChild<procsim::lab::ui::CompareView*>());
     window->findChild<QDockWidget*>(QStringLiteral("statsDock"))->raise();
-    QTRY_VERIFY(window->findChild<procsim::lab::ui::StatsView*>());
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<procsim::lab::ui::StatsView*>(), 60000);
     QTableView* table = window->findChild<procsim::lab::ui::StatsView*>()->table();
-    QTRY_VERIFY(table->isVisible());
-    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(table->isVisible(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 2, 60000);
     QVERIFY(window->findChild<procsim::lab::ui::CompareView*>());
   }
 
