@@ -67,7 +67,7 @@ std::vector<std::string> scriptLines(std::string_view script) {
   return lines;
 }
 
-Replay::Replay(const Edition& edition, std::string_view script) : edition_(edition) {
+Replay::Replay(const Edition& edition, std::string_view script, Keep keep) : edition_(edition) {
   texts_ = scriptLines(script);
   FixedDateTime clock("", "");
   Form form(edition, clock, ProtocolStore::Memory);
@@ -88,8 +88,9 @@ Replay::Replay(const Edition& edition, std::string_view script) : edition_(editi
     s.stats = statistics.processes();
     return s;
   };
-  snapshots_.reserve(texts_.size() + 1);
-  snapshots_.push_back(snapshot());
+  const bool everyLine = keep == Keep::EveryLine;
+  if (everyLine) snapshots_.reserve(texts_.size() + 1);
+  if (everyLine || texts_.empty()) snapshots_.push_back(snapshot());
   bool closed = false;
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     bool refusedLine = false;
@@ -105,8 +106,15 @@ Replay::Replay(const Edition& edition, std::string_view script) : edition_(editi
       }
     }
     refused_.push_back(refusedLine);
-    snapshots_.push_back(snapshot());
+    if (everyLine || i + 1 == texts_.size()) snapshots_.push_back(snapshot());
   }
+}
+
+std::string scriptUpTo(std::string_view script, std::uint64_t line) {
+  std::string out;
+  const std::vector<std::string> lines = scriptLines(script);
+  for (std::size_t i = 0; i < lines.size() && i < line; ++i) out += lines[i] + '\n';
+  return out;
 }
 
 const Snapshot& Replay::after(std::uint64_t line) const {

@@ -78,7 +78,7 @@ class MonkeyDialogs : public procsim::lab::ui::Dialogs {
   QString openFile(QWidget*, const QString&, const QString&, const QString&) override;
   QString saveFile(QWidget*, const QString&, const QString&, const QString&) override;
   LaterSteps askLaterSteps(QWidget* parent, std::size_t later) override;
-  bool confirmDiscardChanges(QWidget*, const QString&) override;
+  procsim::lab::ui::UnsavedChanges askUnsavedChanges(QWidget*, const QString&) override;
   void showError(QWidget*, const QString&) override {}
   QString askText(QWidget*, const QString&, const QString&, const QString&) override;
 
@@ -613,10 +613,14 @@ LaterSteps MonkeyDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
   return answer;
 }
 
-bool MonkeyDialogs::confirmDiscardChanges(QWidget*, const QString& what) {
-  const bool yes = monkey_.chance(0.7);
-  monkey_.log(QStringLiteral("  discard changes (%1): %2").arg(what).arg(yes));
-  return yes;
+procsim::lab::ui::UnsavedChanges MonkeyDialogs::askUnsavedChanges(QWidget*, const QString& what) {
+  using procsim::lab::ui::UnsavedChanges;
+  static const UnsavedChanges answers[] = {UnsavedChanges::Save, UnsavedChanges::Discard,
+                                           UnsavedChanges::Discard, UnsavedChanges::Cancel};
+  static const char* const words[] = {"save", "discard", "discard", "cancel"};
+  const int i = monkey_.pick(4);
+  monkey_.log(QStringLiteral("  unsaved changes (%1): %2").arg(what, QLatin1String(words[i])));
+  return answers[i];
 }
 
 QString MonkeyDialogs::askText(QWidget*, const QString&, const QString&, const QString&) {
