@@ -25,6 +25,14 @@ std::int64_t rank(const RowSummary& row) {
          (std::int64_t{INT32_MAX} - row.memory);
 }
 
+// The devices that a device map caption shows busy.
+unsigned busyOfMap(const std::string& map) {
+  unsigned busy = 0;
+  for (std::size_t d = 0; d < map.size() && d < DeviceTable::kRealDevices; ++d)
+    if (map[d] == '1') busy |= 1u << d;
+  return busy;
+}
+
 }  // namespace
 
 Simulation::Simulation(const Edition& edition) : edition_(edition), deviceMap_(kEmptyDeviceMap) {}
@@ -65,6 +73,14 @@ void Simulation::InOut(ProcessRow& row) {
   if (named != 0 && row.deviceBits() == 0) {
     TraceEvent release = traceEvent(TraceKind::Release, row);
     release.devices = named;
+    release.inRotation = inRotation_;
+    release.passFollows = !inRotation_ || passFollowsRotation_;
+    if (tracingReasons()) {
+      if (inRotation_) release.waiters = waitersFor(named);
+      if (!release.passFollows && edition_.hasDeviceMap)
+        release.mapStill = named & busyOfMap(deviceMap_);
+      memory_.cleared[row.id()] = named;
+    }
     report(release);
   }
 }
@@ -224,7 +240,8 @@ void Simulation::checkWaits(PassState& pass, const ProcessRow& waiting, const Ro
       waits = false;  // the full pass would have stopped here
     }
   if (!waits) throw std::logic_error("a waiting process passed over that the pass would move");
-  if (tracing() && trace_->wants(TraceKind::Wait)) traceWait(pass, waiting, wants, contested);
+  if (tracing() && trace_->wants(TraceKind::Wait))
+    traceWait(pass, waiting, wants, contested, memory_.shared ? devicesNamedTwice() : 0u);
 }
 
 std::array<const ProcessRow*, DeviceTable::kRealDevices> Simulation::deviceHolders() const {
@@ -264,8 +281,9 @@ inline void Simulation::evictHolders(PassState& pass, const ProcessRow& taker, u
     from.remove(*holder);
     if constexpr (Reporting) {
       TraceEvent evict = traceEvent(TraceKind::Evict, back);
-      evict.from = from.name();
-      evict.to = away.name();
+      evict.from = listIdOf(from);
+      evict.to = ListId::Away;
+      traceEntered(back.id());
       evict.by = traced(taker);
       evict.devices = released;
       evict.wanted = released & wanted;
@@ -286,8 +304,14 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
   away.remove(waiting);
   if constexpr (Reporting) {
     TraceEvent admit = traceEvent(TraceKind::Admit, admitted);
-    admit.from = away.name();
-    admit.to = available.name();
+    admit.from = ListId::Away;
+    admit.to = ListId::Available;
+    traceEntered(admitted.id());
+    if (const auto cleared = memory_.cleared.find(admitted.id());
+        cleared != memory_.cleared.end()) {
+      if (wants.devices == 0) admit.dropped = cleared->second;
+      memory_.cleared.erase(cleared);
+    }
     admit.devices = wants.devices;
     admit.took = taken;
     report(admit);
@@ -296,12 +320,20 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
 
 // The waiting process stays: each busy device it wants with its holder, and
 // in the editions that take devices whether it outranks that holder.
+// `namedTwice`: the devices that more than one running or available row names
+// (editions 1 and 2 do not check a change in place), whose other holders the
+// event names too.
 void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting,
-                           const RowSummary& wants, unsigned contested) const {
+                           const RowSummary& wants, unsigned contested, unsigned namedTwice) const {
   TraceEvent wait = traceEvent(TraceKind::Wait, waiting);
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((contested >> d) & 1u)) continue;
     const ProcessRow& holder = *pass.holder[d];
+    std::vector<TracedProcess> others;
+    if ((namedTwice >> d) & 1u)
+      visitHolders([&](const ProcessRow& r, const RowSummary& summary) {
+        if (&r != &holder && ((summary.devices >> d) & 1u)) others.push_back(traced(r));
+      });
     bool outranked = false;
     if (edition_.preemptsDevices) {
       if (wants.numbers && ((pass.rankKnown >> d) & 1u))
@@ -313,7 +345,8 @@ void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting,
           // The verdict stopped at an earlier holder; this text was never read.
         }
     }
-    wait.busy.push_back(BusyDevice{static_cast<int>(d), traced(holder), outranked});
+    wait.busy.push_back(
+        BusyDevice{static_cast<int>(d), traced(holder), outranked, std::move(others)});
   }
   report(wait);
 }
@@ -337,6 +370,14 @@ unsigned Simulation::admitWaiting() {
   holdersFromClaims(pass);
   if (passChecking_) checkHolders(pass);
   [[maybe_unused]] const bool reportWaits = Reporting && trace_->wants(TraceKind::Wait);
+  // A row admitted in this pass takes only free devices, so this stays true
+  // through the pass.
+  [[maybe_unused]] unsigned namedTwice = 0;
+  if constexpr (Reporting)
+    if (reportWaits && memory_.shared) {
+      namedTwice = devicesNamedTwice();
+      memory_.shared = namedTwice != 0;
+    }
   const bool everyOne = (reportWaits && !passChecking_) || !passMemo_.valid;
   const unsigned before = changedSinceLastPass(pass);
   passMemo_.valid = false;  // until the pass is through (a ConvertError may stop it)
@@ -360,7 +401,7 @@ unsigned Simulation::admitWaiting() {
         if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
           away.setExamined(index);
           if constexpr (Reporting)
-            if (reportWaits) traceWait(pass, *waiting, wants, contested);
+            if (reportWaits) traceWait(pass, *waiting, wants, contested, namedTwice);
           continue;
         }
         evictHolders<Reporting>(pass, *waiting, wants.devices);
@@ -398,6 +439,10 @@ void Simulation::_reproc() {
 void Simulation::_rerun(RotationCause cause) {
   ProcessRow* target = nullptr;
   TracedProcess yielded;
+  if (tracingReasons()) {
+    rotationFirst_ = available.empty() ? TracedProcess{} : traced(*available.item(0));
+    rotationPlacedThisTick_ = cause == RotationCause::Quantum && passPlaced_;
+  }
   if (ProcessRow* running = run.item(0)) {
     yielded = yieldProcessor(*running, cause);
     target = running;
@@ -414,7 +459,13 @@ void Simulation::_rerun(RotationCause cause) {
 // the run list until the next process is copied over it. Returns who
 // yielded, for the run event (none without a trace).
 TracedProcess Simulation::yieldProcessor(ProcessRow& running, RotationCause cause) {
-  if (edition_.rotationDoesInOut) InOut(running);
+  if (edition_.rotationDoesInOut) {
+    inRotation_ = true;
+    passFollowsRotation_ =
+        cause == RotationCause::Quantum && edition_.tickOrder == TickOrder::ClearRotationPass;
+    InOut(running);
+    inRotation_ = false;
+  }
   ProcessRow& back = available.add();
   CopyItem(back, running);
   return tracing() ? reportYield(back, cause) : TracedProcess{};
@@ -424,31 +475,44 @@ TracedProcess Simulation::yieldProcessor(ProcessRow& running, RotationCause caus
 // the available list, counted in process_run.
 void Simulation::dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause,
                           TracedProcess yielded) {
+  const bool firstResorted = tracing() && traceWasResorted(first.id());
   CopyItem(target, first);
   available.remove(first);
   EventCounters::bump(counters.process_run);
-  if (tracing()) reportRun(target, cause, std::move(yielded));
+  if (tracing()) reportRun(target, cause, std::move(yielded), firstResorted);
 }
 
-TracedProcess Simulation::reportYield(const ProcessRow& back, RotationCause cause) const {
+TracedProcess Simulation::reportYield(const ProcessRow& back, RotationCause cause) {
   TraceEvent yield = traceEvent(TraceKind::Yield, back);
-  yield.from = run.name();
-  yield.to = available.name();
+  yield.from = ListId::Run;
+  yield.to = ListId::Available;
   yield.cause = cause;
   yield.rival = traced(*available.item(0));
+  yield.first = rotationFirst_;
+  yield.placedThisTick = rotationPlacedThisTick_;
+  traceEntered(back.id());
   TracedProcess yielded = yield.process;
   report(yield);
   return yielded;
 }
 
-void Simulation::reportRun(const ProcessRow& running, RotationCause cause,
-                           TracedProcess yielded) const {
+// `firstResorted`: the taker's key changed in the available list since it
+// came there.
+void Simulation::reportRun(const ProcessRow& running, RotationCause cause, TracedProcess yielded,
+                           bool firstResorted) {
   TraceEvent runs = traceEvent(TraceKind::Run, running);
-  runs.from = available.name();
-  runs.to = run.name();
+  runs.from = ListId::Available;
+  runs.to = ListId::Run;
   runs.cause = cause;
   runs.rival = std::move(yielded);
-  if (const ProcessRow* next = available.item(0)) runs.next = traced(*next);
+  runs.first = rotationFirst_;
+  runs.placedThisTick = rotationPlacedThisTick_;
+  if (const ProcessRow* next = available.item(0)) {
+    runs.next = traced(*next);
+    if (firstResorted || traceWasResorted(next->id())) runs.tie = EqualKeyOrder::StoodAhead;
+  }
+  traceEntered(running.id());
+  if (cause == RotationCause::Idle || cause == RotationCause::Outranks) passPlaced_ = true;
   report(runs);
 }
 
@@ -457,22 +521,26 @@ void Simulation::Timer1Timer() {
   ++ticks_;
   if (tracing()) {
     TraceEvent tick = traceEvent(TraceKind::Tick);
+    tick.idle = run.empty();
+    tick.waitingCount = static_cast<std::uint32_t>(away.count());
     report(tick);
   }
   // The references are forgotten first in both orders (the pass would forget
   // them at once), so that a cancelled change names the tick as its cause.
   forgetReferences(CancelCause::Tick);
+  passPlaced_ = false;
   switch (edition_.tickOrder) {
-    case TickOrder::None: return;
+    case TickOrder::None: break;
     case TickOrder::PassThenRotation:
       _reproc();
       _rerun(RotationCause::Quantum);
-      return;
+      break;
     case TickOrder::ClearRotationPass:
       _rerun(RotationCause::Quantum);
       _reproc();
-      return;
+      break;
   }
+  passPlaced_ = false;
 }
 
 void Simulation::Label9Click() {
@@ -517,15 +585,33 @@ void Simulation::Label11Click() {
 // The running row leaves the run list, its process ended.
 void Simulation::endRunning(ProcessRow& running) {
   TracedProcess ended;
-  if (tracing()) ended = traced(running);
+  unsigned named = 0;
+  if (tracing()) {
+    ended = traced(running);
+    named = running.deviceBits();
+  }
   run.remove(running);
-  if (tracing()) reportEnd(std::move(ended));
+  if (tracing()) reportEnd(std::move(ended), named);
 }
 
-void Simulation::reportEnd(TracedProcess ended) const {
+// `named`: the devices the ended process named. It frees those that no
+// available process names too.
+void Simulation::reportEnd(TracedProcess ended, unsigned named) {
   TraceEvent end = traceEvent(TraceKind::End);
+  end.from = ListId::Run;
+  end.passFollows = edition_.endProc == EndProcForm::PassThenRotation;
+  if (tracingReasons() && named != 0) {
+    unsigned heldElsewhere = 0;
+    for (std::size_t i = 0; i < available.count(); ++i)
+      heldElsewhere |= available.summary(i).devices;
+    end.devices = named & ~heldElsewhere;
+    end.waiters = waitersFor(end.devices);
+    if (!end.passFollows && edition_.hasDeviceMap)
+      end.mapStill = end.devices & busyOfMap(deviceMap_);
+  }
+  traceForgetCleared(ended.id);
+  traceEntered(ended.id);
   end.process = std::move(ended);
-  end.from = run.name();
   report(end);
 }
 
@@ -574,9 +660,49 @@ void Simulation::traceCancel(CancelCause cause) const {
   const ProcessRow* edited = editedRow.get();
   if (!edited) return;
   TraceEvent cancel = traceEvent(TraceKind::Cancel, *edited);
-  cancel.list = edited->list()->name();
+  cancel.list = listIdOf(*edited->list());
   cancel.cancelled = cause;
   report(cancel);
+}
+
+unsigned Simulation::devicesNamedTwice() const {
+  unsigned once = 0, twice = 0;
+  visitHolders([&](const ProcessRow&, const RowSummary& summary) {
+    twice |= once & summary.devices;
+    once |= summary.devices;
+  });
+  return twice;
+}
+
+ListId Simulation::listIdOf(const RowList& list) const {
+  if (&list == &away) return ListId::Away;
+  if (&list == &available) return ListId::Available;
+  if (&list == &run) return ListId::Run;
+  return ListId::None;
+}
+
+void Simulation::traceEntered(std::uint64_t id) {
+  if (!memory_.resorted.empty()) memory_.resorted.erase(id);
+}
+
+void Simulation::traceResorted(std::uint64_t id) {
+  if (tracingReasons()) memory_.resorted.insert(id);
+}
+
+void Simulation::traceForgetCleared(std::uint64_t id) {
+  if (!memory_.cleared.empty()) memory_.cleared.erase(id);
+}
+
+bool Simulation::traceWasResorted(std::uint64_t id) const {
+  return !memory_.resorted.empty() && memory_.resorted.contains(id);
+}
+
+std::vector<TracedProcess> Simulation::waitersFor(unsigned devices) const {
+  std::vector<TracedProcess> waiters;
+  if (devices == 0) return waiters;
+  for (std::size_t i = 0; i < away.count(); ++i)
+    if (away.summary(i).devices & devices) waiters.push_back(traced(*away.item(i)));
+  return waiters;
 }
 
 // ---- Places and the device map -------------------------------------------

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/device_table.h"
 #include "core/edition.h"
@@ -109,6 +113,22 @@ class Simulation {
     arrivals_ = arrivals;
   }
 
+  // What the trace remembers beyond the rows, for its reasons: the processes
+  // (by arrival number) whose key changed in their list since they came to
+  // it, so that a re-sort kept their order among equal keys; and the devices
+  // that a process's last input/output operation cleared. Kept while an
+  // observer wants reasons; a captured state puts it back.
+  struct TraceMemory {
+    std::unordered_set<std::uint64_t> resorted;
+    std::unordered_map<std::uint64_t, unsigned> cleared;
+    // Editions 1 and 2: a change in place may have left a device named by two
+    // running or available rows.
+    bool shared = false;
+    bool operator==(const TraceMemory&) const = default;
+  };
+  const TraceMemory& traceMemory() const { return memory_; }
+  void restoreTraceMemory(TraceMemory memory) { memory_ = std::move(memory); }
+
   // Hands an event line on to the protocol; nothing while none is attached.
   // A refused write throws out of the handler, which stops there.
   void _write_proc(std::string_view tag, const ProcessRow& row);
@@ -154,6 +174,8 @@ class Simulation {
   // Tracing: whether an observer listens, and an event reported to it with the
   // tick count. Events are built only when tracing() is true.
   bool tracing() const { return trace_ != nullptr; }
+  // Whether the facts that only reasons read are wanted too.
+  bool tracingReasons() const { return trace_ != nullptr && trace_->wantsReasons(); }
   void report(TraceEvent& event) const;
   static TracedProcess traced(const ProcessRow& row);
   // An event of `kind`, about the process of `row` where one is given.
@@ -163,6 +185,20 @@ class Simulation {
   void traceCancel(CancelCause cause) const;
   // The pending change ends: traced, and editedRow forgotten.
   void cancelChange(CancelCause cause);
+  // The list's identity.
+  ListId listIdOf(const RowList& list) const;
+  // The trace's memory: the process `id` came to a list (so it stands behind
+  // its equals), or its key changed where it stands; its devices were cleared.
+  void traceEntered(std::uint64_t id);
+  void traceResorted(std::uint64_t id);
+  void traceForgetCleared(std::uint64_t id);
+  // A change in place left a device named by two rows.
+  void traceShared() { memory_.shared = true; }
+  bool traceWasResorted(std::uint64_t id) const;
+  // The devices that more than one running or available row names.
+  unsigned devicesNamedTwice() const;
+  // The waiting processes that want one of `devices`, in list order.
+  std::vector<TracedProcess> waitersFor(unsigned devices) const;
 
  private:
   // The steps of the dispatcher pass, over the devices' holders of one pass.
@@ -189,16 +225,17 @@ class Simulation {
   template <bool Reporting>
   void admit(PassState& pass, ProcessRow& waiting, const RowSummary& wants, unsigned taken);
   void traceWait(const PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
-                 unsigned contested) const;
+                 unsigned contested, unsigned namedTwice) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
   // The steps of the rotation and of "EndProc", and the events they report.
   TracedProcess yieldProcessor(ProcessRow& running, RotationCause cause);
   void dispatch(ProcessRow& target, ProcessRow& first, RotationCause cause, TracedProcess yielded);
   void endRunning(ProcessRow& running);
-  TracedProcess reportYield(const ProcessRow& back, RotationCause cause) const;
-  void reportRun(const ProcessRow& running, RotationCause cause, TracedProcess yielded) const;
-  void reportEnd(TracedProcess ended) const;
+  TracedProcess reportYield(const ProcessRow& back, RotationCause cause);
+  void reportRun(const ProcessRow& running, RotationCause cause, TracedProcess yielded,
+                 bool firstResorted);
+  void reportEnd(TracedProcess ended, unsigned named);
   void setDeviceMap(std::string map);
   // The pass's map of busy devices, traced where it changes.
   void showDeviceMap(unsigned busy);
@@ -210,6 +247,16 @@ class Simulation {
   TraceObserver* trace_ = nullptr;
   std::uint64_t ticks_ = 0;
   std::uint64_t arrivals_ = 0;
+  TraceMemory memory_;
+  // Tracing within a tick: the tick's pass put a process on the processor;
+  // InOut runs in a rotation, and whether a pass follows it in the command.
+  bool passPlaced_ = false;
+  bool inRotation_ = false;
+  bool passFollowsRotation_ = false;
+  // Tracing within a rotation: the first available process as it began, and
+  // whether the process that leaves the processor took it in this tick's pass.
+  TracedProcess rotationFirst_;
+  bool rotationPlacedThisTick_ = false;
   ObserverList<SimulationObserver> observers_;
   // What the last pass ended with, for the next one.
   struct PassMemo {

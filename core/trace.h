@@ -6,10 +6,13 @@
 // nothing is inferred afterwards from two states. With no observer attached
 // no event is built, so the logic costs what it costs without a trace.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/list_id.h"
 
 namespace procsim {
 
@@ -66,21 +69,29 @@ struct BusyDevice {
   int device = 0;  // DeviceTable index 0 to 5
   TracedProcess holder;
   bool outranked = false;  // editions 3 and 4: the waiting process outranks the holder
+  // Editions 1 and 2, where a change in place is not checked: the other
+  // running or available processes that name the device too.
+  std::vector<TracedProcess> alsoHeldBy{};
 };
 
-// One change. Only the members that its kind names are set; list names are
-// "away", "available" and "run"; device sets are bits, bit d for DeviceTable
-// index d.
+// Why the first available process stands ahead of another of equal key.
+enum class EqualKeyOrder : std::uint8_t {
+  CameFirst,   // it came to the list first, and a newcomer lines up behind its equals
+  StoodAhead,  // it stood ahead when the list sorted again, and a re-sort keeps that order
+};
+
+// One change. Only the members that its kind names are set; device sets are
+// bits, bit d for DeviceTable index d.
 struct TraceEvent {
   TraceKind kind = TraceKind::Tick;
   std::uint64_t tick = 0;  // ticks run so far; during a tick, the number of that tick
 
-  TracedProcess process;  // the process concerned; none for clock, tick and map
-  std::string_view list;  // edit, cancel, priority: where the row is
-  std::string_view from;  // new, change, delete, end, admit, evict, yield, run
-  std::string_view to;
-  std::string key;  // new, change, priority: the new key
-  std::string was;  // change: the name before
+  TracedProcess process;       // the process concerned; none for clock, tick and map
+  ListId list = ListId::None;  // edit, cancel, priority: where the row is
+  ListId from = ListId::None;  // change, delete, end, admit, evict, yield, run
+  ListId to = ListId::None;    // new, change, admit, evict, yield, run
+  std::string key;             // new, change, priority: the new key
+  std::string was;             // change: the name before
 
   std::int32_t priorityFrom = 0;  // priority: the old and the new priority
   std::int32_t priorityTo = 0;
@@ -100,7 +111,38 @@ struct TraceEvent {
   // left the processor in this rotation (none when it was free).
   TracedProcess rival;
   TracedProcess next;  // run: the first available process after the taker (none when none)
+  // yield, run: the first available process as the rotation began, before
+  // the running one went back (the one that outranked it, for "outranks").
+  TracedProcess first;
+  // run: why the taker stands ahead of `next` where their keys are equal.
+  EqualKeyOrder tie = EqualKeyOrder::CameFirst;
+  // yield, run: the process that leaves the processor took it in this tick's
+  // own pass, which the edition runs before the rotation, so no quantum of
+  // its own has run.
+  bool placedThisTick = false;
   CancelCause cancelled = CancelCause::Pass;  // cancel
+
+  // tick: nobody was on the processor as it began, and how many processes
+  // waited in the away list.
+  bool idle = false;
+  std::uint32_t waitingCount = 0;
+  // new, change: the devices the panel named that an In\Out count of 0
+  // dropped (edition 4). admit: the devices that its last input/output
+  // operation cleared, where it asks for none now.
+  unsigned dropped = 0;
+  // change: editions 1 and 2, the changed row stays in the run or available
+  // list: every other process there that names one of its devices.
+  std::vector<BusyDevice> shared;
+  // end, release: `devices` are those freed (end: those the ended process
+  // held that no other process holds). release: `inRotation` when it came in
+  // a rotation, then `passFollows` when a pass comes next in the same tick;
+  // end: whether the edition runs a pass after "EndProc". `waiters` are the
+  // waiting processes that want a freed device, and `mapStill`, where no
+  // pass follows, the freed devices that the device map still shows busy.
+  bool inRotation = false;
+  bool passFollows = true;
+  std::vector<TracedProcess> waiters;
+  unsigned mapStill = 0;
 
   std::string mapFrom;  // map: the six-character texts
   std::string mapTo;
@@ -114,6 +156,10 @@ class TraceObserver {
   // builds no wait event that nobody hears: a pass makes one for every
   // process that stays waiting.
   virtual bool wants(TraceKind /*kind*/) const { return true; }
+  // Whether it reads the facts that only a reason needs (who else waits or
+  // holds a device, why equal keys stand in their order, ...); the logic
+  // gathers none while no observer does.
+  virtual bool wantsReasons() const { return true; }
 };
 
 // Hands every event on to several observers, in the order they were added.
@@ -130,6 +176,11 @@ class TraceFanOut final : public TraceObserver {
   bool wants(TraceKind kind) const override {
     for (const TraceObserver* o : observers_)
       if (o->wants(kind)) return true;
+    return false;
+  }
+  bool wantsReasons() const override {
+    for (const TraceObserver* o : observers_)
+      if (o->wantsReasons()) return true;
     return false;
   }
 

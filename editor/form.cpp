@@ -44,11 +44,11 @@ void Form::Label6Click() {
   // written before any list changes, so a refused write leaves the command
   // undone (no unlogged new row; no changed row left where a pass must place it).
   ProcessRow staged;
-  stageDescriptor(staged);
+  const unsigned dropped = stageDescriptor(staged);
   if (ProcessRow* const edited = editedRow.get())
-    completeChange(*edited, staged);
+    completeChange(*edited, staged, dropped);
   else
-    admitNew(staged);
+    admitNew(staged, dropped);
   _reproc();
 }
 
@@ -66,8 +66,9 @@ bool Form::panelComplete() const {
 }
 
 // Gives the empty row `staged`, which no list holds, the key and values that
-// the panel's texts describe.
-void Form::stageDescriptor(ProcessRow& staged) {
+// the panel's texts describe. Returns the devices that an In\Out count of 0
+// dropped.
+unsigned Form::stageDescriptor(ProcessRow& staged) {
   const Edition& ed = edition();
   staged.setCaption(
       RowKey(StrToInt(panel.text(Control::Edit2)), StrToInt(panel.text(Control::Edit3))));
@@ -79,24 +80,29 @@ void Form::stageDescriptor(ProcessRow& staged) {
     staged.setSubItem(sub::device(box), std::string(panel.itemText(box)));
     staged.setSubItem(sub::file(box), panel.text(kFileBoxes[box]));
   }
+  unsigned dropped = 0;
   if (ed.hasInOut) {
     staged.setSubItem(sub::InOut, panel.text(Control::Edit8));
+    dropped = staged.deviceBits();
     // A row has either I/O operations left and a device, or "0" and none.
     DelDevInOut(staged);
+    dropped &= ~staged.deviceBits();
     bool anyDevice = false;
     for (int k = 0; k < 3; ++k)
       anyDevice =
           anyDevice || staged.subItem(sub::device(k)) != DeviceTable::text(DeviceTable::kBlank);
     if (!anyDevice) staged.setSubItem(sub::InOut, "0");
   }
+  return dropped;
 }
 
 // "Ok" with a change pending: `edited` takes the staged values (editions 3
 // and 4 move it to the away list) and the change ends.
-void Form::completeChange(ProcessRow& edited, ProcessRow& staged) {
+void Form::completeChange(ProcessRow& edited, ProcessRow& staged, unsigned dropped) {
   staged.setId(edited.id());
   _write_proc(tags::EndEditProc, staged);
   const std::string was = tracing() ? edited.subItem(sub::Name) : std::string();
+  const bool rekeyed = edited.caption() != staged.caption();
   RowList& from = *edited.list();
   ProcessRow* changed = &edited;
   if (edition().changeMovesToAway) {
@@ -108,36 +114,56 @@ void Form::completeChange(ProcessRow& edited, ProcessRow& staged) {
   }
   editedRow.reset();
   EventCounters::bump(counters.process_edit);
-  if (tracing()) reportChange(*changed, from, was);
+  if (tracing()) reportChange(*changed, from, was, rekeyed, dropped);
 }
 
 // "Ok" without a change: the staged descriptor joins the away list.
-void Form::admitNew(ProcessRow& staged) {
+void Form::admitNew(ProcessRow& staged, unsigned dropped) {
   _write_proc(tags::NewProc, staged);
   // Numbered once its line is written: a refused write admits nobody.
   staged.setId(takeArrivalNumber());
   ProcessRow& admitted = away.add();
   CopyItem(admitted, staged);
   EventCounters::bump(counters.process_count);
-  if (tracing()) reportNew(admitted);
+  if (tracing()) reportNew(admitted, dropped);
 }
 
-void Form::reportChange(const ProcessRow& changed, const RowList& from,
-                        const std::string& was) const {
+// `rekeyed`: its caption changed (a change in place re-sorts its list);
+// `dropped`: the devices an In\Out count of 0 dropped.
+void Form::reportChange(const ProcessRow& changed, const RowList& from, const std::string& was,
+                        bool rekeyed, unsigned dropped) {
   TraceEvent change = traceEvent(TraceKind::Change, changed);
-  change.from = from.name();
-  change.to = changed.list()->name();
+  change.from = listIdOf(from);
+  change.to = listIdOf(*changed.list());
   change.key = changed.caption();
   change.was = was;
   change.devices = changed.deviceBits();
+  change.dropped = dropped;
+  traceForgetCleared(changed.id());
+  if (edition().changeMovesToAway)
+    traceEntered(changed.id());
+  else if (rekeyed)
+    traceResorted(changed.id());
+  if (change.to != ListId::Away && tracingReasons())
+    // A change in place is not checked against the devices others hold.
+    for (const RowList* list : {&run, &available})
+      for (std::size_t i = 0; i < list->count(); ++i) {
+        const ProcessRow* other = list->item(i);
+        const unsigned both = other->deviceBits() & change.devices;
+        if (other == &changed || both == 0) continue;
+        for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+          if ((both >> d) & 1u) change.shared.push_back(BusyDevice{d, traced(*other)});
+      }
+  if (!change.shared.empty()) traceShared();
   report(change);
 }
 
-void Form::reportNew(const ProcessRow& admitted) const {
+void Form::reportNew(const ProcessRow& admitted, unsigned dropped) const {
   TraceEvent arrival = traceEvent(TraceKind::New, admitted);
-  arrival.to = away.name();
+  arrival.to = ListId::Away;
   arrival.key = admitted.caption();
   arrival.devices = admitted.deviceBits();
+  arrival.dropped = dropped;
   report(arrival);
 }
 
@@ -164,7 +190,9 @@ void Form::Ydalit1Click() {
   if (tracing()) {
     TraceEvent gone = traceEvent(TraceKind::Delete);
     gone.process = std::move(deleted);
-    gone.from = from.name();
+    gone.from = listIdOf(from);
+    traceEntered(gone.process.id);
+    traceForgetCleared(gone.process.id);
     report(gone);
   }
   _reproc();
@@ -180,7 +208,7 @@ void Form::Ismenit1Click() {
   editedRow = row;
   if (tracing()) {
     TraceEvent edit = traceEvent(TraceKind::Edit, *row);
-    edit.list = row->list()->name();
+    edit.list = listIdOf(*row->list());
     report(edit);
   }
 
@@ -221,7 +249,8 @@ void Form::stepPriority(int step) {
   row->setCaption(stepped.caption());
   if (tracing()) {
     TraceEvent priority = traceEvent(TraceKind::Priority, *row);
-    priority.list = row->list()->name();
+    priority.list = listIdOf(*row->list());
+    traceResorted(row->id());
     priority.key = row->caption();
     priority.priorityFrom = p;
     priority.priorityTo = p + step;

@@ -113,11 +113,12 @@ class Form : public Simulation, private SimulationObserver {
   void stepPriority(int step);
   // The steps of "Ok", and the events they report.
   bool panelComplete() const;
-  void stageDescriptor(ProcessRow& staged);
-  void completeChange(ProcessRow& edited, ProcessRow& staged);
-  void admitNew(ProcessRow& staged);
-  void reportChange(const ProcessRow& changed, const RowList& from, const std::string& was) const;
-  void reportNew(const ProcessRow& admitted) const;
+  unsigned stageDescriptor(ProcessRow& staged);
+  void completeChange(ProcessRow& edited, ProcessRow& staged, unsigned dropped);
+  void admitNew(ProcessRow& staged, unsigned dropped);
+  void reportChange(const ProcessRow& changed, const RowList& from, const std::string& was,
+                    bool rekeyed, unsigned dropped);
+  void reportNew(const ProcessRow& admitted, unsigned dropped) const;
 
   ObserverList<ControlObserver> observers_;
 };

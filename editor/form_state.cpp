@@ -54,6 +54,7 @@ std::optional<FormState> captureForm(const Form& form) {
   s.clockRunning = form.Timer1Enabled();
   s.ticks = form.tickCount();
   s.arrivals = form.arrivalCount();
+  s.traceMemory = form.traceMemory();
   s.panel = form.panel.state();
   return s;
 }
@@ -87,6 +88,7 @@ void restoreForm(Form& form, const FormState& s) {
   form.panel.restore(s.panel);
   form.restoreProtocol(s.protocol);
   form.restoreTraceCounters(s.ticks, s.arrivals);
+  form.restoreTraceMemory(s.traceMemory);
 }
 
 }  // namespace procsim

@@ -43,6 +43,7 @@ struct FormState {
   bool clockRunning = false;
   std::uint64_t ticks = 0;     // quantum ticks run so far
   std::uint64_t arrivals = 0;  // arrival numbers given so far
+  Simulation::TraceMemory traceMemory;
   DescriptorPanel::State panel;
   ProtocolState protocol;
 };

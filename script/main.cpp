@@ -21,6 +21,7 @@
 #include "script/options.h"
 #include "script/script_runner.h"
 #include "script/verbs.h"
+#include "trace/glossary.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr OptionSpec kOptions[] = {
     {"--date", "TEXT", "the date text of every protocol write (default: today's)"},
     {"--time", "TEXT", "the time text of every protocol write (default: now)"},
     {"--trace", "", "also print every change with its reason, one JSON line each"},
+    {"--glossary", "", "print what the words of the reasons mean in edition N, and exit"},
 };
 
 // `items` joined by ", " and ended by ".", wrapped at whole items to fit 79
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
   // A line break would end a protocol line early and let the rest pose as a key.
   if (date && hasLineBreak(*date)) return usageError("the --date text holds a line break");
   if (time && hasLineBreak(*time)) return usageError("the --time text holds a line break");
+  if (given->has("--glossary")) {
+    std::cout << glossaryText(*edition) << std::flush;
+    return kExitDone;
+  }
 
   int fd = STDIN_FILENO;
   std::string sourceName = "standard input";

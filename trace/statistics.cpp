@@ -7,9 +7,9 @@ namespace procsim {
 
 namespace {
 
-ProcessState stateOfList(std::string_view list) {
-  if (list == "run") return ProcessState::Run;
-  if (list == "available") return ProcessState::Available;
+ProcessState stateOfList(ListId list) {
+  if (list == ListId::Run) return ProcessState::Run;
+  if (list == ListId::Available) return ProcessState::Available;
   return ProcessState::Away;
 }
 

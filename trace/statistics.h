@@ -48,6 +48,16 @@ struct ProcessStatistics {
 struct StatisticsAverages {
   std::size_t ended = 0;
   std::optional<double> turnaround, running, ready, waiting;
+  bool operator==(const StatisticsAverages&) const = default;
+};
+
+// The statistics as of one moment, as `stats` prints them: the tick count,
+// every process admitted so far in order of arrival, and the averages.
+struct StatisticsTable {
+  std::uint64_t tick = 0;
+  std::vector<ProcessStatistics> processes;
+  StatisticsAverages averages;
+  bool operator==(const StatisticsTable&) const = default;
 };
 
 class Statistics final : public TraceObserver {
@@ -55,6 +65,7 @@ class Statistics final : public TraceObserver {
   void traced(const TraceEvent& event) override;
   // The arrivals, moves, ends, input/output operations and ticks.
   bool wants(TraceKind kind) const override;
+  bool wantsReasons() const override { return false; }
 
   std::uint64_t tick() const { return tick_; }
   // Every process ever admitted, in order of arrival, as of now.
@@ -66,6 +77,7 @@ class Statistics final : public TraceObserver {
     for (const Entry& entry : entries_) visit(snapshot(entry));
   }
   StatisticsAverages averages() const;
+  StatisticsTable table() const { return {tick_, processes(), averages()}; }
 
   // The counting state as values, so that a workbench can keep it at a
   // checkpoint (and keep only what changed from one checkpoint to the next)

@@ -2,10 +2,13 @@
 #include "trace/trace_json.h"
 
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "core/device_table.h"
 #include "trace/json_writer.h"
 #include "trace/reasons.h"
+#include "trace/statistics_columns.h"
 
 namespace procsim {
 
@@ -33,39 +36,6 @@ void orNull(JsonWriter& w, std::string_view name, const std::optional<T>& value)
 
 }  // namespace
 
-std::string_view traceKindName(TraceKind kind) {
-  switch (kind) {
-    case TraceKind::New: return "new";
-    case TraceKind::Edit: return "edit";
-    case TraceKind::Change: return "change";
-    case TraceKind::Cancel: return "cancel";
-    case TraceKind::Delete: return "delete";
-    case TraceKind::End: return "end";
-    case TraceKind::Priority: return "priority";
-    case TraceKind::Clock: return "clock";
-    case TraceKind::Tick: return "tick";
-    case TraceKind::Admit: return "admit";
-    case TraceKind::Wait: return "wait";
-    case TraceKind::Evict: return "evict";
-    case TraceKind::Io: return "io";
-    case TraceKind::Release: return "release";
-    case TraceKind::Yield: return "yield";
-    case TraceKind::Run: return "run";
-    case TraceKind::Map: return "map";
-  }
-  return {};
-}
-
-std::string_view rotationCauseName(RotationCause cause) {
-  switch (cause) {
-    case RotationCause::Quantum: return "quantum";
-    case RotationCause::Idle: return "idle";
-    case RotationCause::Outranks: return "outranks";
-    case RotationCause::End: return "end";
-  }
-  return {};
-}
-
 void appendTraceLine(std::string& out, const TraceEvent& e, std::uint64_t line,
                      const Edition& edition) {
   JsonWriter j(out);
@@ -81,20 +51,20 @@ void appendTraceLine(std::string& out, const TraceEvent& e, std::uint64_t line,
   switch (e.kind) {
     case TraceKind::New:
       j.member("key", e.key);
-      j.member("to", e.to);
+      j.member("to", listName(e.to));
       break;
     case TraceKind::Edit:
-    case TraceKind::Cancel: j.member("list", e.list); break;
+    case TraceKind::Cancel: j.member("list", listName(e.list)); break;
     case TraceKind::Change:
       j.member("was", e.was);
       j.member("key", e.key);
-      j.member("from", e.from);
-      j.member("to", e.to);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
       break;
     case TraceKind::Delete:
-    case TraceKind::End: j.member("from", e.from); break;
+    case TraceKind::End: j.member("from", listName(e.from)); break;
     case TraceKind::Priority:
-      j.member("list", e.list);
+      j.member("list", listName(e.list));
       j.member("from", e.priorityFrom);
       j.member("to", e.priorityTo);
       j.member("key", e.key);
@@ -102,8 +72,8 @@ void appendTraceLine(std::string& out, const TraceEvent& e, std::uint64_t line,
     case TraceKind::Clock: j.member("running", e.running); break;
     case TraceKind::Tick: break;
     case TraceKind::Admit:
-      j.member("from", e.from);
-      j.member("to", e.to);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
       deviceArray(j, "devices", e.devices);
       deviceArray(j, "took", e.took);
       break;
@@ -123,8 +93,8 @@ void appendTraceLine(std::string& out, const TraceEvent& e, std::uint64_t line,
     case TraceKind::Evict:
       j.member("by", e.by.name);
       j.member("by_id", e.by.id);
-      j.member("from", e.from);
-      j.member("to", e.to);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
       deviceArray(j, "devices", e.devices);
       deviceArray(j, "wanted", e.wanted);
       break;
@@ -132,8 +102,8 @@ void appendTraceLine(std::string& out, const TraceEvent& e, std::uint64_t line,
     case TraceKind::Release: deviceArray(j, "devices", e.devices); break;
     case TraceKind::Yield:
     case TraceKind::Run:
-      j.member("from", e.from);
-      j.member("to", e.to);
+      j.member("from", listName(e.from));
+      j.member("to", listName(e.to));
       j.member("cause", rotationCauseName(e.cause));
       break;
     case TraceKind::Map:
@@ -157,19 +127,17 @@ void appendStatisticsLine(std::string& out, const Statistics& statistics) {
   j.key("processes").beginArray();
   statistics.forEachProcess([&](const ProcessStatistics& s) {
     j.beginObject();
-    j.member("id", s.id);
-    j.member("process", s.name);
-    j.member("state", stateName(s.state));
-    j.member("arrived", s.arrived);
-    orNull(j, "left", s.left);
-    j.member("running", s.running);
-    j.member("ready", s.ready);
-    j.member("waiting", s.waiting);
-    j.member("dispatched", s.dispatched);
-    j.member("yields", s.yields);
-    j.member("evictions", s.evictions);
-    j.member("io", s.io);
-    orNull(j, "turnaround", s.turnaround());
+    for (const StatisticsColumn& c : kStatisticsColumns) {
+      j.key(c.name);
+      std::visit(
+          [&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+              j.null();
+            else
+              j.value(v);
+          },
+          c.value(s));
+    }
     j.endObject();
   });
   j.endArray();

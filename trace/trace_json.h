@@ -11,14 +11,10 @@
 
 #include "core/edition.h"
 #include "core/trace.h"
+#include "trace/reasons.h"
 #include "trace/statistics.h"
 
 namespace procsim {
-
-// "new", "edit", ..., "map": the `trace` member of a line of that kind.
-std::string_view traceKindName(TraceKind kind);
-// "quantum", "idle", "outranks", "end".
-std::string_view rotationCauseName(RotationCause cause);
 
 // One trace line, without its line end, appended to `out`: `trace`, `line`
 // (the script line that caused it), `tick`, `process` and `id` where a process

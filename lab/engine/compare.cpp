@@ -5,8 +5,8 @@
 #include <array>
 #include <tuple>
 
-#include "lab/engine/event_text.h"
 #include "lab/engine/session.h"
+#include "trace/reasons.h"
 
 namespace procsim::lab {
 
@@ -132,11 +132,12 @@ std::string describeDifference(const Session& a, const Session& b) {
     };
     return at + edition(a) + " " + phrase(x) + "; " + edition(b) + " " + phrase(y) + ".";
   }
-  static constexpr const char* kListWords[3] = {"away", "available", "run"};
+  // listOf() counts the lists in this order.
+  static constexpr ListId kLists[3] = {ListId::Away, ListId::Available, ListId::Run};
   for (std::size_t l = 0; l < 3; ++l)
     if (!sameNames(listOf(a.form(), l), listOf(b.form(), l)))
       return at + edition(a) + " has " + listed(namesOf(listOf(a.form(), l))) + " in the " +
-             kListWords[l] + " list; " + edition(b) + " has " +
+             std::string(listName(kLists[l])) + " list; " + edition(b) + " has " +
              listed(namesOf(listOf(b.form(), l))) + ".";
   return {};
 }

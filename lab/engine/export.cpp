@@ -15,6 +15,7 @@
 #include "lab/engine/file_write.h"
 #include "lab/engine/session.h"
 #include "lab/engine/timeline_painter.h"
+#include "trace/statistics_columns.h"
 
 namespace procsim::lab {
 
@@ -293,7 +294,7 @@ std::optional<std::string> exportTimelinePages(const Timeline& timeline,
 }
 
 std::optional<std::string> exportStatsCsv(const Session& session, const std::string& path) {
-  return writeWholeFile(path, statsCsv(session.statistics()));
+  return writeWholeFile(path, statisticsCsv(session.statistics()));
 }
 
 }  // namespace procsim::lab

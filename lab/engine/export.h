@@ -73,7 +73,7 @@ inline constexpr int kMaxPictureSide = 16384;
     const std::atomic<bool>* cancel = nullptr);
 // The name of page `n` (from 1) of `path`.
 std::string pagePath(const std::string& path, std::size_t n);
-// The statistics at the session's position as CSV (statsCsv()).
+// The statistics at the session's position as CSV (statisticsCsv()).
 [[nodiscard]] std::optional<std::string> exportStatsCsv(const Session& session,
                                                         const std::string& path);
 

@@ -452,19 +452,7 @@ std::optional<std::string> Session::saveProtocol(const std::string& path) const 
   return writeWholeFile(path, protocolText());
 }
 
-StatsTable Session::statistics() const {
-  const Statistics& stats = recorder_->statistics;
-  StatsTable table;
-  table.tick = stats.tick();
-  for (const ProcessStatistics& p : stats.processes())
-    table.processes.push_back(StatsRow{p.id, p.name, std::string(stateName(p.state)), p.arrived,
-                                       p.left, p.running, p.ready, p.waiting, p.dispatched,
-                                       p.yields, p.evictions, p.io, p.turnaround()});
-  const StatisticsAverages averages = stats.averages();
-  table.averages = StatsAverages{averages.ended, averages.turnaround, averages.running,
-                                 averages.ready, averages.waiting};
-  return table;
-}
+StatisticsTable Session::statistics() const { return recorder_->statistics.table(); }
 
 std::string Session::statisticsJson() const { return statisticsLine(recorder_->statistics); }
 

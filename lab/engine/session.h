@@ -23,12 +23,12 @@
 #include "core/edition.h"
 #include "core/trace.h"
 #include "editor/form.h"
-#include "lab/engine/stats_table.h"
 #include "lab/engine/step.h"
 #include "lab/engine/timeline.h"
 #include "script/script_driver.h"
 #include "script/script_line.h"
 #include "trace/statistics.h"
+#include "trace/statistics_columns.h"
 
 namespace procsim::lab {
 
@@ -121,7 +121,7 @@ class Session {
 
   // The statistics of every process admitted up to the current position, as
   // the `stats` line prints them.
-  StatsTable statistics() const;
+  StatisticsTable statistics() const;
   // The same as procsim-script's `stats` line prints it (one line of JSON).
   std::string statisticsJson() const;
 

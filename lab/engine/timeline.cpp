@@ -10,10 +10,13 @@ namespace procsim::lab {
 
 namespace {
 
-LaneState stateOfList(std::string_view list) {
-  if (list == "run") return LaneState::Running;
-  if (list == "available") return LaneState::Ready;
-  if (list == "away") return LaneState::Waiting;
+LaneState stateOfList(ListId list) {
+  switch (list) {
+    case ListId::Run: return LaneState::Running;
+    case ListId::Available: return LaneState::Ready;
+    case ListId::Away: return LaneState::Waiting;
+    case ListId::None: return LaneState::Absent;
+  }
   return LaneState::Absent;
 }
 

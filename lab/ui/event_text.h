@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What a trace event says, in words for the window: a short summary ("B
-// admitted to the available list") and the reason, the sentence that names
-// the rule and the values compared.
+// The words of trace/reasons.h about an event, as the window's strings.
 
 #include <QString>
 

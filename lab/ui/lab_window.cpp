@@ -34,6 +34,7 @@
 #include "lab/engine/session.h"
 #include "lab/ui/compare_view.h"
 #include "lab/ui/exercise_view.h"
+#include "lab/ui/glossary_view.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/predict_mode.h"
 #include "lab/ui/state_view.h"
@@ -318,6 +319,10 @@ void LabWindow::buildDocks() {
   exercise_ = new ExerciseView;
   tabifyDockWidget(whyDock, dockOf(tr("Exercise"), QStringLiteral("exerciseDock"), exercise_,
                                    Qt::RightDockWidgetArea));
+  // The glossary in a tab beside the reasons, whose words it explains.
+  glossary_ = new GlossaryView;
+  tabifyDockWidget(whyDock, dockOf(tr("Glossary"), QStringLiteral("glossaryDock"), glossary_,
+                                   Qt::RightDockWidgetArea));
   whyDock->raise();
   connect(exercise_, &ExerciseView::lessonWanted, this,
           [this](const QString& script, int edition) { openLesson(u8(script), edition); });
@@ -559,6 +564,7 @@ void LabWindow::positionChanged() {
   state_->setHighlighted(highlighted_);
   panel_->showState(form);
   why_->showStep(s);
+  glossary_->showEdition(s.edition());
   if (statsActive_ && stats_) stats_->showTable(s.statistics());
   showProtocol(qstr(s.protocolText()));
   timeline_->canvas()->setPosition(s.current());

@@ -42,6 +42,7 @@ class StatsView;
 class StepsView;
 class TimelineView;
 class WhyView;
+class GlossaryView;
 
 class LabWindow : public QMainWindow {
   Q_OBJECT
@@ -81,6 +82,7 @@ class LabWindow : public QMainWindow {
   StateView* stateView() const { return state_; }
   PanelView* panelView() const { return panel_; }
   WhyView* whyView() const { return why_; }
+  GlossaryView* glossaryView() const { return glossary_; }
   TimelineView* timelineView() const { return timeline_; }
   // These three are made when first shown or asked for.
   StatsView* statsView() const;
@@ -170,6 +172,7 @@ class LabWindow : public QMainWindow {
   StateView* state_ = nullptr;
   PanelView* panel_ = nullptr;
   WhyView* why_ = nullptr;
+  GlossaryView* glossary_ = nullptr;
   TimelineView* timeline_ = nullptr;
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;

@@ -8,14 +8,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "lab/engine/stats_table.h"
 #include "lab/ui/text.h"
+#include "trace/statistics_columns.h"
 
 namespace procsim::lab::ui {
-
-const char* const kStatsColumns[13] = {"id",        "process", "state",     "arrived",    "left",
-                                       "running",   "ready",   "waiting",   "dispatched", "yields",
-                                       "evictions", "io",      "turnaround"};
 
 namespace {
 
@@ -23,27 +19,12 @@ QString average(std::optional<double> value) {
   return value ? QString::number(*value, 'f', 2) : QStringLiteral("–");
 }
 
-// A number of a row by column (3 and up), none for an empty cell.
-std::optional<std::uint64_t> numberOf(const StatsRow& r, int column) {
-  switch (column) {
-    case 0: return r.id;
-    case 3: return r.arrived;
-    case 4: return r.left;
-    case 5: return r.running;
-    case 6: return r.ready;
-    case 7: return r.waiting;
-    case 8: return r.dispatched;
-    case 9: return r.yields;
-    case 10: return r.evictions;
-    case 11: return r.io;
-    case 12: return r.turnaround;
-    default: return std::nullopt;
-  }
-}
+const StatisticsColumn& columnAt(int c) { return kStatisticsColumns[static_cast<std::size_t>(c)]; }
+constexpr int kColumns = static_cast<int>(kStatisticsColumns.size());
 
 }  // namespace
 
-void StatsModel::setRows(std::vector<StatsRow> rows) {
+void StatsModel::setRows(std::vector<ProcessStatistics> rows) {
   const auto before = static_cast<int>(rows_.size());
   const auto after = static_cast<int>(rows.size());
   if (after < before) {
@@ -72,35 +53,38 @@ int StatsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int StatsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 13; }
+int StatsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
 
 QVariant StatsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const StatsRow& r = rows_[static_cast<std::size_t>(index.row())];
-  const int c = index.column();
+  const ProcessStatistics& r = rows_[static_cast<std::size_t>(index.row())];
+  if (index.column() >= kColumns) return {};
+  const StatisticsColumn& column = columnAt(index.column());
   switch (role) {
     case Qt::DisplayRole:
-      if (c == 1) return qstr(r.process);
-      if (c == 2) return qstr(r.state);
-      if (const auto v = numberOf(r, c)) return QString::number(*v);
-      return QString();
-    case kSortRole:
-      if (c == 1) return qstr(r.process);
-      if (c == 2) return qstr(r.state);
+    case kSortRole: {
+      const StatisticsValue v = column.value(r);
+      if (const auto* text = std::get_if<std::string>(&v)) return qstr(*text);
+      if (const auto* n = std::get_if<std::uint64_t>(&v))
+        return role == Qt::DisplayRole ? QVariant(QString::number(*n))
+                                       : QVariant(static_cast<qlonglong>(*n));
       // Empty cells sort before every number.
-      if (const auto v = numberOf(r, c)) return static_cast<qlonglong>(*v);
-      return qlonglong{-1};
+      return role == Qt::DisplayRole ? QVariant(QString()) : QVariant(qlonglong{-1});
+    }
     case kIdRole: return static_cast<qulonglong>(r.id);
     case Qt::TextAlignmentRole:
-      if (c == 1 || c == 2) return {};
+      if (column.kind != StatisticsColumn::Kind::Count) return {};
       return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     default: return {};
   }
 }
 
 QVariant StatsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 13)
-    return QLatin1String(kStatsColumns[section]);
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+      section < kColumns)
+    return qstr(columnAt(section).name);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -130,12 +114,13 @@ StatsView::StatsView(QWidget* parent)
   // cell at every step would cost more than the rest of a step.
   view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   const QFontMetrics fm = view_->fontMetrics();
-  for (int c = 0; c < 13; ++c) {
-    const int text = c == 1   ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
-                     : c == 2 ? fm.horizontalAdvance(QStringLiteral("available"))
-                              : fm.horizontalAdvance(QStringLiteral("000000"));
-    view_->setColumnWidth(
-        c, std::max(text, fm.horizontalAdvance(QLatin1String(kStatsColumns[c]))) + 24);
+  for (int c = 0; c < kColumns; ++c) {
+    using Kind = StatisticsColumn::Kind;
+    const Kind kind = columnAt(c).kind;
+    const int text = kind == Kind::Name   ? fm.horizontalAdvance(QStringLiteral("MMMMMMMM"))
+                     : kind == Kind::Word ? fm.horizontalAdvance(QStringLiteral("available"))
+                                          : fm.horizontalAdvance(QStringLiteral("000000"));
+    view_->setColumnWidth(c, std::max(text, fm.horizontalAdvance(qstr(columnAt(c).name))) + 24);
   }
   layout->addWidget(view_);
   averages_->setObjectName(QStringLiteral("averages"));
@@ -148,9 +133,9 @@ StatsView::StatsView(QWidget* parent)
   });
 }
 
-void StatsView::showTable(const StatsTable& table) {
+void StatsView::showTable(const StatisticsTable& table) {
   model_->setRows(table.processes);
-  const StatsAverages& a = table.averages;
+  const StatisticsAverages& a = table.averages;
   averages_->setText(
       tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
          "ready %4, waiting %5.",

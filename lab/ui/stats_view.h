@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lab/engine/stats_table.h"
+#include "trace/statistics.h"
 
 class QLabel;
 class QSortFilterProxyModel;
@@ -19,8 +19,8 @@ class QTableView;
 
 namespace procsim::lab::ui {
 
-// The rows of a StatsTable as a model: a number cell's display is its text,
-// its sort value (StatsModel::kSortRole) the number, none before every number.
+// The processes' statistics as a model, a column per row of the column table: a number cell's
+// display is its text, its sort value (StatsModel::kSortRole) the number, none before every number.
 class StatsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -30,14 +30,14 @@ class StatsModel : public QAbstractTableModel {
 
   // Rows are added and removed at the end (processes only arrive); those
   // that changed are told.
-  void setRows(std::vector<StatsRow> rows);
+  void setRows(std::vector<ProcessStatistics> rows);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::vector<StatsRow> rows_;
+  std::vector<ProcessStatistics> rows_;
 };
 
 class StatsView : public QWidget {
@@ -45,7 +45,7 @@ class StatsView : public QWidget {
  public:
   explicit StatsView(QWidget* parent = nullptr);
 
-  void showTable(const StatsTable& table);
+  void showTable(const StatisticsTable& table);
   QTableView* table() const { return view_; }
   StatsModel* model() const { return model_; }
   QLabel* averages() const { return averages_; }
@@ -59,8 +59,5 @@ class StatsView : public QWidget {
   QTableView* view_;
   QLabel* averages_;
 };
-
-// The members of a statistics row, in their order.
-extern const char* const kStatsColumns[13];
 
 }  // namespace procsim::lab::ui

@@ -24,8 +24,8 @@ inline TraceEvent event(TraceKind kind, std::uint64_t tick, TracedProcess p = {}
   return e;
 }
 
-inline TraceEvent moved(TraceKind kind, std::uint64_t tick, TracedProcess p, std::string_view from,
-                        std::string_view to, unsigned devices = 0) {
+inline TraceEvent moved(TraceKind kind, std::uint64_t tick, TracedProcess p, ListId from, ListId to,
+                        unsigned devices = 0) {
   TraceEvent e = event(kind, tick, std::move(p));
   e.from = from;
   e.to = to;
@@ -52,10 +52,10 @@ inline std::vector<Step> takeoverRun() {
   const TracedProcess A = proc(1, "A"), B = proc(2, "B"), C = proc(3, "C");
   TraceEvent waitB = event(TraceKind::Wait, 0, B);
   waitB.busy.push_back(BusyDevice{0, A, false});
-  TraceEvent evictA = moved(TraceKind::Evict, 1, A, "run", "away", kDisk0);
+  TraceEvent evictA = moved(TraceKind::Evict, 1, A, ListId::Run, ListId::Away, kDisk0);
   evictA.by = C;
   evictA.wanted = kDisk0;
-  TraceEvent admitC = moved(TraceKind::Admit, 1, C, "away", "available", kDisk0);
+  TraceEvent admitC = moved(TraceKind::Admit, 1, C, ListId::Away, ListId::Available, kDisk0);
   admitC.took = kDisk0;
   TraceEvent map1 = event(TraceKind::Map, 0);
   map1.mapFrom = "000000";
@@ -65,19 +65,20 @@ inline std::vector<Step> takeoverRun() {
   map0.mapTo = "000000";
   return {
       step(0, {event(TraceKind::Clock, 0)}),
-      step(0, {moved(TraceKind::New, 0, A, "", "away"),
-               moved(TraceKind::Admit, 0, A, "away", "available", kDisk0), map1,
-               moved(TraceKind::Run, 0, A, "available", "run")}),
-      step(0, {moved(TraceKind::New, 0, B, "", "away"), waitB}),
-      step(1, {event(TraceKind::Tick, 1), moved(TraceKind::Yield, 1, A, "run", "available"),
-               moved(TraceKind::Run, 1, A, "available", "run")}),
-      step(1, {moved(TraceKind::New, 1, C, "", "away"), evictA, admitC,
-               moved(TraceKind::Run, 1, C, "available", "run")}),
+      step(0, {moved(TraceKind::New, 0, A, ListId::None, ListId::Away),
+               moved(TraceKind::Admit, 0, A, ListId::Away, ListId::Available, kDisk0), map1,
+               moved(TraceKind::Run, 0, A, ListId::Available, ListId::Run)}),
+      step(0, {moved(TraceKind::New, 0, B, ListId::None, ListId::Away), waitB}),
+      step(1, {event(TraceKind::Tick, 1),
+               moved(TraceKind::Yield, 1, A, ListId::Run, ListId::Available),
+               moved(TraceKind::Run, 1, A, ListId::Available, ListId::Run)}),
+      step(1, {moved(TraceKind::New, 1, C, ListId::None, ListId::Away), evictA, admitC,
+               moved(TraceKind::Run, 1, C, ListId::Available, ListId::Run)}),
       step(2, {event(TraceKind::Tick, 2)}),
-      step(2, {moved(TraceKind::End, 2, C, "run", ""), map0}),
-      step(3,
-           {event(TraceKind::Tick, 3), moved(TraceKind::Admit, 3, A, "away", "available", kDisk0),
-            moved(TraceKind::Run, 3, A, "available", "run")}),
+      step(2, {moved(TraceKind::End, 2, C, ListId::Run, ListId::None), map0}),
+      step(3, {event(TraceKind::Tick, 3),
+               moved(TraceKind::Admit, 3, A, ListId::Away, ListId::Available, kDisk0),
+               moved(TraceKind::Run, 3, A, ListId::Available, ListId::Run)}),
   };
 }
 

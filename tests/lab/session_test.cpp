@@ -270,7 +270,7 @@ TEST_P(SessionAgainstScript, StatisticsAtEveryPositionAreTheScriptsStats) {
       csv += "," + cell(p[member]);
     csv += "\n";
   }
-  EXPECT_EQ(statsCsv(session.statistics()), csv);
+  EXPECT_EQ(statisticsCsv(session.statistics()), csv);
 
   const Timeline& t = session.timeline();
   const std::uint64_t ticks = stats["tick"];

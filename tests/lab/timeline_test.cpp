@@ -73,17 +73,18 @@ TEST(Timeline, PlayStopsAtEveryStepThatChangesALane) {
 
 TEST(Timeline, WithoutAClockEachStepIsAColumn) {
   const TracedProcess A = proc(1, "A"), B = proc(2, "B");
-  TraceEvent changed = moved(TraceKind::Change, 0, proc(2, "B2"), "available", "available");
+  TraceEvent changed =
+      moved(TraceKind::Change, 0, proc(2, "B2"), ListId::Available, ListId::Available);
   changed.was = "B";
   const std::vector<Step> steps{
       step(0, {}),
-      step(0, {moved(TraceKind::New, 0, A, "", "away"),
-               moved(TraceKind::Admit, 0, A, "away", "available"),
-               moved(TraceKind::Run, 0, A, "available", "run")}),
-      step(0, {moved(TraceKind::New, 0, B, "", "away"),
-               moved(TraceKind::Admit, 0, B, "away", "available")}),
+      step(0, {moved(TraceKind::New, 0, A, ListId::None, ListId::Away),
+               moved(TraceKind::Admit, 0, A, ListId::Away, ListId::Available),
+               moved(TraceKind::Run, 0, A, ListId::Available, ListId::Run)}),
+      step(0, {moved(TraceKind::New, 0, B, ListId::None, ListId::Away),
+               moved(TraceKind::Admit, 0, B, ListId::Away, ListId::Available)}),
       step(0, {changed}),
-      step(0, {moved(TraceKind::Delete, 0, proc(2, "B2"), "available", "")}),
+      step(0, {moved(TraceKind::Delete, 0, proc(2, "B2"), ListId::Available, ListId::None)}),
   };
   const Timeline t = buildTimeline(steps, false);
   EXPECT_EQ(t.axis, Timeline::Axis::Commands);

@@ -220,8 +220,8 @@ class TraceReplay final : public TraceObserver {
     return out + " ]";
   }
 
-  static int listIndex(std::string_view name) {
-    return name == "away" ? 0 : name == "available" ? 1 : name == "run" ? 2 : -1;
+  static int listIndex(ListId list) {
+    return list == ListId::Away ? 0 : list == ListId::Available ? 1 : list == ListId::Run ? 2 : -1;
   }
 
   static void order(std::vector<Entry>& list) {
@@ -242,9 +242,9 @@ class TraceReplay final : public TraceObserver {
     return std::nullopt;
   }
 
-  std::string move(Entry entry, std::string_view to) {
+  std::string move(Entry entry, ListId to) {
     const int target = listIndex(to);
-    if (target < 0) return "no target list " + describe(std::string(to));
+    if (target < 0) return "no target list " + describe(std::string(listName(to)));
     model_[static_cast<std::size_t>(target)].push_back(std::move(entry));
     order(model_[static_cast<std::size_t>(target)]);
     return "";
@@ -272,14 +272,14 @@ class TraceReplay final : public TraceObserver {
         break;
       case TraceKind::Change: {
         auto old = take(listIndex(e.from), e.process.id);
-        if (!old) return "not in the " + std::string(e.from) + " list";
+        if (!old) return "not in the " + std::string(listName(e.from)) + " list";
         if (old->name != e.was)
           return "was " + describe(e.was) + ", but the name was " + describe(old->name);
         const Entry changed{e.process.id, e.process.name, e.key};
         if (ed_.changeMovesToAway) {
           if (auto err = move(changed, e.to); !err.empty()) return err;
         } else {
-          if (e.to != e.from) return "a change in place moved to " + std::string(e.to);
+          if (e.to != e.from) return "a change in place moved to " + std::string(listName(e.to));
           // In place: where it stood, then the list's stable order.
           auto& l = model_[static_cast<std::size_t>(listIndex(e.from))];
           l.insert(l.begin() + static_cast<std::ptrdiff_t>(position_), changed);
@@ -289,7 +289,8 @@ class TraceReplay final : public TraceObserver {
       }
       case TraceKind::Priority: {
         const int list = listIndex(e.list);
-        if (!take(list, e.process.id)) return "not in the " + std::string(e.list) + " list";
+        if (!take(list, e.process.id))
+          return "not in the " + std::string(listName(e.list)) + " list";
         if (e.priorityTo != e.priorityFrom + 1 && e.priorityTo != e.priorityFrom - 1)
           return "a step of more than one";
         auto& l = model_[static_cast<std::size_t>(list)];
@@ -301,14 +302,14 @@ class TraceReplay final : public TraceObserver {
       case TraceKind::Delete:
       case TraceKind::End:
         if (!take(listIndex(e.from), e.process.id))
-          return "not in the " + std::string(e.from) + " list";
+          return "not in the " + std::string(listName(e.from)) + " list";
         break;
       case TraceKind::Admit:
       case TraceKind::Evict:
       case TraceKind::Yield:
       case TraceKind::Run: {
         auto entry = take(listIndex(e.from), e.process.id);
-        if (!entry) return "not in the " + std::string(e.from) + " list";
+        if (!entry) return "not in the " + std::string(listName(e.from)) + " list";
         if (auto err = move(named, e.to); !err.empty()) return err;
         break;
       }

@@ -59,8 +59,16 @@ check 2 "procsim-script: cannot read $dir/file/x.script: Not a directory" --edit
 # Usable forms.
 out=$("$program" --help </dev/null)
 [ $? = 0 ] || fail "--help: status not 0"
-[[ $out == 'Usage: procsim-script --edition N [--date TEXT] [--time TEXT] [--trace] [SCRIPT]'* ]] ||
+[[ $out == 'Usage: procsim-script --edition N [--date TEXT] [--time TEXT] [--trace] [--glossary] [SCRIPT]'* ]] ||
   fail "--help: no usage line: $out"
+[[ $out == *'--glossary '*'the words of the reasons'* ]] || fail "--help: no pointer to the glossary"
+
+# The glossary of an edition, and nothing run.
+out=$(printf 'show\n' | "$program" --edition 4 --glossary)
+[ $? = 0 ] || fail "--glossary: status not 0"
+[[ $out == 'key: '*$'\n''rotation: '*'input/output operation'* && $out != *'"run"'* ]] ||
+  fail "--glossary: output '$out'"
+check 2 "$(usage "missing option '--edition N'")" --glossary
 
 for args in "--edition=3" "--edition 3 -" "--edition 3 --" "-- --edition 3"; do
   # shellcheck disable=SC2086

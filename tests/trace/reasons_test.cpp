@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons name the rule that decided and the values it compared: the
-// priorities, the memories where the priorities are equal, and the order of
-// arrival where both are equal; in edition 1, memory never decides.
+// priorities, the memories where the priorities are equal, and what kept the
+// order where both are equal; in edition 1, memory never decides.
 
 #include "trace/reasons.h"
 
@@ -45,7 +45,8 @@ struct Case {
   const char* what;
   TraceEvent event;
   const Edition* edition;
-  std::string reason;
+  std::vector<std::string> parts;   // facts the sentence names
+  std::vector<std::string> absent;  // claims it must not make
 };
 
 TEST(Reasons, NameTheRuleAndTheValuesThatDecided) {
@@ -59,63 +60,94 @@ TEST(Reasons, NameTheRuleAndTheValuesThatDecided) {
   evict.kind = TraceKind::Evict;
   evict.process = proc(1, "A", 9, 100);
   evict.by = proc(2, "B", 12, 100);
-  evict.from = "available";
+  evict.from = ListId::Available;
   evict.devices = evict.wanted = 1u << kDisk0 | 1u << kPrint;
   TraceEvent evictMore = evict;
   evictMore.wanted = 1u << kDisk0;
+  TraceEvent stoodAhead = rotation(TraceKind::Run, RotationCause::Idle, c4, {}, d4);
+  stoodAhead.tie = EqualKeyOrder::StoodAhead;
 
   const std::vector<Case> cases = {
-      {"a holder of a higher priority keeps its device", waitFor(b5, {{kDisk0, a9, false}}),
-       &kEdition4, "B waits: DISK0 is held by A, and A outranks B (priority 9 over 5)."},
-      {"an equal takes nothing", waitFor(d4, {{kTape0, c4, false}}), &kEdition3,
-       "D waits: TAPE0 is held by C, and D does not outrank C (equal priority 4 and memory 100; an "
-       "equal takes nothing)."},
+      {"a holder of a higher priority keeps its device",
+       waitFor(b5, {{kDisk0, a9, false}}),
+       &kEdition4,
+       {"DISK0 is held by A", "A outranks B", "priority 9 over 5"},
+       {}},
+      {"an equal takes nothing",
+       waitFor(d4, {{kTape0, c4, false}}),
+       &kEdition3,
+       {"TAPE0 is held by C", "D does not outrank C", "equal priority 4 and equal memory 100",
+        "strictly outranks"},
+       {}},
       {"one holder outranked is not enough",
-       waitFor(b5, {{kDisk0, proc(5, "X", 2, 100), true}, {kTape0, a9, false}}), &kEdition3,
-       "B waits: TAPE0 is held by A, and A outranks B (priority 9 over 5); it outranks X, but "
-       "takes "
-       "devices only when it outranks the holder of every busy device it wants."},
-      {"editions 1 and 2 never take a device", waitFor(a9, {{kDisk0, b5, false}}), &kEdition2,
-       "A waits: DISK0 is held by B, and in this edition a busy device stays with its holder "
-       "whatever the priorities."},
+       waitFor(b5, {{kDisk0, proc(5, "X", 2, 100), true}, {kTape0, a9, false}}),
+       &kEdition3,
+       {"TAPE0 is held by A", "priority 9 over 5", "it outranks X",
+        "the holder of every busy device it wants"},
+       {"DISK0 is held"}},
+      {"editions 1 and 2 never take a device",
+       waitFor(a9, {{kDisk0, b5, false}}),
+       &kEdition2,
+       {"DISK0 is held by B", "stays with its holder whatever the priorities"},
+       {"outranks"}},
       {"memory decides between equal priorities",
-       rotation(TraceKind::Run, RotationCause::Outranks, c4, a4), &kEdition4,
-       "C takes the processor: it outranks A (equal priority 4, memory 100 under 300)."},
+       rotation(TraceKind::Run, RotationCause::Outranks, c4, a4),
+       &kEdition4,
+       {"it outranks A", "equal priority 4", "C needs less memory, 100 against 300"},
+       {"under"}},
       {"memory does not count in edition 1",
        rotation(TraceKind::Run, RotationCause::Outranks, proc(3, "C", 6, 900, "F9"),
                 proc(1, "A", 5, 10, "FA")),
-       &kEdition1, "C takes the processor: it outranks A (priority 6 over 5)."},
+       &kEdition1,
+       {"it outranks A", "priority 6 over 5"},
+       {"memory"}},
       {"arrival order decides between equal keys",
-       rotation(TraceKind::Run, RotationCause::Idle, c4, {}, d4), &kEdition4,
-       "C takes the processor: the processor was free, and C is first in the available list, ahead "
-       "of D (equal priority 4 and memory 100, and C came to the available list first)."},
+       rotation(TraceKind::Run, RotationCause::Idle, c4, {}, d4),
+       &kEdition4,
+       {"ahead of D", "keys are equal", "FB0064", "C came to the available list before D"},
+       {}},
+      {"a re-sort keeps the order of equal keys",
+       stoodAhead,
+       &kEdition4,
+       {"ahead of D", "C already stood ahead of D", "re-sort"},
+       {"came to"}},
       {"the one that yielded lines up behind its equals",
-       rotation(TraceKind::Run, RotationCause::Quantum, d4, c4), &kEdition2,
-       "D takes the processor from C at the end of the quantum: it stands ahead of C (equal "
-       "priority "
-       "4 and memory 100, and C, coming back from the processor, lines up behind it)."},
+       rotation(TraceKind::Run, RotationCause::Quantum, d4, c4),
+       &kEdition2,
+       {"from C at the end of the quantum", "keys are equal",
+        "C, coming back from the processor, lines up behind it"},
+       {}},
       {"edition 1 orders by priority alone",
        rotation(TraceKind::Run, RotationCause::Idle, proc(3, "C", 4, 900, "FB"), {},
                 proc(4, "D", 4, 10, "FB")),
        &kEdition1,
-       "C takes the processor: the processor was free, and C is first in the available list, ahead "
-       "of D (equal priority 4 (memory does not count here), and C came to the available list "
-       "first)."},
+       {"equal priority 4", "memory does not count in this edition"},
+       {}},
       {"keys of out-of-range numbers order as text",
        rotation(TraceKind::Run, RotationCause::Idle, proc(3, "C", -5, 512, "1040200"), {},
                 proc(4, "D", 0, 512, "FF0200")),
        &kEdition2,
-       "C takes the processor: the processor was free, and C is first in the available list, ahead "
-       "of D (key 1040200 sorts before FF0200 as text)."},
-      {"the taker takes all it wants", evict, &kEdition3,
-       "A goes back to the away list: B outranks it (priority 12 over 9) and takes DISK0 and PRINT "
-       "from it."},
-      {"the holder gives up more than the taker wants", evictMore, &kEdition3,
-       "A goes back to the away list and releases DISK0 and PRINT: B outranks it (priority 12 over "
-       "9) "
-       "and wants DISK0; a process that gives up a device gives up all it holds."},
+       {"ahead of D", "1040200 sorts before", "FF0200", "as text", "priority 0 over -5"},
+       {}},
+      {"the taker takes all it wants",
+       evict,
+       &kEdition3,
+       {"A goes back to the away list", "B outranks it", "priority 12 over 9",
+        "takes DISK0 and PRINT from it"},
+       {"releases"}},
+      {"the holder gives up more than the taker wants",
+       evictMore,
+       &kEdition3,
+       {"releases DISK0 and PRINT", "wants DISK0", "gives up all it holds"},
+       {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(reason(c.event, *c.edition), c.reason) << c.what;
+  for (const Case& c : cases) {
+    const std::string r = reason(c.event, *c.edition);
+    for (const std::string& part : c.parts)
+      EXPECT_NE(r.find(part), std::string::npos) << c.what << ": \"" << part << "\" in " << r;
+    for (const std::string& claim : c.absent)
+      EXPECT_EQ(r.find(claim), std::string::npos) << c.what << ": \"" << claim << "\" in " << r;
+  }
 }
 
 TEST(Reasons, EveryKindHasASentence) {

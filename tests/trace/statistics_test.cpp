@@ -20,7 +20,7 @@ struct Feed {
   Statistics stats;
   std::uint64_t tick = 0;
 
-  void event(TraceKind kind, const TracedProcess& p = {}, std::string_view to = {}) {
+  void event(TraceKind kind, const TracedProcess& p = {}, ListId to = ListId::None) {
     TraceEvent e;
     e.kind = kind;
     e.tick = tick;
@@ -114,8 +114,8 @@ TEST(Statistics, AChangeRenamesAndMovesTheSameProcess) {
   change.kind = TraceKind::Change;
   change.tick = f.tick;
   change.process = proc(1, "A2");
-  change.from = "available";
-  change.to = "away";
+  change.from = ListId::Available;
+  change.to = ListId::Away;
   f.stats.traced(change);
   f.nextTick();
   ASSERT_EQ(f.stats.processes().size(), 1u);

@@ -14,10 +14,10 @@
 #include "core/edition.h"
 #include "lab/engine/compare.h"
 #include "lab/engine/session.h"
-#include "lab/engine/stats_table.h"
 #include "lab/engine/timeline.h"
 #include "trace/json_writer.h"
 #include "trace/reasons.h"
+#include "trace/statistics_columns.h"
 #include "trace/trace_json.h"
 
 namespace procsim::web {
@@ -107,7 +107,7 @@ class Workbench {
 
   std::string show() const { return session_->stateJson(); }
   std::string stats() const { return session_->statisticsJson(); }
-  std::string statsCsv() const { return lab::statsCsv(session_->statistics()); }
+  std::string statsCsv() const { return statisticsCsv(session_->statistics()); }
   std::string protocol() const { return session_->protocolText(); }
 
   // The current step's trace lines, as procsim-script --trace prints them, in a JSON array.

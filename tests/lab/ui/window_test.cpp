@@ -42,9 +42,9 @@
 
 #include "lab/engine/export.h"
 #include "lab/engine/session.h"
-#include "lab/engine/stats_table.h"
 #include "lab/engine/timeline_painter.h"
 #include "lab/ui/compare_view.h"
+#include "lab/ui/glossary_view.h"
 #include "lab/ui/lab_window.h"
 #include "lab/ui/panel_view.h"
 #include "lab/ui/state_view.h"
@@ -56,6 +56,7 @@
 #include "tests/lab/ui/fixture.h"
 #include "tests/support/temp_dir.h"
 #include "trace/reasons.h"
+#include "trace/statistics_columns.h"
 
 namespace fs = std::filesystem;
 using procsim::TempDir;
@@ -544,6 +545,32 @@ class LabWindowTest : public QObject {
     QVERIFY(!window->isWindowModified());
   }
 
+  void theGlossaryIsATabBesideTheReasonsInTheSessionsEdition() {
+    auto window = makeWindow(procsim::kEdition2);
+    window->show();
+    QDockWidget* why = window->dock(QStringLiteral("whyDock"));
+    QDockWidget* glossary = window->dock(QStringLiteral("glossaryDock"));
+    QVERIFY(glossary);
+    // A tab beside the reasons; the reasons come first.
+    QCOMPARE(window->dockWidgetArea(glossary), window->dockWidgetArea(why));
+    QVERIFY(window->tabifiedDockWidgets(why).contains(glossary));
+    QVERIFY(why->isVisible());
+    glossary->raise();
+    QTRY_VERIFY(glossary->isVisible());
+    const auto text = [&] { return window->glossaryView()->toPlainText(); };
+    for (const char* term : {"key", "run list", "available list", "away list", "pass", "rotation",
+                             "quantum", "outrank", "takeover", "In\\Out"})
+      QVERIFY2(text().contains(QLatin1String(term) + QStringLiteral(": ")), term);
+    QVERIFY(text().contains(QStringLiteral("no takeover")));
+
+    QComboBox* box = window->editionBox();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(window->session().edition().number, 3);
+    QVERIFY(text().contains(QStringLiteral("strictly outranks")));
+    QVERIFY(!text().contains(QStringLiteral("no takeover")));
+  }
+
   void aScriptsFirstLineChoosesItsEdition_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<bool>("follow");
@@ -676,7 +703,7 @@ class LabWindowTest : public QObject {
     dialogs_->files.push_back(QString::fromStdString(dir.file("s.csv")));
     window->exportCsvAction()->trigger();
     QVERIFY(dialogs_->errors.isEmpty());
-    QCOMPARE(readFile(dir.file("s.csv")), procsim::lab::statsCsv(window->session().statistics()));
+    QCOMPARE(readFile(dir.file("s.csv")), procsim::statisticsCsv(window->session().statistics()));
     // The table, once its tab is in front, shows the same rows.
     window->dock(QStringLiteral("statsDock"))->raise();
     QApplication::processEvents();
@@ -924,8 +951,8 @@ class LabWindowTest : public QObject {
     QCOMPARE(up, down);
     QVERIFY(up.first().toInt() <= up.last().toInt());
     // One process has ended: the averages are over it.
-    const procsim::lab::StatsTable stats = window->session().statistics();
-    QCOMPARE(stats.averages.ended, std::uint64_t{1});
+    const procsim::StatisticsTable stats = window->session().statistics();
+    QCOMPARE(stats.averages.ended, std::size_t{1});
     QVERIFY(window->statsView()->averages()->text().contains(
         QString::number(*stats.averages.turnaround, 'f', 2)));
   }
