@@ -20,12 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number once it listens.
-# Two servers that pick at the same moment can end up on one number, where
-# the second takes the first one's socket: the servers of these tests pick
-# one at a time.
-exec 9>"${TMPDIR:-/tmp}/procsim-x11-display.lock"
-flock -w 120 9 || { echo "another test's X server held the display lock for 120 s"; exit 1; }
-Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" 9>&- &
+Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 # Polled until a deadline far above what a loaded machine takes; a helper
 # that dies or does not come in time is named, with its log.
@@ -38,8 +33,6 @@ until [ -s "$work/display" ]; do
   }
   sleep 0.05
 done
-flock -u 9
-exec 9>&-
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work"
 
