@@ -129,10 +129,16 @@ std::optional<std::size_t> RowList::indexOf(const ProcessRow& row) const {
   if (row.list_ != this) return std::nullopt;
   // A row that was just added (empty caption) stands at the end, out of order.
   if (!rows_.empty() && rows_.back().row == &row) return rows_.size() - 1;
+  // Where it was last found, if no row before it has moved since (the first
+  // row, which every rotation takes, among them).
+  if (row.indexHint_ < rows_.size() && rows_[row.indexHint_].row == &row) return row.indexHint_;
   const auto [lo, hi] =
       std::equal_range(rows_.begin(), rows_.end(), std::string_view(row.caption()), CaptionOrder{});
   for (auto it = lo; it != hi; ++it)
-    if (it->row == &row) return static_cast<std::size_t>(it - rows_.begin());
+    if (it->row == &row) {
+      row.indexHint_ = static_cast<std::size_t>(it - rows_.begin());
+      return row.indexHint_;
+    }
   // Not reached while the list is sorted; a linear search keeps it safe anyway.
   for (std::size_t i = 0; i < rows_.size(); ++i)
     if (rows_[i].row == &row) return i;

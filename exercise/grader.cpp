@@ -99,7 +99,9 @@ std::vector<std::string> misplaced(const Lists& given, const Lists& key) {
 std::vector<std::string> explainLists(const ExerciseSet& set, const Exercise& ex, const Question& q,
                                       const Json& answer) {
   const Edition& edition = *editionByNumber(editionOf(set, q));
-  const Replay r(edition, ex.script);
+  // What stands after the line owes nothing to the lines that follow it.
+  const std::string script = scriptUpTo(ex.script, q.afterLine);
+  const Replay r(edition, script, Keep::LastLine);
   const Lists given = listsOf(answer);
   std::vector<std::string> out;
   for (const std::string& n : misplaced(given, listsOf(q.answer)))
@@ -107,7 +109,7 @@ std::vector<std::string> explainLists(const ExerciseSet& set, const Exercise& ex
   for (int k = 1; k <= 4; ++k) {
     const Edition& other = *editionByNumber(k);
     if (k == edition.number) continue;
-    if (Replay(other, ex.script).after(q.afterLine).lists() == given)
+    if (Replay(other, script, Keep::LastLine).after(q.afterLine).lists() == given)
       addOnce(out, otherEditionSentence(other, edition));
   }
   return out;
@@ -115,7 +117,8 @@ std::vector<std::string> explainLists(const ExerciseSet& set, const Exercise& ex
 
 std::vector<std::string> explainWaits(const ExerciseSet& set, const Exercise& ex, const Question& q,
                                       const Json& answer) {
-  const Replay r(*editionByNumber(editionOf(set, q)), ex.script);
+  const Replay r(*editionByNumber(editionOf(set, q)), scriptUpTo(ex.script, q.afterLine),
+                 Keep::LastLine);
   std::vector<std::string> out;
   std::vector<std::string> names;
   for (const auto& [name, v] : q.answer.items()) names.push_back(name);

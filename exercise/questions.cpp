@@ -2,6 +2,7 @@
 #include "exercise/questions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/device_table.h"
 #include "trace/statistics.h"
@@ -166,9 +167,19 @@ std::optional<Question> listsQuestion(const Replay& r, std::uint64_t line, bool 
            after(line).substr(1) +
            ", which process runs, and what stands in the available and away lists, in order?";
   q.answer = listsJson(s.lists());
+  // The last trace line about each process, found in one pass: a long
+  // script's trace is read once, not once for every row.
+  std::unordered_map<std::uint64_t, const TraceRecord*> last;
+  for (const TraceRecord& t : r.trace()) {
+    if (t.line > line) break;
+    if (t.id != 0) last[t.id] = &t;
+  }
   std::vector<const TraceRecord*> decisive;
   for (const auto* rows : {&s.run, &s.available, &s.away})
-    for (const RowView& v : *rows) decisive.push_back(lastAbout(r, idOf(r, v.name, line), line));
+    for (const RowView& v : *rows) {
+      const auto found = last.find(idOf(r, v.name, line));
+      decisive.push_back(found == last.end() ? nullptr : found->second);
+    }
   q.why = reasonsOf(decisive);
   return q;
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/replay.h"
 
-#include <sstream>
-
 #include "core/process_row.h"
 #include "editor/form.h"
 #include "protocol/date_time.h"
@@ -69,12 +67,11 @@ std::vector<std::string> scriptLines(std::string_view script) {
   return lines;
 }
 
-Replay::Replay(const Edition& edition, std::string_view script) : edition_(edition) {
+Replay::Replay(const Edition& edition, std::string_view script, Keep keep) : edition_(edition) {
   texts_ = scriptLines(script);
   FixedDateTime clock("", "");
   Form form(edition, clock, ProtocolStore::Memory);
-  std::ostringstream printed;  // error boxes; the exercises read the state instead
-  script::Driver driver(form, printed);
+  script::Driver driver(form);
   Recorder recorder(edition, trace_);
   Statistics statistics;
   driver.traceObservers().add(&recorder);
@@ -91,8 +88,9 @@ Replay::Replay(const Edition& edition, std::string_view script) : edition_(editi
     s.stats = statistics.processes();
     return s;
   };
-  snapshots_.reserve(texts_.size() + 1);
-  snapshots_.push_back(snapshot());
+  const bool everyLine = keep == Keep::EveryLine;
+  if (everyLine) snapshots_.reserve(texts_.size() + 1);
+  if (everyLine || texts_.empty()) snapshots_.push_back(snapshot());
   bool closed = false;
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     bool refusedLine = false;
@@ -102,13 +100,21 @@ Replay::Replay(const Edition& edition, std::string_view script) : edition_(editi
       if (parsed.kind == script::ParsedLine::Kind::Command) {
         recorder.line = i + 1;
         const script::Driver::Result result = driver.apply(parsed.command, i + 1);
+        driver.takePrinted();  // error boxes; the exercises read the state instead
         refusedLine = result.refused;
         closed = result.closed;
       }
     }
     refused_.push_back(refusedLine);
-    snapshots_.push_back(snapshot());
+    if (everyLine || i + 1 == texts_.size()) snapshots_.push_back(snapshot());
   }
+}
+
+std::string scriptUpTo(std::string_view script, std::uint64_t line) {
+  std::string out;
+  const std::vector<std::string> lines = scriptLines(script);
+  for (std::size_t i = 0; i < lines.size() && i < line; ++i) out += lines[i] + '\n';
+  return out;
 }
 
 const Snapshot& Replay::after(std::uint64_t line) const {

@@ -52,16 +52,21 @@ struct TraceRecord {
   std::string reason;
 };
 
+// Which states a replay keeps: after every line, or after the last one only
+// (for a question about the script's last line: a long script's states after
+// every line would cost far more than running it).
+enum class Keep { EveryLine, LastLine };
+
 class Replay {
  public:
   // Runs every line of `script`; lines are counted from 1 as procsim-script
   // counts them, a skipped or refused line changes nothing.
-  Replay(const Edition& edition, std::string_view script);
+  Replay(const Edition& edition, std::string_view script, Keep keep = Keep::EveryLine);
 
   const Edition& edition() const { return edition_; }
-  std::uint64_t lineCount() const { return snapshots_.size() - 1; }
+  std::uint64_t lineCount() const { return texts_.size(); }
   // The state after line `line` (0: before the first); a line beyond the end
-  // reads as the last.
+  // reads as the last. With Keep::LastLine every line reads as the last.
   const Snapshot& after(std::uint64_t line) const;
   const std::vector<TraceRecord>& trace() const { return trace_; }
   // Whether line `line` was refused (it did nothing).
@@ -80,5 +85,7 @@ class Replay {
 // The script's lines split at LF (a CR before it dropped, as the script
 // reader does); a final LF ends the last line.
 std::vector<std::string> scriptLines(std::string_view script);
+// The script up to line `line` (counted from 1), each line ending in LF.
+std::string scriptUpTo(std::string_view script, std::uint64_t line);
 
 }  // namespace procsim::exercise

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +156,7 @@ class Session {
   void capture();
   void applyStep(std::size_t n, bool record, bool show);
   void restore(std::size_t checkpoint);
+  bool savesSteps(std::size_t position) const;
   std::vector<Statistics::Entry> statisticsAt(std::size_t checkpoint) const;
   void insertLine(std::size_t at, std::size_t lineIndex, std::optional<std::string> line);
 
@@ -168,7 +168,6 @@ class Session {
 
   std::unique_ptr<DateTimeSource> clock_;
   std::unique_ptr<Form> form_;
-  std::ostringstream printed_;  // what the driver prints during a step
   std::unique_ptr<script::Driver> driver_;
   std::unique_ptr<Recorder> recorder_;
   std::vector<Checkpoint> checkpoints_;

@@ -35,6 +35,7 @@
 #include "lab/ui/compare_view.h"
 #include "lab/ui/exercise_view.h"
 #include "lab/ui/panel_view.h"
+#include "lab/ui/predict_mode.h"
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
 #include "lab/ui/steps_view.h"
@@ -142,6 +143,9 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
   statusBar()->addPermanentWidget(position_);
 
   readSettings();
+  // Made after the saved layout is back: its pane opens with the mode only.
+  predict_ = new PredictMode(*this);
+  predict_->addTo(viewMenu_, findChild<QToolBar*>(QStringLiteral("sessionBar")));
   setEdition(edition.number);
   structureChanged();
   updateTitle();
@@ -460,7 +464,8 @@ void LabWindow::buildMenus() {
     QMessageBox::information(
         this, tr("Keys"),
         tr("Left or Up: step back. Right or Down: step forward. Home: the start. "
-           "End: the end. Space: play or pause. A click on a step or on the "
+           "End: the end. Space: play or pause. Ctrl+P: predict the next step. A click on a step "
+           "or on the "
            "timeline jumps there. Right-click a row for its commands."));
   });
   help->addAction(tr("&About procsim-lab"), this, [this] {
@@ -573,6 +578,7 @@ void LabWindow::positionChanged() {
     where += tr(" · tick %1").arg(s.currentStep() ? s.currentStep()->ticksAfter : 0);
   where += tr(" · edition %1").arg(s.edition().number);
   position_->setText(where);
+  if (predict_) predict_->positionChanged();
 }
 
 // The protocol grows and shrinks at its end as the user steps: only the text

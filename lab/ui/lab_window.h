@@ -36,6 +36,7 @@ namespace procsim::lab::ui {
 class CompareView;
 class ExerciseView;
 class PanelView;
+class PredictMode;
 class StateView;
 class StatsView;
 class StepsView;
@@ -86,6 +87,7 @@ class LabWindow : public QMainWindow {
   CompareView* compareView() const;
   QPlainTextEdit* protocolView() const;
   ExerciseView* exerciseView() const { return exercise_; }
+  PredictMode* predictMode() const { return predict_; }
   QComboBox* editionBox() const { return editionBox_; }
   QSpinBox* speedBox() const { return speed_; }
   QDockWidget* dock(const QString& objectName) const;
@@ -172,6 +174,7 @@ class LabWindow : public QMainWindow {
   StatsView* stats_ = nullptr;
   CompareView* compare_ = nullptr;
   ExerciseView* exercise_ = nullptr;
+  PredictMode* predict_ = nullptr;
   QPlainTextEdit* protocolText_ = nullptr;
   QPushButton* saveProtocolButton_ = nullptr;
   QComboBox* editionBox_ = nullptr;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/ui/steps_view.h"
 
+#include <algorithm>
+
 #include <QBrush>
+#include <QColor>
 #include <QFont>
 #include <QHeaderView>
 
@@ -14,6 +17,15 @@ void StepsModel::reset(const Session* session) {
   beginResetModel();
   session_ = session;
   endResetModel();
+}
+
+void StepsModel::setHiddenFrom(std::size_t row) {
+  if (row == hiddenFrom_) return;
+  const std::size_t first = std::min(row, hiddenFrom_);
+  hiddenFrom_ = row;
+  const int rows = rowCount();
+  if (first < static_cast<std::size_t>(rows))
+    emit dataChanged(index(static_cast<int>(first), 0), index(rows - 1, columnCount() - 1));
 }
 
 int StepsModel::rowCount(const QModelIndex& parent) const {
@@ -31,6 +43,13 @@ QVariant StepsModel::data(const QModelIndex& index, int role) const {
       case Qt::DisplayRole: return index.column() == 0 ? QString() : tr("(start: an empty window)");
       case Qt::ForegroundRole: return QBrush(Qt::darkGray);
       case Qt::ToolTipRole: return tr("Before the first line: the window as it opens");
+      default: return {};
+    }
+  }
+  if (n >= hiddenFrom_) {
+    switch (role) {
+      case Qt::BackgroundRole: return QBrush(QColor(0xe0, 0xe0, 0xe0));
+      case Qt::AccessibleDescriptionRole: return tr("hidden while predicting");
       default: return {};
     }
   }

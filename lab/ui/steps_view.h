@@ -21,6 +21,10 @@ class StepsModel : public QAbstractTableModel {
 
   // Shows `session`'s steps; call again whenever they change.
   void reset(const Session* session);
+  // Rows from `row` on (step `row` and later) show no text, for a student
+  // predicting them; kNoneHidden shows every row.
+  static constexpr std::size_t kNoneHidden = static_cast<std::size_t>(-1);
+  void setHiddenFrom(std::size_t row);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,6 +33,7 @@ class StepsModel : public QAbstractTableModel {
 
  private:
   const Session* session_ = nullptr;
+  std::size_t hiddenFrom_ = kNoneHidden;
 };
 
 class StepsView : public QTableView {

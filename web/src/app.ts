@@ -14,8 +14,8 @@ import { download, svgToPng, text } from './downloads';
 import { byId, h } from './views/dom';
 import { renderCompare } from './views/compare_view';
 import { ExerciseView } from './views/exercise_view';
-import { renderPanel } from './views/panel_view';
-import { renderState } from './views/state_view';
+import { PanelView } from './views/panel_view';
+import { StateView } from './views/state_view';
 import { renderStats } from './views/stats_view';
 import { StepsView } from './views/steps_view';
 import { TimelineView } from './views/timeline_view';
@@ -26,6 +26,8 @@ type Tab = 'timeline' | 'stats' | 'protocol' | 'compare' | 'exercise';
 export class App {
   private readonly steps: StepsView;
   private readonly timeline: TimelineView;
+  private readonly stateView: StateView;
+  private readonly panel: PanelView;
   readonly exercise: ExerciseView;
   private statsOrder: StatsOrder = { key: 'id', ascending: true };
   private tab: Tab = 'timeline';
@@ -35,6 +37,8 @@ export class App {
   state!: State;
 
   constructor(readonly engine: Engine) {
+    this.panel = new PanelView(byId<HTMLFormElement>('panel'), (line) => this.act([line]));
+    this.stateView = new StateView(byId('state'), (list, index, button) => this.openMenu(list, index, button));
     this.steps = new StepsView(byId<HTMLOListElement>('steps'), (p) => this.seek(p));
     this.timeline = new TimelineView(byId('timeline'), byId('tooltip'), {
       timeline: () => engine.timeline(),
@@ -123,9 +127,9 @@ export class App {
     const current = e.current;
     this.steps.mark(current);
     byId('position').textContent = `${current} of ${e.stepCount}`;
-    renderState(byId('state'), state, e.columns(), (list, index, button) => this.openMenu(list, index, button));
+    this.stateView.render(state, e.columns());
     renderWhy(byId('why'), current ? steps[current - 1] : null, e.trace());
-    renderPanel(byId<HTMLFormElement>('panel'), state.panel, e.edition, (line) => this.act([line]));
+    this.panel.render(state.panel, e.edition);
     const clock = byId<HTMLButtonElement>('runos');
     clock.hidden = state.clock === null;
     byId('tick').hidden = state.clock === null;

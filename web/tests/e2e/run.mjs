@@ -388,9 +388,8 @@ await check('downloads of the script, the timeline, the statistics and the proto
 await check('the page works offline after the first visit', async () => {
   const { context, page } = await freshPage();
   await ready(page);
+  // Active once every file is cached; it then claims the page, with no reload.
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || (location.reload(), false), null, WAIT).catch(() => undefined);
-  await ready(page);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, WAIT);
   await context.setOffline(true);
   await page.goto('about:blank');

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Predict in the workbench: while it is on, nothing after the current step
+// is on show; "Check" grades the typed lists with the exercises' grader (the
+// right lists get full marks, a wrong order part of them and the reasons)
+// and carries the step out.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "exercise/prediction.h"
+#include "fixture.h"
+#include "lab/engine/session.h"
+#include "lab/ui/predict_mode.h"
+#include "lab/ui/predict_view.h"
+#include "lab/ui/steps_view.h"
+
+using namespace procsim;
+using namespace procsim::lab::ui;
+using namespace procsim::lab::ui::test;
+
+namespace {
+
+// A, B and C of one priority queue up in the order they came; D outranks them.
+const char* const kQueue = "name A\nok\nname B\nok\nname C\nok\nname D\npriority 9\nok\n";
+constexpr std::size_t kLastStep = 9;
+
+// The names of a list of procsim-script's `show`, as a student types them.
+QString typed(const Json& rows) {
+  QStringList names;
+  for (const Json& r : rows) names << QString::fromStdString(r[1].get<std::string>());
+  return names.isEmpty() ? QStringLiteral("-") : names.join(QStringLiteral(", "));
+}
+
+void type(PredictView& v, const QString& run, const QString& available, const QString& away) {
+  v.runBox()->setText(run);
+  v.availableBox()->setText(available);
+  v.awayBox()->setText(away);
+}
+
+QString stepText(const LabWindow& w, int row) {
+  return w.stepsView()->model()->index(row, 1).data().toString();
+}
+
+}  // namespace
+
+class PredictTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QApplication::setOrganizationName(QStringLiteral("procsim-test"));
+    QApplication::setApplicationName(QStringLiteral("procsim-lab-predict-test"));
+  }
+
+  void theFutureIsHiddenAndAPredictionIsGradedThenSeen() {
+    LabWindow w(kEdition2);
+    w.setDialogs(std::make_unique<FakeDialogs>());
+    w.openLesson(kQueue, 2);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PredictMode& mode = *w.predictMode();
+    PredictView& view = *mode.view();
+    QDockWidget* stats = w.dock(QStringLiteral("statsDock"));
+    QDockWidget* predictDock = w.dock(QStringLiteral("predictDock"));
+    QVERIFY(predictDock && predictDock->isHidden());
+    QVERIFY(!stats->isHidden());
+    QVERIFY(!mode.action()->shortcut().isEmpty());
+
+    // The lists after the last line, as the engine has them.
+    lab::Session truth(kEdition2);
+    truth.load(kQueue);
+    truth.seek(kLastStep);
+    const Json key = Json::parse(truth.stateJson());
+    QVERIFY(key["available"].size() >= 2);
+
+    w.seekTo(kLastStep - 1);
+    mode.action()->trigger();
+    QVERIFY(mode.on());
+    QVERIFY(!predictDock->isHidden());
+    QVERIFY(stats->isHidden());
+    QVERIFY(w.dock(QStringLiteral("compareDock"))->isHidden());
+    QVERIFY(!stats->toggleViewAction()->isEnabled());
+    QVERIFY(!stepText(w, static_cast<int>(kLastStep) - 1).isEmpty());
+    QCOMPARE(stepText(w, static_cast<int>(kLastStep)), QString());
+    QVERIFY(w.stepsView()->model()->index(kLastStep, 1).data(Qt::ToolTipRole).isNull());
+    QVERIFY2(view.question()->text().contains(QStringLiteral("line 9: ok")),
+             qPrintable(view.question()->text()));
+
+    // The right lists: full marks, and the step is carried out.
+    type(view, typed(key["run"]), typed(key["available"]), typed(key["away"]));
+    QTest::mouseClick(view.checkButton(), Qt::LeftButton);
+    const QString right = view.outcome()->toPlainText();
+    QVERIFY2(right.contains(QStringLiteral("1 of 1.")), qPrintable(right));
+    QVERIFY2(!right.contains(QStringLiteral("wrong")), qPrintable(right));
+    QCOMPARE(w.session().current(), kLastStep);
+    QCOMPARE(shownState(w)["available"], key["available"]);
+    QVERIFY(!stepText(w, static_cast<int>(kLastStep)).isEmpty());
+    QVERIFY(!view.checkButton()->isEnabled());  // nothing after the end
+
+    // Two of the available list swapped: part of the marks, the reasons named.
+    w.seekTo(kLastStep - 1);
+    QCOMPARE(stepText(w, static_cast<int>(kLastStep)), QString());
+    Json swapped = key["available"];
+    std::swap(swapped[0], swapped[1]);
+    type(view, typed(key["run"]), typed(swapped), typed(key["away"]));
+    view.check();
+    const QString wrong = view.outcome()->toPlainText();
+    QVERIFY2(wrong.contains(QStringLiteral("Available: wrong")), qPrintable(wrong));
+    QVERIFY2(wrong.contains(QStringLiteral("Runs: right")), qPrintable(wrong));
+    QVERIFY2(!wrong.contains(QStringLiteral("1 of 1.")), qPrintable(wrong));
+    const auto p = exercise::predictionAfter(kEdition2, kQueue, kLastStep);
+    QVERIFY(p);
+    exercise::Json answer = p->question().answer;
+    std::swap(answer["available"][0], answer["available"][1]);
+    const exercise::PredictionOutcome o = exercise::gradePrediction(*p, answer);
+    QVERIFY(o.grade.score > 0 && o.grade.score < 1);
+    QVERIFY2(wrong.contains(QString::number(o.grade.score, 'g', 4) + QStringLiteral(" of 1.")),
+             qPrintable(wrong));
+    QVERIFY(!o.grade.explanation.empty());
+    for (const std::string& why : o.grade.explanation)
+      QVERIFY2(wrong.contains(QString::fromStdString(why)), why.c_str());
+    QCOMPARE(w.session().current(), kLastStep);
+
+    // Empty boxes are no prediction: nothing is graded, the step waits.
+    w.seekTo(2);
+    view.check();
+    QCOMPARE(w.session().current(), std::size_t{2});
+    QVERIFY(view.outcome()->toPlainText().startsWith(QStringLiteral("Nothing to check")));
+
+    // Off again: every step and the panes it hid are back.
+    mode.action()->trigger();
+    QVERIFY(!mode.on());
+    QVERIFY(predictDock->isHidden());
+    QVERIFY(!stats->isHidden());
+    QVERIFY(stats->toggleViewAction()->isEnabled());
+    QVERIFY(!stepText(w, static_cast<int>(kLastStep)).isEmpty());
+  }
+};
+
+QTEST_MAIN(PredictTest)
+#include "predict_test.moc"
