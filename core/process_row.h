@@ -100,7 +100,8 @@ class ProcessRow : public std::enable_shared_from_this<ProcessRow> {
   std::string caption_;
   std::vector<std::string> subItems_;
   RowList* list_ = nullptr;
-  std::shared_ptr<ProcessRow> self_;  // while a list holds the row: it keeps it alive
+  std::shared_ptr<ProcessRow> self_;   // while a list holds the row: it keeps it alive
+  mutable std::size_t indexHint_ = 0;  // where its list last found it; checked before use
   std::uint64_t id_ = 0;
   std::int32_t priority_ = 0;
   std::int32_t memory_ = 0;

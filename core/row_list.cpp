@@ -110,6 +110,16 @@ void RowList::uncountName(const std::string& name) {
   if (it != names_.end() && --it->second == 0) names_.erase(it);
 }
 
+void RowList::claim(ProcessRow* row, unsigned devices) {
+  for (std::size_t d = 0; devices != 0; ++d, devices >>= 1)
+    if (devices & 1u) claimers_[d].push_back(row);
+}
+
+void RowList::unclaim(const ProcessRow* row, unsigned devices) {
+  for (std::size_t d = 0; devices != 0; ++d, devices >>= 1)
+    if (devices & 1u) std::erase(claimers_[d], row);
+}
+
 void RowList::renaming(const std::string& from, const std::string& to) {
   uncountName(from);
   countName(to);
@@ -119,10 +129,16 @@ std::optional<std::size_t> RowList::indexOf(const ProcessRow& row) const {
   if (row.list_ != this) return std::nullopt;
   // A row that was just added (empty caption) stands at the end, out of order.
   if (!rows_.empty() && rows_.back().row == &row) return rows_.size() - 1;
+  // Where it was last found, if no row before it has moved since (the first
+  // row, which every rotation takes, among them).
+  if (row.indexHint_ < rows_.size() && rows_[row.indexHint_].row == &row) return row.indexHint_;
   const auto [lo, hi] =
       std::equal_range(rows_.begin(), rows_.end(), std::string_view(row.caption()), CaptionOrder{});
   for (auto it = lo; it != hi; ++it)
-    if (it->row == &row) return static_cast<std::size_t>(it - rows_.begin());
+    if (it->row == &row) {
+      row.indexHint_ = static_cast<std::size_t>(it - rows_.begin());
+      return row.indexHint_;
+    }
   // Not reached while the list is sorted; a linear search keeps it safe anyway.
   for (std::size_t i = 0; i < rows_.size(); ++i)
     if (rows_[i].row == &row) return i;
@@ -135,7 +151,8 @@ ProcessRow& RowList::add() {
   auto owned = std::make_shared<ProcessRow>();
   ProcessRow& row = *owned;
   row.self_ = std::move(owned);
-  rows_.push_back(Entry{&row, RowSummary{}});
+  rows_.push_back(Entry{&row, RowSummary{}, true});
+  ++freshCount_;
   row.list_ = this;
   countName(row.subItem(sub::Name));
   observers_.notify([&](RowListObserver& o) { o.rowInserted(*this, index); });
@@ -149,7 +166,9 @@ void RowList::remove(ProcessRow& row) {
   observers_.notify([&](RowListObserver& o) { o.rowAboutToBeRemoved(*this, *index); });
   // Keep the row alive until the observers have been told.
   std::shared_ptr<ProcessRow> keep = std::move(row.self_);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*index));
+  unclaim(&row, rows_[*index].summary.devices);
+  if (rows_[*index].fresh) --freshCount_;
+  rows_.erase(*index);
   uncountName(row.subItem(sub::Name));
   keep->list_ = nullptr;
   if (wasSelected) selected_.reset();
@@ -190,18 +209,7 @@ void RowList::setCaption(ProcessRow& row, std::string text) {
   row.caption_ = std::move(text);
   if (to != from) {
     observers_.notify([&](RowListObserver& o) { o.rowAboutToBeMoved(*this, from, to); });
-    // The entries between the two places shift by one, as one block.
-    const auto first = rows_.begin();
-    const Entry moving = rows_[from];
-    if (to < from)
-      std::copy_backward(first + static_cast<std::ptrdiff_t>(to),
-                         first + static_cast<std::ptrdiff_t>(from),
-                         first + static_cast<std::ptrdiff_t>(from + 1));
-    else
-      std::copy(first + static_cast<std::ptrdiff_t>(from + 1),
-                first + static_cast<std::ptrdiff_t>(to + 1),
-                first + static_cast<std::ptrdiff_t>(from));
-    rows_[to] = moving;
+    rows_.move(from, to);
     observers_.notify([&](RowListObserver& o) { o.rowMoved(*this, from, to); });
   }
   observers_.notify([&](RowListObserver& o) { o.rowChanged(*this, to); });
@@ -211,7 +219,19 @@ void RowList::rowChanged(const ProcessRow& row, bool derived) {
   if (!derived && observers_.empty()) return;
   const auto index = indexOf(row);
   if (!index) return;
-  if (derived) rows_[*index].summary = row.summary();
+  if (derived) {
+    Entry& entry = rows_[*index];
+    const RowSummary now = row.summary();
+    if (now.devices != entry.summary.devices) {
+      unclaim(&row, entry.summary.devices & ~now.devices);
+      claim(const_cast<ProcessRow*>(&row), now.devices & ~entry.summary.devices);
+    }
+    entry.summary = now;
+    if (!entry.fresh) {
+      entry.fresh = true;
+      ++freshCount_;
+    }
+  }
   observers_.notify([&](RowListObserver& o) { o.rowChanged(*this, *index); });
 }
 

@@ -6,6 +6,7 @@
 // insertion, removal, move and change with its index, so that a view can keep a
 // selection on its row while other rows move.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/gap_vector.h"
 #include "core/observer_list.h"
 #include "core/process_row.h"
 
@@ -55,6 +57,21 @@ class RowList {
   // How many rows of the list have `name` as their name sub-item.
   std::size_t countNamed(const std::string& name) const;
 
+  // The rows whose summary names `device` (0 to 5), in no particular order.
+  const std::vector<ProcessRow*>& claimers(int device) const {
+    return claimers_[static_cast<std::size_t>(device)];
+  }
+  // Whether the row at position i < count() is fresh: added, or its summary
+  // changed, since a dispatcher pass last examined it; and how many are.
+  bool fresh(std::size_t i) const { return rows_[i].fresh; }
+  std::size_t freshCount() const { return freshCount_; }
+  void setExamined(std::size_t i) {
+    if (rows_[i].fresh) {
+      rows_[i].fresh = false;
+      --freshCount_;
+    }
+  }
+
   // Appends a row with an empty caption and no sub-items at the end (no sort).
   ProcessRow& add();
   // Removes the row from this list and destroys it.
@@ -86,12 +103,17 @@ class RowList {
   struct Entry {
     ProcessRow* row;
     RowSummary summary;
+    bool fresh;
   };
   static_assert(std::is_trivially_copyable_v<Entry>);
-  std::vector<Entry> rows_;
+  GapVector<Entry> rows_;
   // The rows' names with how many rows bear each, for a uniqueness check
   // that need not read every row.
   std::unordered_map<std::string, std::size_t> names_;
+  std::array<std::vector<ProcessRow*>, 6> claimers_;
+  std::size_t freshCount_ = 0;
+  void claim(ProcessRow* row, unsigned devices);
+  void unclaim(const ProcessRow* row, unsigned devices);
   RowRef selected_;
   ObserverList<RowListObserver> observers_;
 };

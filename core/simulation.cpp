@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 #include "core/device_table.h"
 #include "core/event_tags.h"
@@ -94,6 +96,7 @@ struct Simulation::PassState {
   std::array<ProcessRow*, DeviceTable::kRealDevices> holder{};
   std::array<std::int64_t, DeviceTable::kRealDevices> holderRank{};
   unsigned rankKnown = 0;
+  unsigned changed = 0;  // devices held or released since the gathering
   // For each set of devices (bit d for device d), the highest rank among
   // their holders, built when first asked after the holders changed: a
   // waiting process outranks every holder of a set with one comparison.
@@ -117,6 +120,7 @@ struct Simulation::PassState {
   void hold(ProcessRow& row, const RowSummary& summary) {
     if (summary.devices == 0) return;
     busy |= summary.devices;
+    changed |= summary.devices;
     for (unsigned d = 0, devices = summary.devices; devices != 0; ++d, devices >>= 1)
       if (devices & 1u) {
         holder[d] = &row;
@@ -139,6 +143,7 @@ struct Simulation::PassState {
       }
     busy &= ~released;
     rankKnown &= ~released;
+    changed |= released;
     return released;
   }
 };
@@ -154,6 +159,72 @@ inline void Simulation::visitHolders(Visit&& visit) const {
 // marks its devices busy.
 inline void Simulation::gatherHolders(PassState& pass) {
   visitHolders([&pass](ProcessRow& row, const RowSummary& summary) { pass.hold(row, summary); });
+}
+
+// The holder of each device is its last claimer in the order of the
+// gathering: an available row (the one nearest the end of the list), else
+// the running row.
+void Simulation::holdersFromClaims(PassState& pass) const {
+  ProcessRow* running = run.item(0);
+  const unsigned runDevices = running ? run.summary(0).devices : 0u;
+  for (int d = 0; d < DeviceTable::kRealDevices; ++d) {
+    const std::vector<ProcessRow*>& claimers = available.claimers(d);
+    ProcessRow* holder = nullptr;
+    if (claimers.size() == 1) {
+      holder = claimers.front();
+    } else if (!claimers.empty()) {
+      std::size_t last = 0;
+      for (ProcessRow* row : claimers)
+        if (const auto index = available.indexOf(*row); index && (!holder || *index > last)) {
+          holder = row;
+          last = *index;
+        }
+    } else if ((runDevices >> d) & 1u) {
+      holder = running;
+    }
+    if (!holder) continue;
+    const RowSummary summary = holder->summary();
+    const unsigned bit = 1u << d;
+    pass.busy |= bit;
+    pass.holder[static_cast<std::size_t>(d)] = holder;
+    pass.holderRank[static_cast<std::size_t>(d)] = rank(summary);
+    if (summary.numbers) pass.rankKnown |= bit;
+  }
+}
+
+unsigned Simulation::changedSinceLastPass(const PassState& pass) const {
+  constexpr unsigned kAll = (1u << DeviceTable::kRealDevices) - 1;
+  if (!passMemo_.valid) return kAll;
+  const PassMemo& m = passMemo_;
+  // A holder whose rank is unknown is compared by its texts: always looked at again.
+  unsigned changed = m.changed | (pass.busy ^ m.busy) | (pass.rankKnown ^ m.rankKnown) |
+                     (pass.busy & ~pass.rankKnown);
+  for (std::size_t d = 0; d < pass.holderRank.size(); ++d)
+    if ((pass.busy >> d) & 1u && pass.holderRank[d] != m.rank[d]) changed |= 1u << d;
+  return changed;
+}
+
+void Simulation::checkHolders(const PassState& pass) {
+  PassState gathered;
+  gatherHolders(gathered);
+  if (gathered.busy != pass.busy || gathered.rankKnown != pass.rankKnown)
+    throw std::logic_error("the claimers name other busy devices than the lists");
+  for (std::size_t d = 0; d < pass.holder.size(); ++d)
+    if ((pass.busy >> d) & 1u &&
+        (gathered.holder[d] != pass.holder[d] || gathered.holderRank[d] != pass.holderRank[d]))
+      throw std::logic_error("the claimers name another holder than the lists");
+}
+
+void Simulation::checkWaits(PassState& pass, const ProcessRow& waiting, const RowSummary& wants) {
+  const unsigned contested = wants.devices & pass.busy;
+  bool waits = contested != 0;
+  if (waits && edition_.preemptsDevices) try {
+      waits = !outranksEveryHolder(pass, waiting, wants, contested);
+    } catch (const ConvertError&) {
+      waits = false;  // the full pass would have stopped here
+    }
+  if (!waits) throw std::logic_error("a waiting process passed over that the pass would move");
+  if (tracing() && trace_->wants(TraceKind::Wait)) traceWait(pass, waiting, wants, contested);
 }
 
 std::array<const ProcessRow*, DeviceTable::kRealDevices> Simulation::deviceHolders() const {
@@ -224,10 +295,9 @@ inline void Simulation::admit(PassState& pass, ProcessRow& waiting, const RowSum
 }
 
 // The waiting process stays: each busy device it wants with its holder, and
-// in the editions that take devices whether it outranks that holder. It takes
-// a copy of the pass's state, so that the pass's own can stay in registers.
-void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
-                           unsigned contested) const {
+// in the editions that take devices whether it outranks that holder.
+void Simulation::traceWait(const PassState& pass, const ProcessRow& waiting,
+                           const RowSummary& wants, unsigned contested) const {
   TraceEvent wait = traceEvent(TraceKind::Wait, waiting);
   for (unsigned d = 0; d < pass.holder.size(); ++d) {
     if (!((contested >> d) & 1u)) continue;
@@ -255,29 +325,54 @@ void Simulation::traceWait(PassState pass, const ProcessRow& waiting, const RowS
 // taker and may be examined in its turn. `Reporting`: whether events are
 // traced; without, the stage is built with no trace in it. The pass's state
 // is local here, so that it can stay in registers.
+//
+// A waiting process that is not fresh was examined before and waited; where
+// none of the devices it wants has changed since (changedSinceLastPass, then
+// whatever this pass holds or releases), it would wait again, and is passed
+// over. Where wait events are heard, every one is examined, since each
+// makes an event.
 template <bool Reporting>
 unsigned Simulation::admitWaiting() {
   PassState pass;
-  gatherHolders(pass);
+  holdersFromClaims(pass);
+  if (passChecking_) checkHolders(pass);
   [[maybe_unused]] const bool reportWaits = Reporting && trace_->wants(TraceKind::Wait);
+  const bool everyOne = (reportWaits && !passChecking_) || !passMemo_.valid;
+  const unsigned before = changedSinceLastPass(pass);
+  passMemo_.valid = false;  // until the pass is through (a ConvertError may stop it)
   const std::size_t waitingCount = away.count();
   std::size_t admitted = 0;
-  for (std::size_t step = 0; step < waitingCount; ++step) {
-    ProcessRow* waiting = away.item(step - admitted);
-    if (!waiting) break;
-    const RowSummary wants = away.summary(step - admitted);
-    const unsigned contested = wants.devices & pass.busy;
-    if (contested != 0) {
-      if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
-        if constexpr (Reporting)
-          if (reportWaits) traceWait(pass, *waiting, wants, contested);
+  unsigned wanted = 0;  // the devices that some waiting process wants
+  for (int d = 0; d < DeviceTable::kRealDevices; ++d)
+    if (!away.claimers(d).empty()) wanted |= 1u << d;
+  if (everyOne || (before & wanted) != 0 || away.freshCount() != 0 || passChecking_)
+    for (std::size_t step = 0; step < waitingCount; ++step) {
+      const std::size_t index = step - admitted;
+      ProcessRow* waiting = away.item(index);
+      if (!waiting) break;
+      const RowSummary wants = away.summary(index);
+      if (!everyOne && !away.fresh(index) && (wants.devices & (before | pass.changed)) == 0) {
+        if (passChecking_) checkWaits(pass, *waiting, wants);
         continue;
       }
-      evictHolders<Reporting>(pass, *waiting, wants.devices);
+      const unsigned contested = wants.devices & pass.busy;
+      if (contested != 0) {
+        if (!edition_.preemptsDevices || !outranksEveryHolder(pass, *waiting, wants, contested)) {
+          away.setExamined(index);
+          if constexpr (Reporting)
+            if (reportWaits) traceWait(pass, *waiting, wants, contested);
+          continue;
+        }
+        evictHolders<Reporting>(pass, *waiting, wants.devices);
+      }
+      admit<Reporting>(pass, *waiting, wants, contested);
+      ++admitted;
     }
-    admit<Reporting>(pass, *waiting, wants, contested);
-    ++admitted;
-  }
+  // Rows that evicted holders pushed beyond the count are met by the next
+  // pass: what changed before this one stays changed for them.
+  const bool metEveryOne = away.count() == waitingCount - admitted;
+  passMemo_ = PassMemo{true, pass.busy, pass.rankKnown, pass.changed | (metEveryOne ? 0u : before),
+                       pass.holderRank};
   return pass.busy;
 }
 

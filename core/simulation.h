@@ -104,6 +104,7 @@ class Simulation {
   std::uint64_t tickCount() const { return ticks_; }
   std::uint64_t arrivalCount() const { return arrivals_; }
   void restoreTraceCounters(std::uint64_t ticks, std::uint64_t arrivals) {
+    passMemo_.valid = false;
     ticks_ = ticks;
     arrivals_ = arrivals;
   }
@@ -119,7 +120,18 @@ class Simulation {
 
   // Sets the device map caption to one that a captured state had, for a
   // workbench that steps back; observers hear of it as of any change.
-  void restoreDeviceMap(std::string map) { setDeviceMap(std::move(map)); }
+  void restoreDeviceMap(std::string map) {
+    passMemo_.valid = false;
+    setDeviceMap(std::move(map));
+  }
+
+  // A pass re-examines only the waiting processes that a change since they
+  // were last examined can affect (unless a trace observer hears wait events,
+  // which name every waiting process). With checking on, each one it passes
+  // over is examined all the same, its wait event reported, and a verdict
+  // other than "waits" throws std::logic_error, as does a holder found other
+  // than a full gathering finds it: the tests' proof that both passes agree.
+  void setPassChecking(bool on) { passChecking_ = on; }
 
   // Who holds each device (DeviceTable index 0 to 5), as the dispatcher pass
   // counts holders: the running row, then every available row in list
@@ -160,6 +172,14 @@ class Simulation {
   template <class Visit>
   void visitHolders(Visit&& visit) const;
   void gatherHolders(PassState& pass);
+  // The same from the lists' claimers of each device, without a scan.
+  void holdersFromClaims(PassState& pass) const;
+  // The devices whose holders differ, in busy, rank or a rank unknown, from
+  // those the last pass ended with, and those that changed during that pass:
+  // the waiting processes that want none of them, and are not fresh, wait.
+  unsigned changedSinceLastPass(const PassState& pass) const;
+  void checkHolders(const PassState& pass);
+  void checkWaits(PassState& pass, const ProcessRow& waiting, const RowSummary& wants);
   bool outranksEveryHolder(PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
                            unsigned contested) const;
   template <bool Reporting>
@@ -168,7 +188,7 @@ class Simulation {
   void evictHolders(PassState& pass, const ProcessRow& taker, unsigned wanted);
   template <bool Reporting>
   void admit(PassState& pass, ProcessRow& waiting, const RowSummary& wants, unsigned taken);
-  void traceWait(PassState pass, const ProcessRow& waiting, const RowSummary& wants,
+  void traceWait(const PassState& pass, const ProcessRow& waiting, const RowSummary& wants,
                  unsigned contested) const;
 
   bool outranksRunning(const ProcessRow& running, const ProcessRow& first) const;
@@ -191,6 +211,15 @@ class Simulation {
   std::uint64_t ticks_ = 0;
   std::uint64_t arrivals_ = 0;
   ObserverList<SimulationObserver> observers_;
+  // What the last pass ended with, for the next one.
+  struct PassMemo {
+    bool valid = false;
+    unsigned busy = 0;
+    unsigned rankKnown = 0;
+    unsigned changed = 0;  // devices whose holders changed during the pass
+    std::array<std::int64_t, 6> rank{};
+  } passMemo_;
+  bool passChecking_ = false;
 };
 
 }  // namespace procsim

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/replay.h"
 
-#include <sstream>
-
 #include "core/process_row.h"
 #include "editor/form.h"
 #include "protocol/date_time.h"
@@ -73,8 +71,7 @@ Replay::Replay(const Edition& edition, std::string_view script) : edition_(editi
   texts_ = scriptLines(script);
   FixedDateTime clock("", "");
   Form form(edition, clock, ProtocolStore::Memory);
-  std::ostringstream printed;  // error boxes; the exercises read the state instead
-  script::Driver driver(form, printed);
+  script::Driver driver(form);
   Recorder recorder(edition, trace_);
   Statistics statistics;
   driver.traceObservers().add(&recorder);
@@ -102,6 +99,7 @@ Replay::Replay(const Edition& edition, std::string_view script) : edition_(editi
       if (parsed.kind == script::ParsedLine::Kind::Command) {
         recorder.line = i + 1;
         const script::Driver::Result result = driver.apply(parsed.command, i + 1);
+        driver.takePrinted();  // error boxes; the exercises read the state instead
         refusedLine = result.refused;
         closed = result.closed;
       }

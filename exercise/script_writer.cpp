@@ -13,48 +13,71 @@ ScriptWriter::ScriptWriter(const Edition& edition)
     : edition_(edition),
       clock_(std::make_unique<FixedDateTime>("", "")),
       form_(std::make_unique<Form>(edition, *clock_, ProtocolStore::Memory)),
-      driver_(std::make_unique<script::Driver>(*form_, printed_)) {}
+      driver_(std::make_unique<script::Driver>(*form_)) {}
 
 ScriptWriter::~ScriptWriter() = default;
 
 bool ScriptWriter::line(const std::string& text) {
   const script::ParsedLine parsed = script::parseLine(text);
   if (parsed.kind != script::ParsedLine::Kind::Command) return false;
-  lines_.push_back(text);
-  return !driver_->apply(parsed.command, lines_.size()).refused;
+  return act(parsed.command);
 }
 
+bool ScriptWriter::act(const script::Command& command) {
+  lines_.push_back(script::formatLine(command));
+  const bool refused = driver_->apply(command, lines_.size()).refused;
+  driver_->takePrinted();  // error boxes; a drawn script writes no protocol
+  return !refused;
+}
+
+namespace {
+
+script::Command typed(script::Verb verb, std::string text, int box = 0) {
+  script::Command c;
+  c.verb = verb;
+  c.text = std::move(text);
+  c.box = box;
+  return c;
+}
+
+script::Command picked(int box, int entry) {
+  script::Command c;
+  c.verb = script::Verb::Device;
+  c.box = box;
+  c.entry = entry;
+  return c;
+}
+
+}  // namespace
+
 bool ScriptWriter::admit(const Descriptor& d) {
+  using script::Verb;
   const DescriptorPanel& panel = form_->panel;
-  bool ok = line("name " + d.name);
-  const auto number = [&](Control box, const char* verb, int value) {
+  bool ok = act(typed(Verb::Name, d.name));
+  const auto number = [&](Control box, Verb verb, int value) {
     if (panel.text(box) != std::to_string(value))
-      ok = line(std::string(verb) + " " + std::to_string(value)) && ok;
+      ok = act(typed(verb, std::to_string(value))) && ok;
   };
-  number(Control::Edit2, "priority", d.priority);
-  number(Control::Edit3, "memory", d.memory);
-  if (edition_.hasInOut) number(Control::Edit8, "io", d.io);
+  number(Control::Edit2, Verb::Priority, d.priority);
+  number(Control::Edit3, Verb::Memory, d.memory);
+  if (edition_.hasInOut) number(Control::Edit8, Verb::Io, d.io);
   for (int box = 0; box < 3; ++box) {
     const int want = d.devices[static_cast<std::size_t>(box)];
     if (panel.itemIndex(box) == want) continue;
     // A pick that another box already shows falls back to blank: free it first.
     for (int other = 0; other < 3; ++other)
       if (other != box && want != DeviceTable::kBlank && panel.itemIndex(other) == want)
-        ok = line("device " + std::to_string(other + 1) + " blank") && ok;
-    const std::string entry =
-        want == DeviceTable::kBlank ? "blank" : std::string(DeviceTable::text(want));
-    ok = line("device " + std::to_string(box + 1) + " " + entry) && ok;
+        ok = act(picked(other, DeviceTable::kBlank)) && ok;
+    ok = act(picked(box, want)) && ok;
   }
   for (int box = 0; box < 3; ++box)
     if (panel.fileShown(box) && panel.text(kFileBoxes[box]).empty()) {
       std::string file;
       for (char c : d.name) file += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      ok =
-          line("file " + std::to_string(box + 1) + " " + file + std::to_string(box + 1) + ".dat") &&
-          ok;
+      ok = act(typed(Verb::File, file + std::to_string(box + 1) + ".dat", box)) && ok;
     }
   const auto before = form_->counters.process_count;
-  ok = line("ok") && ok;
+  ok = act(typed(Verb::Ok, {})) && ok;
   return ok && form_->counters.process_count == before + 1;
 }
 

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,8 @@ class Form;
 class FixedDateTime;
 namespace script {
 class Driver;
-}
+struct Command;
+}  // namespace script
 }  // namespace procsim
 
 namespace procsim::exercise {
@@ -40,8 +40,11 @@ class ScriptWriter {
   // Types the descriptor into the panel and clicks "Ok"; false when the
   // window refused a line or admitted no process.
   bool admit(const Descriptor& d);
-  // One line as it stands; false when the window refused it.
+  // One line as it stands; false when it is no command or the window refused it.
   bool line(const std::string& text);
+  // One command, written as script::formatLine spells it; false when the
+  // window refused it.
+  bool act(const script::Command& command);
 
   std::size_t count() const { return lines_.size(); }
   std::string script() const;
@@ -49,7 +52,6 @@ class ScriptWriter {
 
  private:
   const Edition& edition_;
-  std::ostringstream printed_;  // error boxes; a drawn script writes no protocol
   std::unique_ptr<FixedDateTime> clock_;
   std::unique_ptr<Form> form_;
   std::unique_ptr<script::Driver> driver_;

@@ -167,6 +167,10 @@ std::optional<AppendKind> appendHead(const Tail& tail, const KeyWrite& w, std::s
 }
 
 void cleanLineBreaks(std::string& text, std::size_t from) {
+  // Searched for first: most values hold neither.
+  const std::string_view rest = std::string_view(text).substr(from);
+  if (rest.find('\n') == std::string_view::npos && rest.find('\r') == std::string_view::npos)
+    return;
   for (std::size_t i = from; i < text.size(); ++i)
     if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
 }

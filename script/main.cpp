@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     else
       clock = std::make_unique<PartlyFixedDateTime>(date, time);
     Form form(*edition, *clock);
-    Driver driver(form, std::cout, given->has("--trace"));
+    Driver driver(form, given->has("--trace"));
     LineReader reader(fd);
     const int status = runScript(reader, driver, std::cout, std::cerr, sourceName);
     if (fd != STDIN_FILENO) ::close(fd);

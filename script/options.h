@@ -32,6 +32,7 @@ struct GivenOptions {
   std::optional<std::string> script;
 
   bool has(std::string_view name) const { return given.contains(std::string(name)); }
+  // A copy of the option's value: a view of it must not outlive the copy.
   std::optional<std::string> value(std::string_view name) const;
 };
 

@@ -73,7 +73,7 @@ class Driver::TracePrinter final : public TraceObserver {
   std::string line_;  // kept, so that its storage serves every line
 };
 
-Driver::Driver(Form& form, std::ostream& out, bool trace) : form_(form), out_(out) {
+Driver::Driver(Form& form, bool trace) : form_(form) {
   observers_.add(&statistics_);
   if (trace) {
     printer_ = std::make_unique<TracePrinter>(*this);
@@ -88,8 +88,8 @@ RowList& Driver::list(ListName name) { return listOf(form_, name); }
 const RowList& Driver::list(ListName name) const { return listOf(form_, name); }
 
 void Driver::print(const std::string& line) {
-  out_ << line << '\n';
-  printed_ = true;
+  printed_ += line;
+  printed_ += '\n';
 }
 
 Driver::Result Driver::apply(const Command& c, std::uint64_t line) {

@@ -2,13 +2,13 @@
 #pragma once
 // Carries out script commands on the window's logic object, each through its
 // verb's row of the table in verbs.h, and prints what the window would show:
-// the state for `show`, and the error box of a refused protocol write. It
-// follows the form's trace for the statistics of `stats` and, when asked,
-// prints every trace line as it happens.
+// the state for `show`, and the error box of a refused protocol write, into
+// a text that the caller takes after each command (so that no stream is
+// needed where there is no terminal, as in the browser). It follows the form's trace for the
+// statistics of `stats` and, when asked, prints every trace line as it happens.
 
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "core/trace.h"
@@ -22,7 +22,7 @@ class Driver {
  public:
   // Becomes the form's trace observer; with `trace`, prints a trace line for
   // every event. Further observers join through traceObservers().
-  Driver(Form& form, std::ostream& out, bool trace = false);
+  explicit Driver(Form& form, bool trace = false);
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -34,8 +34,7 @@ class Driver {
   };
 
   // Carries out one command, of script line `line` (which its trace lines
-  // name). Prints to `out`; whether it printed anything since the last call
-  // of takePrinted() is kept, so the caller can flush.
+  // name). What it prints waits for takePrinted().
   Result apply(const Command& command, std::uint64_t line = 0);
 
   // The state as `show` prints it: one line of JSON, without the line end.
@@ -47,9 +46,10 @@ class Driver {
   // trace lines, and whatever else a caller adds.
   TraceFanOut& traceObservers() { return observers_; }
 
-  bool takePrinted() {
-    const bool p = printed_;
-    printed_ = false;
+  // The lines printed since the last call, each with its line end; "" for none.
+  std::string takePrinted() {
+    std::string p;
+    p.swap(printed_);
     return p;
   }
 
@@ -67,8 +67,7 @@ class Driver {
   class TracePrinter;
 
   Form& form_;
-  std::ostream& out_;
-  bool printed_ = false;
+  std::string printed_;
   bool closed_ = false;
   std::uint64_t line_ = 0;
   Statistics statistics_;

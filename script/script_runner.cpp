@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace procsim::script {
 
@@ -37,9 +38,16 @@ int runScript(LineReader& in, Driver& driver, std::ostream& out, std::ostream& e
       refuse(parsed.reason);
       continue;
     }
-    const Driver::Result result = driver.apply(parsed.command, number);
+    Driver::Result result;
+    try {
+      result = driver.apply(parsed.command, number);
+    } catch (...) {
+      out << driver.takePrinted();  // what the line printed before it failed
+      throw;
+    }
     // Whoever drives us through a pipe sees a line's output before we read on.
-    if (driver.takePrinted()) out.flush();
+    if (const std::string printed = driver.takePrinted(); !printed.empty())
+      out << printed << std::flush;
     if (result.refused) refuse(result.reason);
     if (result.closed) break;
   }

@@ -32,8 +32,8 @@ class PartlyFixedDateTime final : public DateTimeSource {
 enum ExitStatus { kExitDone = 0, kExitRefused = 1, kExitUnusable = 2 };
 
 // Runs every line of `in` (named `sourceName` in messages) until its end or a
-// `close` that closes the window. kExitDone, kExitRefused when a line was
-// refused, kExitUnusable when reading the script or writing `out` failed.
+// `close` that closes the window, writing what the driver prints to `out`. kExitDone, kExitRefused
+// when a line was refused, kExitUnusable when reading the script or writing `out` failed.
 int runScript(LineReader& in, Driver& driver, std::ostream& out, std::ostream& err,
               std::string_view sourceName);
 

@@ -5,7 +5,8 @@
 #          node is absent, the npm packages of web/package-lock.json), builds
 #          the engine in WebAssembly and the page into web/dist
 #   test   builds, then runs the unit tests (Vitest) and the end-to-end tests
-#          in Debian's chromium against build/default's procsim-script
+#          in Debian's chromium against build/default's procsim-script and
+#          procsim-exercise
 #   serve  builds, then serves web/dist on 127.0.0.1 and prints the address
 #   bench  builds, then measures the page in headless chromium
 #   screenshot  builds, then renders docs/screenshots/procsim-web.png
@@ -28,11 +29,12 @@ case "${1:-build}" in
   build) web_build ;;
   test)
     web_build chromium g++ pkg-config
-    [ -x build/default/script/procsim-script ] || {
+    [ -x build/default/script/procsim-script ] && [ -x build/default/exercise/procsim-exercise ] || {
       cmake --preset default >/dev/null
-      cmake --build --preset default -j "$(nproc)" --target procsim-script
+      cmake --build --preset default -j "$(nproc)" --target procsim-script procsim-exercise
     }
-    (cd web && npx vitest run && node tests/e2e/run.mjs --tool "$PWD/../build/default/script/procsim-script")
+    (cd web && npx vitest run && node tests/e2e/run.mjs --tool "$PWD/../build/default/script/procsim-script" \
+      --exercise "$PWD/../build/default/exercise/procsim-exercise")
     ;;
   serve)
     web_build

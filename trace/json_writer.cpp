@@ -2,6 +2,8 @@
 #include "trace/json_writer.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -39,9 +41,53 @@ void appendInteger(std::string& out, Integer n) {
   out.append(digits, end);
 }
 
+// Whether none of the eight bytes of `x` is a control character, a quote, a
+// backslash or beyond ASCII. It may answer false for a plain word (the slow
+// path then looks at each byte), never true for another.
+constexpr bool plainWord(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::uint64_t control = (x - kOnes * 0x20) & ~x & kHigh;
+  const std::uint64_t q = x ^ (kOnes * '"');
+  const std::uint64_t quote = (q - kOnes) & ~q & kHigh;
+  const std::uint64_t b = x ^ (kOnes * '\\');
+  const std::uint64_t backslash = (b - kOnes) & ~b & kHigh;
+  return ((x & kHigh) | control | quote | backslash) == 0;
+}
+
+// Whether `text` is ASCII without a byte that needs escaping: most texts,
+// which are then copied whole.
+bool isPlainAscii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (!plainWord(word)) return false;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80 || needsEscape(c)) return false;
+  }
+  return true;
+}
+
+// '"', `text` and `end`, in one step.
+void appendQuoted(std::string& out, std::string_view text, std::string_view end) {
+  const std::size_t at = out.size();
+  out.resize(at + 1 + text.size() + end.size());
+  char* p = out.data() + at;
+  *p++ = '"';
+  std::memcpy(p, text.data(), text.size());
+  std::memcpy(p + text.size(), end.data(), end.size());
+}
+
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
+  if (isPlainAscii(text)) {
+    appendQuoted(out, text, "\"");
+    return;
+  }
   if (!isValidUtf8(text)) {
     // Only a fault elsewhere lets such a text through; its replacement is
     // left to the library that defines it.
@@ -103,8 +149,12 @@ JsonWriter& JsonWriter::endArray() {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
   separate();
-  appendJsonString(out_, name);
-  out_ += ':';
+  if (isPlainAscii(name)) {
+    appendQuoted(out_, name, "\":");
+  } else {
+    appendJsonString(out_, name);
+    out_ += ':';
+  }
   afterKey_ = true;
   return *this;
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <sstream>
 #include <unordered_map>
 
 #include "editor/form_state.h"
@@ -151,10 +150,9 @@ void Session::resetForm() {
   recorder_->shown = nullptr;
   driver_.reset();
   form_ = std::make_unique<Form>(*edition_, *clock_, ProtocolStore::Memory);
-  driver_ = std::make_unique<script::Driver>(*form_, printed_);
+  driver_ = std::make_unique<script::Driver>(*form_);
   driver_->traceObservers().add(recorder_.get());
   recorder_->statistics = Statistics();
-  printed_.str({});
   closed_ = false;
   current_ = 0;
   shownEvents_.clear();
@@ -329,18 +327,18 @@ void Session::applyStep(std::size_t n, bool record, bool show) {
   recorder_->shown = nullptr;
   if (result.closed) closed_ = true;
 
-  if (!record) {
-    printed_.str({});
-    return;
-  }
+  const std::string printed = driver_->takePrinted();
+  if (!record) return;
   if (result.refused) {
     step.status = StepStatus::Refused;
     step.message = lineMessage(step.line, result.reason);
   }
-  std::istringstream lines(printed_.str());
-  printed_.str({});
-  for (std::string line; std::getline(lines, line);)
-    if (line.starts_with(kErrorBox)) step.errorBoxes.push_back(line.substr(kErrorBox.size()));
+  for (std::size_t start = 0, end; start < printed.size(); start = end + 1) {
+    end = printed.find('\n', start);
+    if (end == std::string::npos) end = printed.size();
+    const std::string_view line = std::string_view(printed).substr(start, end - start);
+    if (line.starts_with(kErrorBox)) step.errorBoxes.emplace_back(line.substr(kErrorBox.size()));
+  }
   step.ticksAfter = form_->tickCount();
 }
 

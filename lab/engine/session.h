@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,7 +168,6 @@ class Session {
 
   std::unique_ptr<DateTimeSource> clock_;
   std::unique_ptr<Form> form_;
-  std::ostringstream printed_;  // what the driver prints during a step
   std::unique_ptr<script::Driver> driver_;
   std::unique_ptr<Recorder> recorder_;
   std::vector<Checkpoint> checkpoints_;

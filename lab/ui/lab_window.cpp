@@ -150,9 +150,11 @@ LabWindow::LabWindow(const Edition& edition, QWidget* parent)
 }
 
 LabWindow::~LabWindow() {
-  // The docks tell of their visibility while the base class takes them down,
-  // when this window's own members are gone.
-  for (QDockWidget* d : findChildren<QDockWidget*>()) d->disconnect(this);
+  // The base class takes the children down when this window's own members
+  // are gone: a dock tells of its visibility, and a floating dock that closes
+  // moves the focus, so that a panel field reports its editing done. None of
+  // them may reach this window any more.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void LabWindow::setDialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
@@ -780,7 +782,7 @@ void LabWindow::applyDockSizes(const QList<double>& shares) {
   QDockWidget* steps = dock(QStringLiteral("stepsDock"));
   QDockWidget* act = dock(QStringLiteral("actDock"));
   const int stepsWidth = saved ? static_cast<int>(shares[0] * w) : std::clamp(w / 5, 200, 270);
-  const int whyWidth = saved ? static_cast<int>(shares[1] * w) : std::clamp(w / 4 - 30, 200, 370);
+  const int whyWidth = saved ? static_cast<int>(shares[1] * w) : std::clamp(w / 5 + 8, 200, 370);
   resizeDocks({steps, dock(QStringLiteral("whyDock"))},
               {std::clamp(stepsWidth, 150, std::max(150, w / 3)),
                std::clamp(whyWidth, 150, std::max(150, w / 3))},

@@ -168,7 +168,7 @@ void LabWindow::openExerciseAsked() {
   if (path.isEmpty()) return;
   if (!mayDiscardChanges(tr("Open an exercise")) || !exercise_->openSet(path, error)) {
     if (!error.isEmpty())
-      dialogs_->showError(this, tr("The exercise set was not opened.\n%1").arg(error));
+      dialogs_->showError(this, tr("The exercise set was not opened.\n%1").arg(sentence(error)));
     return;
   }
   dock(QStringLiteral("exerciseDock"))->raise();

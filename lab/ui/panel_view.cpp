@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/ui/panel_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/layout.h"
@@ -256,6 +258,17 @@ std::vector<script::Command> PanelView::pendingCommands() const {
 }
 
 void PanelView::fieldDone(std::size_t field) {
+  // A menu or popup that is opening takes the focus: recording the field may
+  // ask about the later steps in a modal box, which would close that menu
+  // while the menu bar is still opening it. The line goes in once it is open.
+  if (QApplication::activePopupWidget()) {
+    QTimer::singleShot(0, this, [this, field] { recordField(field); });
+    return;
+  }
+  recordField(field);
+}
+
+void PanelView::recordField(std::size_t field) {
   if (edits_[field]->text() == shown_[field]) return;
   emit actRequested({commandOf(field)});
 }

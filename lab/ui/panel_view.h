@@ -58,6 +58,7 @@ class PanelView : public QWidget {
 
  private:
   void fieldDone(std::size_t field);
+  void recordField(std::size_t field);
   script::Command commandOf(std::size_t field) const;
 
   const Edition* edition_ = &kEdition4;

@@ -183,11 +183,12 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
   const Row& r = rows_[static_cast<std::size_t>(section)];
   if (role == Qt::DisplayRole) {
     // The index as `select LIST INDEX` counts it, and the row's marks.
-    QString text = QString::number(section);
-    if (r.listSelected) text += QStringLiteral(" ●");
-    if (r.selectedRow) text += QStringLiteral(" ▶");
-    if (r.editedRow) text += QStringLiteral(" ✎");
-    return text;
+    QString marks;
+    if (!marksShown_) return QString::number(section);
+    if (r.listSelected) marks += QStringLiteral("●");
+    if (r.selectedRow) marks += QStringLiteral("▶");
+    if (r.editedRow) marks += QStringLiteral("✎");
+    return marks.isEmpty() ? QString::number(section) : QString::number(section) + u' ' + marks;
   }
   if (role == Qt::ToolTipRole) {
     QStringList marks;
@@ -263,7 +264,11 @@ StateView::StateView(bool interactive, QWidget* parent)
   layout->addLayout(facts);
   layout->setStretch(0, 0);
 
-  const int markWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000 ● ▶ ✎")) + 12;
+  // Beside another state (the comparison) the lists keep their width for the
+  // columns: the index only, the marks told in the tooltips.
+  const int markWidth = fontMetrics().horizontalAdvance(interactive_ ? QStringLiteral("00 ●▶✎")
+                                                                     : QStringLiteral("000")) +
+                        8;
   for (ListName list : kOrder) {
     const std::size_t i = slot(list);
     auto* title = new QLabel(this);
@@ -271,6 +276,7 @@ StateView::StateView(bool interactive, QWidget* parent)
     titles_[i] = title;
     layout->addWidget(title);
     auto* model = new RowsModel(this);
+    model->setMarksShown(interactive_);
     models_[i] = model;
     auto* view = new QTableView(this);
     views_[i] = view;

@@ -45,6 +45,8 @@ class RowsModel : public QAbstractTableModel {
   void setColumns(const Edition& edition);
   void setRows(std::vector<Row> rows);
   void setHighlighted(std::uint64_t id);
+  // Whether the row headers show the marks (● ▶ ✎) beside the index.
+  void setMarksShown(bool shown) { marksShown_ = shown; }
   // Rows drawn apart (by arrival number): those that differ from another
   // edition's, in a comparison.
   void setMarked(std::vector<std::uint64_t> ids);
@@ -61,6 +63,7 @@ class RowsModel : public QAbstractTableModel {
   QStringList captions_;
   std::vector<Row> rows_;
   std::uint64_t highlighted_ = 0;
+  bool marksShown_ = true;
   std::vector<std::uint64_t> marked_;  // sorted
 };
 

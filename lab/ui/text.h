@@ -4,6 +4,7 @@
 // small rules of the workbench's own English.
 
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -20,11 +21,16 @@ inline QString counted(long long n, const char* one, const char* many) {
 }
 
 // A reason from below ("cannot read PATH: ...") as the sentence that a box's
-// second line begins.
-inline QString sentence(std::string_view reason) {
-  QString s = qstr(reason);
-  if (!s.isEmpty()) s[0] = s[0].toUpper();
-  return s;
+// second line begins. A reason that begins with a name ("notes.json: ...")
+// keeps it as it is spelled.
+inline QString sentence(QString reason) {
+  const qsizetype end = reason.indexOf(QLatin1Char(' '));
+  const QString first = reason.left(end);
+  const bool word = !first.isEmpty() &&
+                    std::all_of(first.begin(), first.end(), [](QChar c) { return c.isLetter(); });
+  if (word) reason[0] = reason[0].toUpper();
+  return reason;
 }
+inline QString sentence(std::string_view reason) { return sentence(qstr(reason)); }
 
 }  // namespace procsim::lab::ui

@@ -17,7 +17,10 @@ void setUpApplication(QApplication& app) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("procsim-lab"));
   QGuiApplication::setDesktopFileName(QStringLiteral("procsim-lab"));
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(drawLabIcon(size));
+  // The sizes a task bar and a window frame show; the large ones come from
+  // the icon theme (the desktop entry's), so the window's start does not
+  // draw and send them.
+  for (int size : {16, 32, 48, 64}) icon.addPixmap(drawLabIcon(size));
   app.setWindowIcon(icon);
 }
 

@@ -40,6 +40,10 @@ using procsim::app::testing::Fixture;
 
 namespace {
 
+// Far above what the toolkit takes on a loaded machine: a wait ends as soon
+// as its condition holds.
+constexpr int kFar = 60000;
+
 constexpr int kDisk0 = 0;
 constexpr int kPrint = 5;
 
@@ -219,10 +223,10 @@ void BehaviourTest::hoverColours() {
     QVERIFY(face);
     const QColor fill = face->fill();
     QTest::mouseMove(b, b->rect().center());
-    QTRY_COMPARE(b->textColour(), QColor(255, 255, 255));
+    QTRY_COMPARE_WITH_TIMEOUT(b->textColour(), QColor(255, 255, 255), kFar);
     QCOMPARE(face->fill(), fill);
     QTest::mouseMove(&f.window, QPoint(f.window.width() - 2, f.window.height() - 2));
-    QTRY_COMPARE(b->textColour(), QColor(0, 255, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(b->textColour(), QColor(0, 255, 0), kFar);
     QCOMPARE(face->fill(), fill);
   }
 }
@@ -427,7 +431,7 @@ void BehaviourTest::deviceBoxOpensOnTyping() {
   auto* combo = f.get<QComboBox>("ComboBox2");
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_T);
-  QTRY_VERIFY(combo->view()->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(combo->view()->isVisible(), kFar);
   // It opens below the box, over nothing of the panel above it.
   const QRect list = combo->view()->window()->geometry();
   QVERIFY2(list.top() >= combo->mapToGlobal(QPoint(0, combo->height())).y() - 1,
@@ -435,7 +439,7 @@ void BehaviourTest::deviceBoxOpensOnTyping() {
                           .arg(list.top())
                           .arg(combo->mapToGlobal(QPoint(0, combo->height())).y())));
   combo->hidePopup();
-  QTRY_VERIFY(!combo->view()->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!combo->view()->isVisible(), kFar);
 }
 
 void BehaviourTest::clickSelectsThroughTheLogic_data() {
@@ -486,13 +490,13 @@ void BehaviourTest::restingPointerSelects() {
   QTest::mouseMove(&f.window, QPoint(1, 1));  // from outside the list
   QTest::mouseMove(view->viewport(), rowCentre(view, 0));
   // The pointer over a row: a hand and an underlined row.
-  QTRY_COMPARE(view->hoveredRow(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(view->hoveredRow(), 0, kFar);
   QCOMPARE(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
   if (selects) {
     QVERIFY(view->hoverTimer().isActive());
     QCOMPARE(view->hoverTimer().interval(), 100);
     QCOMPARE(logicSelectedName(view), QString());  // not before the pointer has rested
-    QTRY_COMPARE(logicSelectedName(view), nameAt(view, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(logicSelectedName(view), nameAt(view, 0), kFar);
     QCOMPARE(selectedName(view), nameAt(view, 0));
   } else {
     QVERIFY(!view->hoverTimer().isActive());
@@ -500,7 +504,7 @@ void BehaviourTest::restingPointerSelects() {
   }
   // Beside the rows: no hand, nothing underlined.
   QTest::mouseMove(view->viewport(), QPoint(view->viewport()->width() - 3, 3));
-  QTRY_COMPARE(view->hoveredRow(), -1);
+  QTRY_COMPARE_WITH_TIMEOUT(view->hoveredRow(), -1, kFar);
   QVERIFY(view->viewport()->cursor().shape() != Qt::PointingHandCursor);
 }
 
@@ -530,7 +534,7 @@ void BehaviourTest::leavingAListClearsItsSelection() {
   QCOMPARE(logicSelectedName(away), QStringLiteral("waiter"));
   // The popup menu over the list does not count as leaving it.
   contextMenuOn(away->viewport(), rowCentre(away, 0));
-  QTRY_VERIFY(f.window.popupMenu().isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(f.window.popupMenu().isVisible(), kFar);
   f.window.popupMenu().close();
   QCOMPARE(logicSelectedName(away), QStringLiteral("waiter"));
   QCOMPARE(f.form.selectedRow.get(), f.find("waiter"));
@@ -571,7 +575,7 @@ void BehaviourTest::popupCommands() {
   QTest::mouseClick(away->viewport(), Qt::RightButton, {}, at);
   contextMenuOn(away->viewport(), at);
   QMenu& menu = f.window.popupMenu();
-  QTRY_VERIFY(menu.isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), kFar);
   QCOMPARE(f.form.selectedRow.get(), f.find("waiter"));  // PopupMenu1Popup ran before it opened
 
   QAction* action = f.window.findChild<QAction*>(command);
@@ -583,10 +587,10 @@ void BehaviourTest::popupCommands() {
     menu.setActiveAction(prioritet);
     QTest::keyClick(&menu, Qt::Key_Right);
     owner = prioritet->menu();
-    QTRY_VERIFY(owner->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(owner->isVisible(), kFar);
   }
   QTest::mouseClick(owner, Qt::LeftButton, {}, owner->actionGeometry(action).center());
-  QTRY_VERIFY(!menu.isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), kFar);
 
   ProcessRow* waiter = f.find("waiter");
   if (priority.isEmpty()) {
@@ -633,7 +637,7 @@ void BehaviourTest::popupOnlyOverLists() {
   if (auto* view = qobject_cast<ProcessListView*>(w)) w = view->viewport();
   contextMenuOn(w, QPoint(3, 3));
   if (opens) {
-    QTRY_VERIFY(f.window.popupMenu().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(f.window.popupMenu().isVisible(), kFar);
     f.window.popupMenu().close();
   } else {
     QApplication::processEvents();
@@ -659,7 +663,7 @@ void BehaviourTest::selectionSurvivesTick() {
   QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, rowCentre(available, last));
   QTest::mouseMove(&f.window, QPoint(1, 1));
   QTest::mouseMove(away->viewport(), rowCentre(away, 0));
-  QTRY_COMPARE(logicSelectedName(away), QStringLiteral("waiter"));
+  QTRY_COMPARE_WITH_TIMEOUT(logicSelectedName(away), QStringLiteral("waiter"), kFar);
   QCOMPARE(logicSelectedName(available), chosen);
 
   QTest::mouseClick(f.get("Label9"), Qt::LeftButton);  // "RunOs"
@@ -861,12 +865,12 @@ void BehaviourTest::saveDialogShowsSizeAndDate() {
   auto dialog = makeSaveDialog(nullptr);
   dialog->setDirectory(dir);
   dialog->show();
-  QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), kFar));
   auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
   auto* model = dialog->findChild<QFileSystemModel*>();
   QVERIFY(view && model);
   const QModelIndex entry = model->index(file.fileName());
-  QTRY_VERIFY(!entry.siblingAtColumn(3).data().toString().isEmpty());
+  QTRY_VERIFY_WITH_TIMEOUT(!entry.siblingAtColumn(3).data().toString().isEmpty(), kFar);
   QHeaderView* header = view->header();
   const QFontMetrics fm(view->font());
   for (int column : {1, 3}) {
@@ -904,7 +908,7 @@ void BehaviourTest::saveDialogOpensNoFile() {
     QFile plain(folder + QStringLiteral("/plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
   }
-  const Watchdog watchdog(std::chrono::seconds(10));
+  const Watchdog watchdog(std::chrono::seconds(60));
   auto dialog = makeSaveDialog(nullptr);
   auto* model = dialog->findChild<QFileSystemModel*>();
   QVERIFY(model);
@@ -914,10 +918,16 @@ void BehaviourTest::saveDialogOpensNoFile() {
   dialog->selectNameFilter(dialog->nameFilters().last());
   model->setNameFilters({QStringLiteral("*")});
   dialog->show();
-  QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kFar);
   const QModelIndex root = model->index(folder);
-  QTRY_VERIFY(model->rowCount(root) > 0);
-  for (int i = 0; i < 3; ++i) QTest::qWait(50);  // the types and icons of the last batch
+  QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(root) > 0, kFar);
+  // The types and icons of the last batch, as the model's gatherer sends them.
+  const auto allTyped = [&] {
+    for (int r = 0; r < model->rowCount(root); ++r)
+      if (model->type(model->index(r, 0, root)).isEmpty()) return false;
+    return true;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(allTyped(), kFar);
   for (int r = 0; r < model->rowCount(root); ++r) {
     const QModelIndex entry = model->index(r, 0, root);
     QVERIFY(!model->type(entry).isEmpty());

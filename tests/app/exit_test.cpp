@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
         w.showError = [&](procsim::app::Window&, const QString&, const QString& text) {
           errors << text;
         };
-        // Should the loop not end by itself, fail instead of hanging.
-        QTimer::singleShot(20000, [] {
+        // Should the loop not end by itself, fail instead of hanging; far
+        // above what a loaded machine takes.
+        QTimer::singleShot(100000, [] {
           std::fprintf(stderr, "the event loop did not end when the window closed\n");
           std::_Exit(3);
         });

@@ -798,7 +798,8 @@ void LayoutTest::titles() {
   const auto titleOfNextBox = [](const std::function<void()>& open) {
     QString title;
     QTimer::singleShot(0, [&title] {
-      QTRY_VERIFY(QApplication::activeModalWidget());
+      QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(),
+                               60000);  // far, on a loaded machine
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box);
       title = box->windowTitle();

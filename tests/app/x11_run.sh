@@ -22,16 +22,31 @@ trap cleanup EXIT
 # Xvfb picks a free display itself and writes its number once it listens.
 Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+# Polled until a deadline far above what a loaded machine takes; a helper
+# that dies or does not come in time is named, with its log.
+deadline=$((SECONDS + 60))
+until [ -s "$work/display" ]; do
+  kill -0 "${pids[0]}" 2>/dev/null && [ $SECONDS -lt $deadline ] || {
+    cat "$work/xvfb.log"
+    echo "Xvfb did not report its display within 60 s"
+    exit 1
+  }
+  sleep 0.05
+done
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work"
 
 if command -v openbox >/dev/null; then
   openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  deadline=$((SECONDS + 60))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "${pids[1]}" 2>/dev/null && [ $SECONDS -lt $deadline ] || {
+      cat "$work/openbox.log" "$work/xvfb.log"
+      kill -0 "${pids[0]}" 2>/dev/null && xvfb="still runs" || xvfb="has ended"
+      echo "openbox did not take display $DISPLAY within 60 s (Xvfb $xvfb)"
+      exit 1
+    }
     sleep 0.05
   done
 fi

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,10 @@ using namespace procsim::app;
 
 namespace {
 
+// Far above what the X server and the window manager take on a loaded
+// machine: a wait ends as soon as its condition holds.
+constexpr int kFar = 60000;
+
 const Edition& edition() {
   return *editionByNumber(qEnvironmentVariableIntValue("PROCSIM_EDITION"));
 }
@@ -35,7 +40,7 @@ QString windowProperty(WId window, const char* name) {
   QProcess xprop;
   xprop.start(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"),
                                         QString::number(window), QString::fromLatin1(name)});
-  if (!xprop.waitForFinished(10000)) return QStringLiteral("(xprop did not answer)");
+  if (!xprop.waitForFinished(kFar)) return QStringLiteral("(xprop did not answer)");
   const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
   const qsizetype at = line.indexOf(QLatin1String(" = "));
   return at < 0 ? line : line.mid(at + 3);
@@ -47,15 +52,19 @@ bool windowManagerRuns() {
   QProcess xprop;
   xprop.start(QStringLiteral("xprop"),
               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-  return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
+  return xprop.waitForFinished(kFar) && xprop.readAllStandardOutput().contains("window id");
 }
 
 // Runs `open`, which shows a modal box; the box, once up, is read by `read` and answered with no.
 void withNextBox(const std::function<void()>& open, const std::function<void(QMessageBox&)>& read) {
   QTimer::singleShot(0, [read] {
-    QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+    // A failed wait below still answers the box, so that open() returns.
+    const auto answer = qScopeGuard([] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), kFar);
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QTRY_VERIFY(box->windowHandle() && box->windowHandle()->isExposed());
+    QTRY_VERIFY_WITH_TIMEOUT(box->windowHandle() && box->windowHandle()->isExposed(), kFar);
     read(*box);
     box->reject();
   });
@@ -93,7 +102,7 @@ void X11Test::initTestCase() {
   window_ = std::make_unique<Window>(*form_);
   window_->showError = [](Window&, const QString&, const QString&) {};
   showCentred(*window_);
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get(), kFar));
 }
 
 void X11Test::mainWindow() {
@@ -115,15 +124,15 @@ void X11Test::frameCentred() {
   if (!windowManagerRuns()) QSKIP("no window manager: the window has no frame");
   // The window manager frames the window after it is shown; the program then
   // centres the frame once.
-  QTRY_VERIFY(window_->frameGeometry() != window_->geometry());
+  QTRY_VERIFY_WITH_TIMEOUT(window_->frameGeometry() != window_->geometry(), kFar);
   const QPoint centre = window_->screen()->availableGeometry().center();
-  QTRY_COMPARE(window_->frameGeometry().center(), centre);
+  QTRY_COMPARE_WITH_TIMEOUT(window_->frameGeometry().center(), centre, kFar);
 }
 
 void X11Test::errorBox() {
   Window plain(*form_);  // with the window's own error box
   plain.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&plain));
+  QVERIFY(QTest::qWaitForWindowExposed(&plain, kFar));
   withNextBox(
       [&] {
         plain.showError(plain, Window::errorTitle(),
@@ -147,7 +156,7 @@ void X11Test::saveDialog() {
   dialog->setDirectory(dir.path());
   dialog->selectFile(existing);
   dialog->show();
-  QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), kFar));
   QCOMPARE(windowProperty(dialog->winId(), "_NET_WM_NAME"), quoted(title));
   // The question before an existing file is replaced.
   auto* buttons = dialog->findChild<QDialogButtonBox*>();

@@ -57,14 +57,13 @@ Scenario loadScenario(const std::string& name, const std::string& dir) {
 // The lines carried out on a window with the given protocol store, until the
 // window closes; what they printed.
 std::string run(const Scenario& s, Form& form) {
-  std::ostringstream out;
-  script::Driver driver(form, out);
+  script::Driver driver(form);
   for (const std::string& line : s.lines) {
     const script::ParsedLine parsed = script::parseLine(line);
     if (parsed.kind != script::ParsedLine::Kind::Command) continue;
     if (driver.apply(parsed.command).closed) break;
   }
-  return out.str();
+  return driver.takePrinted();
 }
 
 class MemoryProtocolScenario : public TempDirTest,

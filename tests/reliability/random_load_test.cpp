@@ -427,6 +427,9 @@ class LoadRun {
     endSession();
     ++figures_.sessions;
     form_ = std::make_unique<Form>(ed_, clock_);
+    // Every pass that passes over a waiting process checks that a full pass
+    // would leave it waiting too, and reports its wait event.
+    form_->setPassChecking(true);
     tracker_ = std::make_unique<ArrivalTracker>();
     for (RowList* l : lists()) l->addObserver(tracker_.get());
     replay_ = std::make_unique<TraceReplay>(*form_, ed_);

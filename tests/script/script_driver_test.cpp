@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,15 @@ struct DriverTest : ::testing::Test {
   Driver::Result line(const std::string& text) {
     const ParsedLine parsed = parseLine(text);
     EXPECT_EQ(parsed.kind, ParsedLine::Kind::Command) << text;
-    return driver.apply(parsed.command);
+    const Driver::Result result = driver.apply(parsed.command);
+    out += driver.takePrinted();
+    return result;
   }
 
   FixedDateTime clock{"d", "t"};
   Form form{kEdition2, clock};
-  std::ostringstream out;
-  Driver driver{form, out};
+  std::string out;
+  Driver driver{form};
 };
 
 TEST_F(DriverTest, AConversionErrorInAHandlerIsAnErrorBoxAndTheScriptGoesOn) {
@@ -38,18 +39,18 @@ TEST_F(DriverTest, AConversionErrorInAHandlerIsAnErrorBoxAndTheScriptGoesOn) {
   const Driver::Result result = line("up");
   EXPECT_FALSE(result.refused);
   EXPECT_FALSE(result.closed);
-  EXPECT_EQ(out.str(), "error box: 'x' is not a valid integer value.\n");
-  EXPECT_TRUE(driver.takePrinted());
+  EXPECT_EQ(out, "error box: 'x' is not a valid integer value.\n");
+  EXPECT_EQ(driver.takePrinted(), "");
   line("show");
-  EXPECT_NE(out.str().find("\n{\"run\":[]"), std::string::npos);
+  EXPECT_NE(out.find("\n{\"run\":[]"), std::string::npos);
 }
 
 TEST_F(DriverTest, ARefusedSummaryStillCloses) {
   line("protocol /dev/full");
-  out.str("");
+  out.clear();
   const Driver::Result result = line("close");
   EXPECT_TRUE(result.closed);
-  EXPECT_EQ(out.str(), "error box: Unable to write to /dev/full.\n");
+  EXPECT_EQ(out, "error box: Unable to write to /dev/full.\n");
 }
 
 }  // namespace

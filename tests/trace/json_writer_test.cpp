@@ -68,6 +68,21 @@ TEST(JsonWriter, EveryControlCharacterAndEveryByte) {
   }
 }
 
+// Plain ASCII is copied whole, eight bytes looked at a time: one byte that
+// needs escaping, or that begins a longer character, at every place of
+// texts of every length up to some words.
+TEST(JsonWriter, OneSpecialByteAtEveryPlaceOfAPlainText) {
+  const std::vector<std::string> specials = {
+      std::string(1, '\0'), "\x1f", "\"", "\\", "\x7f", "~", " ", "ж", "\xff"};
+  for (std::size_t length = 1; length <= 40; ++length)
+    for (std::size_t at = 0; at < length; ++at)
+      for (const std::string& special : specials) {
+        std::string text(length, 'q');
+        text.replace(at, 1, special);
+        ASSERT_EQ(written(text), dumped(Json(text))) << "length " << length << ", at " << at;
+      }
+}
+
 TEST(JsonWriter, ValuesNestedInObjectsAndArrays) {
   std::string out;
   JsonWriter w(out);

@@ -13,18 +13,22 @@ import { DARK, LIGHT, pictureSize, timelineSvg } from './timeline_svg';
 import { download, svgToPng, text } from './downloads';
 import { byId, h } from './views/dom';
 import { renderCompare } from './views/compare_view';
-import { renderPanel } from './views/panel_view';
-import { renderState } from './views/state_view';
+import { ExerciseView } from './views/exercise_view';
+import { PanelView } from './views/panel_view';
+import { StateView } from './views/state_view';
 import { renderStats } from './views/stats_view';
 import { StepsView } from './views/steps_view';
 import { TimelineView } from './views/timeline_view';
 import { renderWhy } from './views/why_view';
 
-type Tab = 'timeline' | 'stats' | 'protocol' | 'compare';
+type Tab = 'timeline' | 'stats' | 'protocol' | 'compare' | 'exercise';
 
 export class App {
   private readonly steps: StepsView;
   private readonly timeline: TimelineView;
+  private readonly stateView: StateView;
+  private readonly panel: PanelView;
+  readonly exercise: ExerciseView;
   private statsOrder: StatsOrder = { key: 'id', ascending: true };
   private tab: Tab = 'timeline';
   private playing: number | null = null;
@@ -33,12 +37,21 @@ export class App {
   state!: State;
 
   constructor(readonly engine: Engine) {
+    this.panel = new PanelView(byId<HTMLFormElement>('panel'), (line) => this.act([line]));
+    this.stateView = new StateView(byId('state'), (list, index, button) => this.openMenu(list, index, button));
     this.steps = new StepsView(byId<HTMLOListElement>('steps'), (p) => this.seek(p));
     this.timeline = new TimelineView(byId('timeline'), byId('tooltip'), {
       timeline: () => engine.timeline(),
       reasonsAt: (id, c) => engine.reasonsAt(id, c),
       seek: (p) => this.seek(p),
       colours: () => (this.dark.matches ? DARK : LIGHT),
+    });
+    this.exercise = new ExerciseView(byId('exercise'), () => import('./engine/exercises').then((m) => m.loadExercises()), {
+      lesson: (script, edition) => (this.open(script, edition), void this.updateLink()),
+      seekLine: (line) => this.seek(engine.stepOfLine(line)),
+      session: () => ({ script: engine.text(), edition: engine.edition }),
+      say: (message) => this.say(message),
+      saveSet: (set) => download('procsim-exercises.json', text(set, 'application/json')),
     });
     this.dark.addEventListener('change', () => this.rebuild());
     this.wire();
@@ -114,9 +127,9 @@ export class App {
     const current = e.current;
     this.steps.mark(current);
     byId('position').textContent = `${current} of ${e.stepCount}`;
-    renderState(byId('state'), state, e.columns(), (list, index, button) => this.openMenu(list, index, button));
+    this.stateView.render(state, e.columns());
     renderWhy(byId('why'), current ? steps[current - 1] : null, e.trace());
-    renderPanel(byId<HTMLFormElement>('panel'), state.panel, e.edition, (line) => this.act([line]));
+    this.panel.render(state.panel, e.edition);
     const clock = byId<HTMLButtonElement>('runos');
     clock.hidden = state.clock === null;
     byId('tick').hidden = state.clock === null;
@@ -153,6 +166,11 @@ export class App {
       history.replaceState(null, '', location.pathname + location.search);
     });
     click('open-file', () => byId('file-input').click());
+    click('open-exercises', () => byId('exercise-input').click());
+    byId<HTMLInputElement>('exercise-input').addEventListener('change', (ev) => {
+      const file = (ev.target as HTMLInputElement).files?.[0];
+      if (file) void this.openExercises(file);
+    });
     click('copy-link', () => void this.copyLink());
     byId<HTMLInputElement>('file-input').addEventListener('change', (ev) => {
       const file = (ev.target as HTMLInputElement).files?.[0];
@@ -193,6 +211,10 @@ export class App {
     });
   }
   private resizeTimer = 0;
+
+  showTab(tab: Tab): void {
+    byId(`tab-${tab}`).click();
+  }
 
   private wireTabs(): void {
     const tabs = [...document.querySelectorAll<HTMLButtonElement>('[role=tab]')];
@@ -311,7 +333,13 @@ export class App {
 
   // ---- Files, links, downloads ---------------------------------------------
 
+  // An exercise set: the Exercise tab shows it, with its first exercise's script in the session.
+  async openExercises(file: File): Promise<void> {
+    if (await this.exercise.openSet(file.name, await file.text())) this.showTab('exercise');
+  }
+
   private async openFile(file: File): Promise<void> {
+    if (/\.json$/i.test(file.name)) return this.openExercises(file);
     this.open(await file.text(), this.engine.edition);
     this.say(`${file.name}: ${byId('status').textContent}`);
     this.updateLink();

@@ -7,6 +7,7 @@ import wasmUrl from './engine/procsim-engine.wasm?url';
 import { App } from './app';
 import { Engine, type EngineModule } from './engine/engine';
 import { lessonFromHash } from './link';
+import type { ExerciseView } from './views/exercise_view';
 import type { State, Stats, StepInfo, TraceLine } from './engine/types';
 import './style.css';
 
@@ -20,6 +21,7 @@ export interface ProcsimApi {
   current(): number;
   link(): Promise<string>;
   engine: Engine;
+  exercise: ExerciseView;
 }
 
 declare global {
@@ -54,6 +56,7 @@ async function start(): Promise<void> {
     current: () => engine.current,
     link: () => app.link(),
     engine,
+    exercise: app.exercise,
   };
   document.documentElement.dataset.ready = 'true';
   performance.mark('procsim-ready');

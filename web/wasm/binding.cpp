@@ -79,6 +79,10 @@ class Workbench {
   unsigned current() const { return static_cast<unsigned>(session_->current()); }
   void seek(unsigned position) { session_->seek(position); }
   std::string text() const { return session_->text(); }
+  // The step that shows the state after script line `line`.
+  unsigned stepOfLine(double line) const {
+    return static_cast<unsigned>(session_->stepOfLine(static_cast<std::size_t>(line)));
+  }
 
   // Every step: its line, text, status, the message of a refused one and its error boxes.
   std::string steps() const {
@@ -239,6 +243,7 @@ EMSCRIPTEN_BINDINGS(procsim) {
       .function("current", &Workbench::current)
       .function("seek", &Workbench::seek)
       .function("text", &Workbench::text)
+      .function("stepOfLine", &Workbench::stepOfLine)
       .function("steps", &Workbench::steps)
       .function("show", &Workbench::show)
       .function("stats", &Workbench::stats)

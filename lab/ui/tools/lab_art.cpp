@@ -69,6 +69,9 @@ int screenshots(const QString& dir) {
   std::ofstream(script.toStdString(), std::ios::binary) << kLesson;
 
   LabWindow window(procsim::kEdition3);
+  // Of a fixed size, whatever the offscreen screen (where the window would
+  // start maximized).
+  window.setWindowState(Qt::WindowNoState);
   window.resize(1440, 900);
   window.show();
   if (!window.openScript(script)) return 1;

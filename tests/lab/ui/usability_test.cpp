@@ -27,6 +27,7 @@
 #include "lab/ui/state_view.h"
 #include "lab/ui/stats_view.h"
 #include "lab/ui/steps_view.h"
+#include "lab/ui/text.h"
 #include "tests/lab/ui/fixture.h"
 
 using procsim::lab::ui::LabWindow;
@@ -131,6 +132,20 @@ class UsabilityTest : public QObject {
     for (const QString& title : titles) QVERIFY(!title.contains(QLatin1Char('(')));
   }
 
+  // The second line of an error box begins with a capital, unless it begins
+  // with a name, which keeps its spelling.
+  void reasonsBecomeSentences() {
+    using procsim::lab::ui::sentence;
+    QCOMPARE(sentence(std::string_view("cannot read /tmp/a: not a script")),
+             QStringLiteral("Cannot read /tmp/a: not a script"));
+    QCOMPARE(sentence(std::string_view("line 5: unknown command")),
+             QStringLiteral("Line 5: unknown command"));
+    QCOMPARE(sentence(QStringLiteral("missing.json: No such file or directory")),
+             QStringLiteral("missing.json: No such file or directory"));
+    QCOMPARE(sentence(QStringLiteral("/tmp/x.log: denied")), QStringLiteral("/tmp/x.log: denied"));
+    QCOMPARE(sentence(QString()), QString());
+  }
+
   // Once the edition box is used the keys drive the session again, and Space
   // at the end says why nothing plays.
   void spaceAfterTheEditionBoxAndAtTheEnd() {
@@ -164,10 +179,10 @@ class UsabilityTest : public QObject {
     QVERIFY(!window->findChild<procsim::lab::ui::StatsView*>());
     QVERIFY(!window->findChild<procsim::lab::ui::CompareView*>());
     window->findChild<QDockWidget*>(QStringLiteral("statsDock"))->raise();
-    QTRY_VERIFY(window->findChild<procsim::lab::ui::StatsView*>());
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<procsim::lab::ui::StatsView*>(), 60000);
     QTableView* table = window->findChild<procsim::lab::ui::StatsView*>()->table();
-    QTRY_VERIFY(table->isVisible());
-    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(table->isVisible(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 2, 60000);
     QVERIFY(window->findChild<procsim::lab::ui::CompareView*>());
   }
 

@@ -484,7 +484,7 @@ class LabWindowTest : public QObject {
     connect(window->stepsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [&](const QModelIndex& i) { seen.push_back(static_cast<std::size_t>(i.row())); });
     window->playAction()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 60000);  // far, on a loaded machine
     QCOMPARE(window->session().current(), window->session().stepCount());
     // Each "ok" and each tick; not "name A", "name B", "name C", nor the
     // clock's start, which moves nobody.
@@ -663,7 +663,7 @@ class LabWindowTest : public QObject {
     QVERIFY(a && a->isEnabled());
     a->trigger();
     // The pictures are written off the window's thread.
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs_->errors.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_->errors.size(), 1, 60000);
     QVERIFY2(dialogs_->errors.first().contains(path), qPrintable(dialogs_->errors.first()));
   }
 
@@ -1022,7 +1022,7 @@ class LabWindowTest : public QObject {
     window->exportSvgAction()->trigger();
     dialogs_->files.push_back(QString::fromStdString(dir.file("t.png")));
     window->exportPngAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 2, 60000);
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
     QVERIFY(readFile(dir.file("t.svg")).find("<svg") != std::string::npos);
     QVERIFY(!QImage(QString::fromStdString(dir.file("t.png"))).isNull());
@@ -1032,7 +1032,7 @@ class LabWindowTest : public QObject {
     window->seekTo(2);
     dialogs_->files.push_back(QString::fromStdString(dir.file("early.svg")));
     window->exportSvgAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(exported.count(), 3, 60000);
     const std::string early = readFile(dir.file("early.svg"));
     QVERIFY(early.find(">A</text>") != std::string::npos);
     QVERIFY(early.find(">B</text>") == std::string::npos);

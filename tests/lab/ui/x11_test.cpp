@@ -122,13 +122,14 @@ class LabX11Test : public QObject {
       LabWindow window(procsim::kEdition4);
       window.setDialogs(std::make_unique<FakeDialogs>());
       window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      QVERIFY(QTest::qWaitForWindowExposed(&window, 60000));  // far, on a loaded machine
       QVERIFY(window.openScript(lesson_));
       // The window manager places and sizes the frame after the window is
       // mapped; the docks get their sizes once it has.
       const QRect work = window.screen()->availableGeometry().adjusted(-1, -1, 1, 1);
-      QTRY_VERIFY(window.frameGeometry() != window.geometry() &&
-                  work.contains(window.frameGeometry()));
+      QTRY_VERIFY_WITH_TIMEOUT(
+          window.frameGeometry() != window.geometry() && work.contains(window.frameGeometry()),
+          60000);
       const QString first =
           start == 1 ? QStringLiteral("first start") : QStringLiteral("second start");
       expectInView(window, qPrintable(first));

@@ -14,6 +14,7 @@ interface Workbench {
   current(): number;
   seek(position: number): void;
   text(): string;
+  stepOfLine(line: number): number;
   steps(): string;
   show(): string;
   stats(): string;
@@ -67,6 +68,10 @@ export class Engine {
   }
   text(): string {
     return this.wb.text();
+  }
+  // The step that shows the state after script line `line`.
+  stepOfLine(line: number): number {
+    return this.wb.stepOfLine(line);
   }
   steps(): StepInfo[] {
     return (this.stepsCache ??= JSON.parse(this.wb.steps()) as StepInfo[]);

@@ -56,19 +56,34 @@ export class StepsView {
     this.draw(true);
   }
 
+  // Marks the current step; where the rows in the page still cover the
+  // view, only the two rows that change.
   mark(position: number): void {
+    const before = this.current;
     this.current = position;
     const top = (this.rowOf[position] ?? 0) * ROW_HEIGHT;
     const view = this.list.clientHeight || ROW_HEIGHT * 10;
     if (top < this.list.scrollTop || top + ROW_HEIGHT > this.list.scrollTop + view) this.list.scrollTop = top - view / 2;
-    this.draw(true);
+    if (this.draw(false) || before === position) return;
+    this.markRow(before, false);
+    this.markRow(position, true);
   }
 
-  private draw(always: boolean): void {
+  private markRow(position: number, on: boolean): void {
+    const li = this.list.querySelector<HTMLLIElement>(`#step-${position}`);
+    if (!li) return;
+    li.classList.toggle('current', on);
+    li.setAttribute('aria-selected', String(on));
+    if (on) this.list.setAttribute('aria-activedescendant', li.id);
+    else if (this.list.getAttribute('aria-activedescendant') === li.id) this.list.removeAttribute('aria-activedescendant');
+  }
+
+  // Draws the rows around the view; false when those in the page already cover it.
+  private draw(always: boolean): boolean {
     const view = this.list.clientHeight || ROW_HEIGHT * 20;
     const first = Math.max(0, Math.floor(this.list.scrollTop / ROW_HEIGHT) - MARGIN);
     const last = Math.min(this.rows.length, Math.ceil((this.list.scrollTop + view) / ROW_HEIGHT) + MARGIN);
-    if (!always && first >= this.first && last <= this.last) return;
+    if (!always && first >= this.first && last <= this.last) return false;
     this.first = first;
     this.last = last;
     const spacer = (rows: number) => h('li', { role: 'presentation', 'aria-hidden': 'true', class: 'spacer', style: `height:${rows * ROW_HEIGHT}px` });
@@ -78,7 +93,7 @@ export class StepsView {
     this.list.replaceChildren(...items);
     const current = this.list.querySelector<HTMLLIElement>(`#step-${this.current}`);
     if (current) this.list.setAttribute('aria-activedescendant', current.id);
-    else this.list.removeAttribute('aria-activedescendant');
+    else this.list.removeAttribute('aria-activedescendant');    return true;
   }
 
   private item(row: Row): HTMLLIElement {

@@ -9,7 +9,7 @@
 //
 //   node tests/e2e/run.mjs [--tool PATH-TO-procsim-script]
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, mkdtempSync } from 'node:fs';
+import { readFileSync, readdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -22,6 +22,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../../..');
 const args = process.argv.slice(2);
 const tool = args.includes('--tool') ? args[args.indexOf('--tool') + 1] : join(repo, 'build/default/script/procsim-script');
+const exerciseTool = args.includes('--exercise') ? args[args.indexOf('--exercise') + 1] : join(repo, 'build/default/exercise/procsim-exercise');
 const WAIT = { timeout: 30_000 };
 
 let passed = 0;
@@ -259,6 +260,104 @@ await check('the timeline goes to a quantum on a click and explains it', async (
   await context.close();
 });
 
+// ---- Exercises -------------------------------------------------------------
+// What a student types for an answer of the set's form, and the answer the
+// grader reads from it.
+function typed(kind, answer) {
+  const names = (l) => (l.length ? l.join(', ') : '-');
+  if (kind === 'lists') return [answer.run ?? '-', names(answer.available), names(answer.away)];
+  if (kind === 'waits') return [Object.entries(answer).map(([p, d]) => `${p}: ${names(d)}`).join('; ') || '-'];
+  if (kind === 'stat') return [answer.value === null ? '' : String(answer.value)];
+  if (kind === 'divergence') return [String(answer.line)];
+  if (kind === 'reason') return [String(answer.right)];
+  return [answer];
+}
+const nativeGrade = (dir, set, answers) => {
+  writeFileSync(join(dir, 'set.json'), set);
+  writeFileSync(join(dir, 'answers.json'), JSON.stringify(answers));
+  return execFileSync(exerciseTool, ['grade', join(dir, 'set.json'), join(dir, 'answers.json')], { encoding: 'utf8' })
+    .trim().split('\n').map((l) => JSON.parse(l));
+};
+
+await check('an exercise set of procsim-exercise opens, and Check grades as procsim-exercise grade does', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'procsim-web-exercise-'));
+  const setText = execFileSync(exerciseTool, ['make', '--topic', 'mixed', '--edition', '4', '--seed', '3', '--count', '2'], { encoding: 'utf8' });
+  const set = JSON.parse(setText);
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.setInputFiles('#exercise-input', { name: 'mixed.json', mimeType: 'application/json', buffer: Buffer.from(setText) });
+  await page.locator('#view-exercise').waitFor({ state: 'visible', ...WAIT });
+  // The second exercise: its script becomes the session.
+  await page.selectOption('#exercise-choice', set.exercises[1].id);
+  const ex = set.exercises[1];
+  await page.waitForFunction((n) => document.querySelectorAll('#exercise-questions fieldset').length === n, ex.questions.length, WAIT);
+  equal(await page.evaluate(() => window.procsim.engine.text()), ex.script, 'the exercise\'s script in the session');
+  equal(await page.evaluate(() => window.procsim.engine.edition), 4, 'the set\'s edition');
+  // Some answers right, one list out of order, a map wrong, one left empty.
+  const answers = {};
+  const fieldsets = page.locator('#exercise-questions fieldset');
+  for (const [i, q] of ex.questions.entries()) {
+    let answer = q.answer;
+    if (q.kind === 'lists') answer = { ...q.answer, available: [...q.answer.available].reverse(), away: [...q.answer.away, 'Q'] };
+    if (q.kind === 'map') answer = q.answer === '000000' ? '100000' : '000000';
+    if (q.kind === 'stat') answer = null;
+    if (answer === null) continue;
+    const boxes = typed(q.kind, answer);
+    if (q.kind === 'reason') await fieldsets.nth(i).locator('select').selectOption(boxes[0]);
+    else for (const [b, value] of boxes.entries()) await fieldsets.nth(i).locator('input').nth(b).fill(value);
+    answers[q.id] = q.kind === 'reason' ? answer.right : q.kind === 'divergence' ? answer.line : q.kind === 'stat' ? answer.value : answer;
+  }
+  await page.click('#exercise-check');
+  const result = await page.evaluate(() => window.procsim.exercise.lastCheck);
+  equal(result.answers, { [ex.id]: answers }, 'the answers the grader read from the boxes');
+  const native = nativeGrade(dir, setText, { [ex.id]: answers });
+  const others = set.exercises[0].questions.length;
+  equal(result.grades, native.slice(others, -1), 'the grades of procsim-exercise grade');
+  equal(result.totals.total, native.at(-1).total, 'the total');
+  if (!result.grades.some((g) => !g.right && g.explanation.length > 0)) throw new Error('no mistake explained');
+  const outcome = await page.textContent('#exercise-outcome');
+  if (!outcome.includes('(not answered)') || !outcome.includes(result.grades.find((g) => !g.right && g.answered).explanation[0]))
+    throw new Error(`the outcome shows no grade: ${outcome}`);
+  // Check goes to the asked line.
+  const line = Math.max(...ex.questions.filter((q) => q.kind !== 'divergence').map((q) => q.after_line));
+  equal(await page.evaluate(() => window.procsim.current()), await page.evaluate((l) => window.procsim.engine.stepOfLine(l), line), 'position after Check');
+  // A file that is no set is refused and said so.
+  await page.setInputFiles('#exercise-input', { name: 'bad.json', mimeType: 'application/json', buffer: Buffer.from('{"procsim_exercise": 1}') });
+  await page.locator('#status', { hasText: 'The exercise set was not opened. bad.json:' }).waitFor(WAIT);
+  equal(await page.locator('#exercise-questions fieldset').count(), ex.questions.length, 'the set in view stays');
+  await context.close();
+});
+
+await check('Ask about this lesson makes questions about the session\'s script, graded as procsim-exercise grade does', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'procsim-web-exercise-'));
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.getByRole('button', { name: 'Takeover' }).click();
+  const script = await page.evaluate(() => window.procsim.engine.text());
+  await page.getByRole('tab', { name: 'Exercise' }).click();
+  await page.click('#exercise-ask');
+  await page.waitForFunction(() => document.querySelectorAll('#exercise-questions fieldset').length > 0, null, WAIT);
+  equal(await page.evaluate(() => window.procsim.engine.text()), script, 'the session keeps its script');
+  const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('#exercise-save')]);
+  const setText = readFileSync(await download.path(), 'utf8');
+  const set = JSON.parse(setText);
+  equal(set.exercises[0].script, script, 'the saved set\'s script');
+  // The first question answered with its key, the others not.
+  const q = set.exercises[0].questions[0];
+  const first = page.locator('#exercise-questions fieldset').first();
+  const boxes = typed(q.kind, q.answer);
+  if (q.kind === 'reason') await first.locator('select').selectOption(boxes[0]);
+  else for (const [b, value] of boxes.entries()) await first.locator('input').nth(b).fill(value);
+  await page.click('#exercise-check');
+  const result = await page.evaluate(() => window.procsim.exercise.lastCheck);
+  equal(result.grades[0].right, true, 'the key is right');
+  equal(result.totals.answered, 1, 'answered');
+  const native = nativeGrade(dir, setText, result.answers);
+  equal(result.grades, native.slice(0, -1), 'the grades of procsim-exercise grade');
+  equal(result.totals, native.at(-1), 'the totals of procsim-exercise grade');
+  await context.close();
+});
+
 // ---- Downloads ------------------------------------------------------------
 await check('downloads of the script, the timeline, the statistics and the protocol', async () => {
   const { context, page } = await freshPage();
@@ -289,9 +388,8 @@ await check('downloads of the script, the timeline, the statistics and the proto
 await check('the page works offline after the first visit', async () => {
   const { context, page } = await freshPage();
   await ready(page);
+  // Active once every file is cached; it then claims the page, with no reload.
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || (location.reload(), false), null, WAIT).catch(() => undefined);
-  await ready(page);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, WAIT);
   await context.setOffline(true);
   await page.goto('about:blank');
@@ -316,10 +414,13 @@ for (const scheme of ['light', 'dark'])
       await page.getByRole('button', { name: 'Input and output' }).click();
       await page.keyboard.press('End');
       await violations('a lesson at its end');
-      for (const tab of ['Statistics', 'Protocol', 'Compare']) {
+      for (const tab of ['Statistics', 'Protocol', 'Compare', 'Exercise']) {
         await page.getByRole('tab', { name: tab }).click();
         await violations(`the ${tab} tab`);
       }
+      await page.click('#exercise-ask');
+      await page.waitForFunction(() => document.querySelector('#exercise-questions fieldset') || document.querySelector('#exercise-outcome').textContent, null, WAIT);
+      await violations('questions about the lesson');
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
       if (overflow > 0) throw new Error(`the page is ${overflow} px wider than the window`);
       await context.close();
