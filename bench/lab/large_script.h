@@ -27,8 +27,9 @@ inline std::vector<std::string> largeScript(std::size_t lines, int edition, int 
     put("memory " + std::to_string(r(32768)));
     // One device in three processes, in the first box; the others blank.
     if (r(10) < 3) {
-      put(std::string("device 1 ") + kDevices[r(6)]);
-      put("file 1 f" + std::to_string(r(1000)));
+      const int device = r(6);
+      put(std::string("device 1 ") + kDevices[device]);
+      if (device < 4) put("file 1 f" + std::to_string(r(1000)));  // disks and tapes have a file
     } else {
       put("device 1 blank");
     }

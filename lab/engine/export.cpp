@@ -237,9 +237,13 @@ std::optional<std::string> writePicture(const Timeline& timeline, const Timeline
   const QImage image = timelineImage(timeline, picture);
   if (image.isNull()) {
     const QSize size = timelinePictureSize(timeline, picture);
-    return "cannot write " + path + ": the picture would be " + std::to_string(size.width()) +
-           " x " + std::to_string(size.height()) +
-           " pixels; choose fewer quanta (such as --quanta 0-40), or SVG";
+    const std::string dimensions =
+        std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+    if (size.height() > kMaxPictureSide)
+      return "cannot write " + path + ": the picture would be " + dimensions +
+             ", too many processes for a picture of pixels; export it as SVG";
+    return "cannot write " + path + ": the picture would be " + dimensions +
+           "; choose fewer quanta (such as --quanta 0-40), or SVG";
   }
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);

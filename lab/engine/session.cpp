@@ -358,6 +358,12 @@ void Session::restore(std::size_t index) {
   shownPosition_ = kNothingShown;
 }
 
+// Going forward, whether restoring the checkpoint at `position` beats running
+// the steps up to it: a restore costs about what a few steps do.
+bool Session::savesSteps(std::size_t position) const {
+  return position > current_ + kCheckpointEvery / 8;
+}
+
 void Session::seek(std::size_t position) {
   position = std::min(position, steps_.size());
   if (position == current_ && shownPosition_ == position) return;
@@ -377,7 +383,7 @@ void Session::seek(std::size_t position) {
                        [](std::size_t p, const Checkpoint& c) { return p < c.position; });
   if (after != checkpoints_.begin()) {
     const auto nearest = static_cast<std::size_t>(after - checkpoints_.begin()) - 1;
-    if (before < current_ || checkpoints_[nearest].position > current_) restore(nearest);
+    if (before < current_ || savesSteps(checkpoints_[nearest].position)) restore(nearest);
   }
   while (current_ < before) applyStep(current_ + 1, false, false);
   applyStep(position, false, true);
@@ -391,7 +397,7 @@ void Session::seekQuietly(std::size_t position) {
                          [](std::size_t p, const Checkpoint& c) { return p < c.position; });
     if (after != checkpoints_.begin()) {
       const auto nearest = static_cast<std::size_t>(after - checkpoints_.begin()) - 1;
-      if (position < current_ || checkpoints_[nearest].position > current_) restore(nearest);
+      if (position < current_ || savesSteps(checkpoints_[nearest].position)) restore(nearest);
     }
     while (current_ < position) applyStep(current_ + 1, false, false);
   }

@@ -156,6 +156,7 @@ class Session {
   void capture();
   void applyStep(std::size_t n, bool record, bool show);
   void restore(std::size_t checkpoint);
+  bool savesSteps(std::size_t position) const;
   std::vector<Statistics::Entry> statisticsAt(std::size_t checkpoint) const;
   void insertLine(std::size_t at, std::size_t lineIndex, std::optional<std::string> line);
 

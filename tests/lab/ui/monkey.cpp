@@ -58,7 +58,6 @@ namespace {
 using procsim::lab::Session;
 using procsim::lab::ui::LabWindow;
 using procsim::lab::ui::LaterSteps;
-using procsim::lab::ui::UnsavedChanges;
 
 struct Options {
   unsigned long seed = 1;
@@ -79,7 +78,7 @@ class MonkeyDialogs : public procsim::lab::ui::Dialogs {
   QString openFile(QWidget*, const QString&, const QString&, const QString&) override;
   QString saveFile(QWidget*, const QString&, const QString&, const QString&) override;
   LaterSteps askLaterSteps(QWidget* parent, std::size_t later) override;
-  UnsavedChanges askUnsavedChanges(QWidget*, const QString&) override;
+  procsim::lab::ui::UnsavedChanges askUnsavedChanges(QWidget*, const QString&) override;
   void showError(QWidget*, const QString&) override {}
   QString askText(QWidget*, const QString&, const QString&, const QString&) override;
 
@@ -614,12 +613,14 @@ LaterSteps MonkeyDialogs::askLaterSteps(QWidget* parent, std::size_t later) {
   return answer;
 }
 
-UnsavedChanges MonkeyDialogs::askUnsavedChanges(QWidget*, const QString& what) {
-  const auto answer = static_cast<UnsavedChanges>(monkey_.pick(3));
-  static const char* const words[] = {"save", "discard", "cancel"};
-  monkey_.log(QStringLiteral("  unsaved changes (%1): %2")
-                  .arg(what, QLatin1String(words[static_cast<int>(answer)])));
-  return answer;
+procsim::lab::ui::UnsavedChanges MonkeyDialogs::askUnsavedChanges(QWidget*, const QString& what) {
+  using procsim::lab::ui::UnsavedChanges;
+  static const UnsavedChanges answers[] = {UnsavedChanges::Save, UnsavedChanges::Discard,
+                                           UnsavedChanges::Discard, UnsavedChanges::Cancel};
+  static const char* const words[] = {"save", "discard", "discard", "cancel"};
+  const int i = monkey_.pick(4);
+  monkey_.log(QStringLiteral("  unsaved changes (%1): %2").arg(what, QLatin1String(words[i])));
+  return answers[i];
 }
 
 QString MonkeyDialogs::askText(QWidget*, const QString&, const QString&, const QString&) {
