@@ -44,7 +44,8 @@ if command -v openbox >/dev/null; then
     kill -0 "${pids[1]}" 2>/dev/null && [ $SECONDS -lt $deadline ] || {
       cat "$work/openbox.log" "$work/xvfb.log"
       kill -0 "${pids[0]}" 2>/dev/null && xvfb="still runs" || xvfb="has ended"
-      echo "openbox did not take display $DISPLAY within 60 s (Xvfb $xvfb)"
+      [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] && socket=present || socket=missing
+      echo "openbox did not take display $DISPLAY within 60 s (Xvfb $xvfb, its socket file $socket)"
       exit 1
     }
     sleep 0.05

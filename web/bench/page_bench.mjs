@@ -4,9 +4,12 @@
 //   the address open) on a cold cache: a new browser context each time;
 // - a step back at the end of a 10,000-line script, with the page drawn
 //   again: the seek, the views, and the style and layout it forces;
-// - the total download of a first visit, as sent (gzip) by web/serve.mjs.
+// - the total download of a first visit, as sent (gzip) by web/serve.mjs;
+// - the size of each WebAssembly module, as built and gzipped.
 import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
@@ -17,6 +20,11 @@ const { server, url } = await serve(join(here, '../dist'));
 const browser = await chromium.launch({ executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim() });
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const fmt = (x) => x.toFixed(1);
+
+for (const f of readdirSync(join(here, '../dist/assets')).filter((f) => f.endsWith('.wasm')).sort()) {
+  const bytes = readFileSync(join(here, '../dist/assets', f));
+  console.log(`${f.replace(/-[\w-]{8}\.wasm$/, '.wasm')}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
+}
 
 const loads = [];
 let bytes = 0;

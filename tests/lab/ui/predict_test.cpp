@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include "exercise/prediction.h"
@@ -75,7 +76,6 @@ class PredictTest : public QObject {
     QDockWidget* predictDock = w.dock(QStringLiteral("predictDock"));
     QVERIFY(predictDock && predictDock->isHidden());
     QVERIFY(!stats->isHidden());
-    QVERIFY(!mode.action()->shortcut().isEmpty());
 
     // The lists after the last line, as the engine has them.
     lab::Session truth(kEdition2);
@@ -85,8 +85,16 @@ class PredictTest : public QObject {
     QVERIFY(key["available"].size() >= 2);
 
     w.seekTo(kLastStep - 1);
-    mode.action()->trigger();
+    // On the tool bar, with a name a screen reader says; and its key, from the steps list.
+    const QToolBar* bar = w.findChild<QToolBar*>(QStringLiteral("sessionBar"));
+    QVERIFY(bar && bar->widgetForAction(mode.action()));
+    QCOMPARE(bar->widgetForAction(mode.action())->accessibleName(),
+             QStringLiteral("Predict the next step"));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.stepsView(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(mode.on());
+    QCOMPARE(w.session().current(), kLastStep - 1);
     QVERIFY(!predictDock->isHidden());
     QVERIFY(stats->isHidden());
     QVERIFY(w.dock(QStringLiteral("compareDock"))->isHidden());

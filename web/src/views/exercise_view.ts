@@ -133,15 +133,19 @@ export class ExerciseView {
   private question(q: QuestionInfo): HTMLElement {
     const label = `exercise-${q.id}`;
     let boxes: (HTMLInputElement | HTMLSelectElement)[];
+    let names: string[];
     if (q.kind === 'reason') {
-      const select = h('select', { 'aria-label': 'Reason', 'aria-describedby': label }, h('option', { value: '' }, '(no answer)'));
+      const select = h('select', { 'aria-describedby': label }, h('option', { value: '' }, '(no answer)'));
       (q.choices ?? []).forEach((c, i) => select.append(h('option', { value: i }, c)));
       boxes = [select];
+      names = ['Reason'];
     } else {
-      boxes = BOXES[q.kind].map(([name, placeholder]) => h('input', { type: 'text', 'aria-label': name, 'aria-describedby': label, placeholder }));
+      boxes = BOXES[q.kind].map(([, placeholder]) => h('input', { type: 'text', 'aria-describedby': label, placeholder }));
+      names = BOXES[q.kind].map(([name]) => name);
     }
     this.boxes.push(boxes);
-    return h('fieldset', { class: 'question' }, h('legend', { id: label }, `${q.id}. ${q.text}`), ...boxes);
+    return h('fieldset', { class: 'question' }, h('legend', { id: label }, `${q.id}. ${q.text}`),
+      ...boxes.map((box, i) => h('label', { class: 'answer-box' }, h('span', {}, names[i]), box)));
   }
 
   // Grades the typed answers and shows the outcome; goes to the asked line.
@@ -157,6 +161,11 @@ export class ExerciseView {
     const t = result.totals;
     out += `Total: ${scoreText(t.total)} of ${t.max}, ${t.answered} answered.\n`;
     this.outcome.textContent = out;
+    // The lists then show the asked line of the exercise's own script, even
+    // where the session has moved on to another script or edition since.
+    const ex = this.set.exercises[this.current];
+    const session = this.host.session();
+    if (session.script !== ex.script || session.edition !== this.set.editions[0]) this.host.lesson(ex.script, this.set.editions[0]);
     if (result.line > 0) this.host.seekLine(result.line);
   }
 }

@@ -321,6 +321,11 @@ await check('an exercise set of procsim-exercise opens, and Check grades as proc
   // Check goes to the asked line.
   const line = Math.max(...ex.questions.filter((q) => q.kind !== 'divergence').map((q) => q.after_line));
   equal(await page.evaluate(() => window.procsim.current()), await page.evaluate((l) => window.procsim.engine.stepOfLine(l), line), 'position after Check');
+  // Check after the session moved to another edition: the exercise's own again.
+  await page.selectOption('#edition', '2');
+  await page.click('#exercise-check');
+  equal(await page.evaluate(() => window.procsim.engine.edition), 4, 'the set\'s edition after Check');
+  equal(await page.evaluate(() => window.procsim.current()), await page.evaluate((l) => window.procsim.engine.stepOfLine(l), line), 'position after Check');
   // A file that is no set is refused and said so.
   await page.setInputFiles('#exercise-input', { name: 'bad.json', mimeType: 'application/json', buffer: Buffer.from('{"procsim_exercise": 1}') });
   await page.locator('#status', { hasText: 'The exercise set was not opened. bad.json:' }).waitFor(WAIT);
