@@ -106,8 +106,8 @@ bool ExerciseView::openSet(const QString& path, QString& error) {
     return false;
   }
   auto set = std::get<exercise::ExerciseSet>(std::move(read));
-  const QString heading =
-      tr("%1: %n exercise(s)", nullptr, static_cast<int>(set.exercises.size())).arg(name);
+  const QString heading = tr("%1: %2").arg(
+      name, counted(static_cast<long long>(set.exercises.size()), "exercise", "exercises"));
   showSet(std::move(set), heading);
   if (!set_->exercises.empty()) chooseExercise(0);
   return true;

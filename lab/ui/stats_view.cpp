@@ -137,11 +137,11 @@ void StatsView::showTable(const StatisticsTable& table) {
   model_->setRows(table.processes);
   const StatisticsAverages& a = table.averages;
   averages_->setText(
-      tr("After %n tick(s). Averages over %1 ended process(es): turnaround %2, running %3, "
-         "ready %4, waiting %5.",
-         nullptr, static_cast<int>(table.tick))
-          .arg(a.ended)
-          .arg(average(a.turnaround), average(a.running), average(a.ready), average(a.waiting)));
+      tr("After %1. Averages over %2: turnaround %3, running %4, ready %5, "
+         "waiting %6.")
+          .arg(counted(static_cast<long long>(table.tick), "tick", "ticks"),
+               counted(static_cast<long long>(a.ended), "ended process", "ended processes"),
+               average(a.turnaround), average(a.running), average(a.ready), average(a.waiting)));
 }
 
 }  // namespace procsim::lab::ui

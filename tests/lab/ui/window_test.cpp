@@ -953,8 +953,11 @@ class LabWindowTest : public QObject {
     // One process has ended: the averages are over it.
     const procsim::StatisticsTable stats = window->session().statistics();
     QCOMPARE(stats.averages.ended, std::size_t{1});
-    QVERIFY(window->statsView()->averages()->text().contains(
-        QString::number(*stats.averages.turnaround, 'f', 2)));
+    const QString averages = window->statsView()->averages()->text();
+    QVERIFY(averages.contains(QString::number(*stats.averages.turnaround, 'f', 2)));
+    // Counts in their number: one ended process, three ticks.
+    QVERIFY2(averages.startsWith(QStringLiteral("After 3 ticks. Averages over 1 ended process:")),
+             qPrintable(averages));
   }
 
   void compareListsEveryDivergenceAndGoesThere() {
