@@ -46,6 +46,45 @@ std::size_t axisStep(double columnWidth, double gap) {
       if (columnWidth * static_cast<double>(base * m) >= gap) return base * m;
 }
 
+// The first column whose cells reach into the picture from x = `left` on.
+std::size_t firstColumnFrom(const TimelineStyle& st, int left) {
+  return std::max(st.firstColumn,
+                  st.firstColumn + static_cast<std::size_t>(std::max(
+                                       0.0, std::floor((left - st.labelWidth) / st.columnWidth))));
+}
+
+// One past the last column whose cells reach into the picture up to x = `right`.
+std::size_t endColumnTo(const TimelineStyle& st, int right) {
+  return st.firstColumn + static_cast<std::size_t>(std::max(
+                              0.0, std::ceil((right + 1 - st.labelWidth) / st.columnWidth)));
+}
+
+// The key of picture lane `lane` in the timeline's changes: the processor,
+// a device, or a process by its index.
+int laneKey(const Timeline& t, int lane) {
+  if (lane == kProcessorLane) return LaneChange::kProcessor;
+  if (lane >= firstProcessLane(t)) return lane - firstProcessLane(t);
+  return LaneChange::kDevice0 - (lane - kFirstDeviceLane);
+}
+
+// The colour of a process lane's state `v`; none where the process is in no list.
+std::optional<QColor> stateFill(const TimelineStyle& st, std::uint64_t v) {
+  switch (static_cast<LaneState>(v)) {
+    case LaneState::Running: return st.running;
+    case LaneState::Ready: return st.ready;
+    case LaneState::Waiting: return st.waiting;
+    case LaneState::Absent: break;
+  }
+  return std::nullopt;
+}
+
+// The colour of holder `id` in the processor and device lanes; none for no holder.
+std::optional<QColor> holderFill(const TimelineStyle& st, std::uint64_t id,
+                                 std::uint64_t highlighted) {
+  if (id == 0) return std::nullopt;
+  return id == highlighted ? st.highlight.lighter(150) : holderColour(id);
+}
+
 }  // namespace
 
 QColor holderColour(std::uint64_t id) {
@@ -162,240 +201,279 @@ double TimelinePainter::columnX(std::size_t column) const {
                                                    static_cast<double>(style_.firstColumn));
 }
 
+// What one paint covers: the columns and lanes in view, and how far the
+// run has got at the position.
+struct TimelinePainter::View {
+  std::optional<std::size_t> position;
+  std::size_t current;      // the column of the position
+  std::size_t reach;        // the position; the largest size_t for the whole run
+  std::size_t firstColumn;  // the columns in view, up to the current one
+  std::size_t endColumn;
+  int firstLane;  // the lanes in view, up to the last process arrived
+  int endLane;
+  std::uint64_t highlighted;
+};
+
+// A cell of a lane: a whole column, or one of its sub-columns.
+struct TimelinePainter::Slot {
+  std::size_t column;
+  std::size_t from;  // the position the slot holds from
+  double x0, x1;
+  bool end;  // the column's end state (a past column drawn whole)
+};
+
+// The slots in view, left to right, with the changes of the columns whose
+// slots are not their end, by lane key.
+struct TimelinePainter::Slots {
+  std::vector<Slot> cells;
+  std::unordered_map<int, std::vector<const LaneChange*>> changed;
+};
+
+// Each slot's value and marks in one lane.
+struct TimelinePainter::LaneCells {
+  std::vector<std::uint64_t> values;
+  std::vector<std::uint16_t> marks;
+};
+
 void TimelinePainter::paint(QPainter& painter, const QRect& exposed,
                             std::optional<std::size_t> position, std::uint64_t highlighted) const {
-  const TimelineStyle& st = style_;
-  const Timeline& t = timeline_;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.fillRect(exposed, st.background);
-  if (st.font != QFont()) painter.setFont(st.font);
-  const QFontMetrics metrics(painter.font());
+  painter.fillRect(exposed, style_.background);
+  if (style_.font != QFont()) painter.setFont(style_.font);
+  const View view = viewOf(exposed, position, highlighted);
+  const Slots shown = slotsIn(view);
+  HolderNames names;
+  for (int lane = view.firstLane; lane < view.endLane; ++lane)
+    paintLane(painter, view, shown, lane, names);
+  if (exposed.top() < style_.axisHeight) paintAxis(painter, exposed);
+  paintMarker(painter, view, shown.cells);
+  painter.restore();
+  if (exposed.left() < style_.labelWidth) paintLabels(painter, exposed, 0, position, highlighted);
+}
 
-  // The columns in view, and how far the run has got at the position.
-  const double cw = st.columnWidth;
-  const std::size_t lastColumn = endColumn();
-  const std::size_t current =
-      position ? t.columnOfStep(*position) : (t.columns ? t.columns - 1 : 0);
-  const std::size_t reach = position ? *position : static_cast<std::size_t>(-1);
-  const auto firstColumn =
-      std::max(st.firstColumn,
-               st.firstColumn + static_cast<std::size_t>(std::max(
-                                    0.0, std::floor((exposed.left() - st.labelWidth) / cw))));
-  const std::size_t endColumn =
-      std::min({lastColumn, current + 1,
-                st.firstColumn + static_cast<std::size_t>(std::max(
-                                     0.0, std::ceil((exposed.right() + 1 - st.labelWidth) / cw)))});
+// The columns and lanes inside `exposed` at `position`: no column past the
+// position's, no lane of a process yet to arrive.
+TimelinePainter::View TimelinePainter::viewOf(const QRect& exposed,
+                                              std::optional<std::size_t> position,
+                                              std::uint64_t highlighted) const {
+  const TimelineStyle& st = style_;
+  const Timeline& t = timeline_;
+  View view;
+  view.position = position;
+  view.current = position ? t.columnOfStep(*position) : (t.columns ? t.columns - 1 : 0);
+  view.reach = position ? *position : static_cast<std::size_t>(-1);
+  view.firstColumn = firstColumnFrom(st, exposed.left());
+  view.endColumn = std::min({endColumn(), view.current + 1, endColumnTo(st, exposed.right())});
+  const int arrivedLanes = firstProcessLane(t) +
+                           static_cast<int>(position ? t.arrivedBy(*position) : t.processes.size());
+  view.firstLane = std::max(0, (exposed.top() - st.axisHeight) / st.laneHeight);
+  view.endLane = std::min(arrivedLanes, (exposed.bottom() - st.axisHeight) / st.laneHeight + 1);
+  view.highlighted = highlighted;
+  return view;
+}
 
-  const auto laneTop = [&](int lane) { return st.axisHeight + lane * st.laneHeight; };
-  const int processLane0 = firstProcessLane(t);
-  const int firstLane = std::max(0, (exposed.top() - st.axisHeight) / st.laneHeight);
-  const int arrivedLanes =
-      processLane0 + static_cast<int>(position ? t.arrivedBy(*position) : t.processes.size());
-  const int endLane =
-      std::min(arrivedLanes, (exposed.bottom() - st.axisHeight) / st.laneHeight + 1);
-  const double inset = st.laneHeight >= 8 ? 2 : 0;
-
-  // Each column in view is one cell, or its sub-columns where they are wide
-  // enough; the current column ends at the position.
-  struct Slot {
-    std::size_t column;
-    std::size_t from;  // the position the slot holds from
-    double x0, x1;
-    bool end;  // the column's end state (a past column drawn whole)
-  };
-  std::vector<Slot> cells;
-  for (std::size_t c = firstColumn; c < endColumn; ++c) {
+// Each column in view is one slot, or its sub-columns where they are wide
+// enough; the current column ends at the position.
+TimelinePainter::Slots TimelinePainter::slotsIn(const View& view) const {
+  const Timeline& t = timeline_;
+  const double cw = style_.columnWidth;
+  Slots shown;
+  for (std::size_t c = view.firstColumn; c < view.endColumn; ++c) {
     const double x0 = columnX(c);
     std::vector<std::size_t> subs = t.subColumns(c);
     if (subs.empty()) subs.push_back(0);
     const bool split = subs.size() > 1 && cw / static_cast<double>(subs.size()) >= kMinSubColumn;
     if (!split) {
-      cells.push_back(Slot{c, c == current ? reach : subs.back(), x0, x0 + cw, c != current});
+      shown.cells.push_back(
+          Slot{c, c == view.current ? view.reach : subs.back(), x0, x0 + cw, c != view.current});
       continue;
     }
-    const double w = cw / static_cast<double>(subs.size());
-    for (std::size_t j = 0; j < subs.size() && subs[j] <= reach; ++j)
-      cells.push_back(Slot{c, subs[j], x0 + w * static_cast<double>(j),
-                           x0 + w * static_cast<double>(j + 1), false});
+    const double subWidth = cw / static_cast<double>(subs.size());
+    for (std::size_t j = 0; j < subs.size() && subs[j] <= view.reach; ++j)
+      shown.cells.push_back(Slot{c, subs[j], x0 + subWidth * static_cast<double>(j),
+                                 x0 + subWidth * static_cast<double>(j + 1), false});
   }
-  // The changes of the columns whose cells are not their end, by lane.
-  std::unordered_map<int, std::vector<const LaneChange*>> changed;
-  {
-    std::size_t lastSeen = static_cast<std::size_t>(-1);
-    for (const Slot& slot : cells) {
-      if (slot.end || slot.column == lastSeen || slot.column >= t.changeEnd.size()) continue;
-      lastSeen = slot.column;
-      const std::size_t begin = slot.column == 0 ? 0 : t.changeEnd[slot.column - 1];
-      for (std::size_t i = begin; i < t.changeEnd[slot.column]; ++i)
-        changed[t.changes[i].lane].push_back(&t.changes[i]);
-    }
+  std::size_t lastSeen = static_cast<std::size_t>(-1);
+  for (const Slot& slot : shown.cells) {
+    if (slot.end || slot.column == lastSeen || slot.column >= t.changeEnd.size()) continue;
+    lastSeen = slot.column;
+    const std::size_t begin = slot.column == 0 ? 0 : t.changeEnd[slot.column - 1];
+    for (std::size_t i = begin; i < t.changeEnd[slot.column]; ++i)
+      shown.changed[t.changes[i].lane].push_back(&t.changes[i]);
   }
-  // A lane's value and marks in a slot.
-  const auto valueIn = [&](int lane, const Slot& slot, std::uint16_t& marks) -> std::uint64_t {
-    marks = 0;
-    if (slot.end) {
-      if (lane >= 0)
-        marks = t.processes[static_cast<std::size_t>(lane)].marksAt(slot.column);
-      else if (lane <= LaneChange::kDevice0)
-        marks =
-            t.devices[static_cast<std::size_t>(LaneChange::kDevice0 - lane)].takeover[slot.column];
-      return t.valueAtEnd(lane, slot.column);
-    }
-    std::uint64_t value = slot.column == 0 ? 0 : t.valueAtEnd(lane, slot.column - 1);
-    const auto it = changed.find(lane);
-    if (it == changed.end()) return value;
-    // The slot holds from slot.from up to the next slot: its marks are those
-    // of the steps in it, its value the last one.
-    const std::size_t begin = t.firstStep[slot.column];
-    for (const LaneChange* c : it->second) {
-      if (c->step > slot.from) break;
-      if (c->step >= begin) value = c->value;
-    }
-    return value;
-  };
-  // The marks of a slot: those of the steps from its start to the next slot's.
-  const auto marksIn = [&](int lane, std::size_t s) -> std::uint16_t {
-    const Slot& slot = cells[s];
-    std::uint16_t dummy = 0;
-    if (slot.end) {
-      valueIn(lane, slot, dummy);
-      return dummy;
-    }
-    const auto it = changed.find(lane);
-    if (it == changed.end()) return 0;
-    const std::size_t lo = s > 0 && cells[s - 1].column == slot.column ? cells[s - 1].from + 1
-                                                                       : t.firstStep[slot.column];
-    std::uint16_t marks = 0;
-    for (const LaneChange* c : it->second)
-      if (c->step >= lo && c->step <= slot.from) marks |= c->marks;
-    return marks;
-  };
+  return shown;
+}
 
-  // Holder names, laid out once (see prepared()).
-  std::unordered_map<std::uint64_t, QStaticText> names;
-  const auto nameOf = [&](std::uint64_t id) -> const QStaticText* {
-    if (id == 0) return nullptr;
-    auto [it, fresh] = names.try_emplace(id);
-    if (fresh)
-      if (const ProcessLane* lane = t.lane(id))
-        it->second = prepared(QString::fromStdString(lane->name), painter.font());
-    return it->second.text().isEmpty() ? nullptr : &it->second;
-  };
-
-  const auto stateFill = [&](std::uint64_t v) -> std::optional<QColor> {
-    switch (static_cast<LaneState>(v)) {
-      case LaneState::Running: return st.running;
-      case LaneState::Ready: return st.ready;
-      case LaneState::Waiting: return st.waiting;
-      case LaneState::Absent: break;
-    }
-    return std::nullopt;
-  };
-  const auto holderFill = [&](std::uint64_t id) -> std::optional<QColor> {
-    if (id == 0) return std::nullopt;
-    return id == highlighted ? st.highlight.lighter(150) : holderColour(id);
-  };
-
-  for (int lane = firstLane; lane < endLane; ++lane) {
-    const int top = laneTop(lane);
-    const bool processLane = lane >= processLane0;
-    const int key = lane == kProcessorLane ? LaneChange::kProcessor
-                    : processLane          ? lane - processLane0
-                                           : LaneChange::kDevice0 - (lane - kFirstDeviceLane);
-    if (lane == kProcessorLane && !cells.empty())
-      painter.fillRect(QRectF(cells.front().x0, top + inset, cells.back().x1 - cells.front().x0,
-                              st.laneHeight - 2 * inset),
-                       st.idle);
-    if (processLane && t.processes[static_cast<std::size_t>(key)].id == highlighted &&
-        !cells.empty())
-      painter.fillRect(
-          QRectF(cells.front().x0, top, cells.back().x1 - cells.front().x0, st.laneHeight),
-          st.highlight.lighter(185));
-    // Runs of equal value as one rectangle, with the holder's name where it fits.
-    const double y = top + inset;
-    const double h = st.laneHeight - 2 * inset;
-    std::size_t i = 0;
-    std::vector<std::uint16_t> marks(cells.size());
-    std::vector<std::uint64_t> values(cells.size());
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      std::uint16_t m = 0;
-      values[k] = valueIn(key, cells[k], m);
-      marks[k] = marksIn(key, k);
-    }
-    while (i < cells.size()) {
-      std::size_t e = i + 1;
-      while (e < cells.size() && values[e] == values[i]) ++e;
-      const std::optional<QColor> fill = processLane ? stateFill(values[i]) : holderFill(values[i]);
-      if (fill) {
-        const QRectF r(cells[i].x0, y, cells[e - 1].x1 - cells[i].x0, h);
-        painter.fillRect(r, *fill);
-        if (!processLane)
-          if (const QStaticText* text = nameOf(values[i]);
-              text && r.width() > text->size().width() + 4) {
-            painter.setPen(st.text);
-            painter.drawStaticText(QPointF(r.center().x() - text->size().width() / 2,
-                                           y + (h - text->size().height()) / 2),
-                                   *text);
-          }
-      }
-      i = e;
-    }
-    painter.setPen(Qt::NoPen);
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      if (marks[k] == 0) continue;
-      if (processLane) {
-        paintMark(painter, marks[k], cells[k].x0, cells[k].x1, top);
-      } else if (lane != kProcessorLane) {
-        // A takeover: a wedge at the top left of the cell.
-        const double x = cells[k].x0;
-        painter.setBrush(st.marker);
-        painter.drawPolygon(QPolygonF({QPointF(x, top), QPointF(x + 6, top), QPointF(x, top + 6)}));
-      }
-    }
-    painter.setBrush(Qt::NoBrush);
+// The value of lane `key` in slot `s`: a whole column's end value, or the
+// last change from the column's first step up to where the slot holds from.
+std::uint64_t TimelinePainter::valueIn(const Slots& shown, int key, std::size_t s) const {
+  const Timeline& t = timeline_;
+  const Slot& slot = shown.cells[s];
+  if (slot.end) return t.valueAtEnd(key, slot.column);
+  std::uint64_t value = slot.column == 0 ? 0 : t.valueAtEnd(key, slot.column - 1);
+  const auto it = shown.changed.find(key);
+  if (it == shown.changed.end()) return value;
+  const std::size_t begin = t.firstStep[slot.column];
+  for (const LaneChange* change : it->second) {
+    if (change->step > slot.from) break;
+    if (change->step >= begin) value = change->value;
   }
+  return value;
+}
 
-  // The axis: column numbers, and a line under them.
-  if (exposed.top() < st.axisHeight) {
-    painter.fillRect(QRect(exposed.left(), 0, exposed.width(), st.axisHeight), st.background);
-    painter.setPen(st.text);
-    const std::size_t step = axisStep(cw, metrics.horizontalAdvance(QStringLiteral("0000")) + 6);
-    const std::size_t axisFrom =
-        std::max(st.firstColumn,
-                 st.firstColumn + static_cast<std::size_t>(std::max(
-                                      0.0, std::floor((exposed.left() - st.labelWidth) / cw))));
-    const std::size_t axisEnd =
-        std::min(lastColumn,
-                 st.firstColumn + static_cast<std::size_t>(std::max(
-                                      0.0, std::ceil((exposed.right() + 1 - st.labelWidth) / cw))));
-    for (std::size_t c = axisFrom - axisFrom % step; c < axisEnd; c += step) {
-      if (c < st.firstColumn) continue;
-      const double x = columnX(c);
-      painter.drawLine(QPointF(x, st.axisHeight - 4), QPointF(x, st.axisHeight));
-      const QStaticText number = prepared(QString::number(c), painter.font());
-      painter.drawStaticText(QPointF(x + 2, st.axisHeight - 4 - number.size().height()), number);
-    }
-    painter.drawLine(QPointF(st.labelWidth, st.axisHeight - 1),
-                     QPointF(columnX(lastColumn), st.axisHeight - 1));
+// The marks of lane `key` in slot `s`: a whole column's, or those of the
+// steps from the slot's start up to the next slot's.
+std::uint16_t TimelinePainter::marksIn(const Slots& shown, int key, std::size_t s) const {
+  const Timeline& t = timeline_;
+  const Slot& slot = shown.cells[s];
+  if (slot.end) {
+    if (key >= 0) return t.processes[static_cast<std::size_t>(key)].marksAt(slot.column);
+    if (key <= LaneChange::kDevice0)
+      return t.devices[static_cast<std::size_t>(LaneChange::kDevice0 - key)].takeover[slot.column];
+    return 0;
   }
+  const auto it = shown.changed.find(key);
+  if (it == shown.changed.end()) return 0;
+  const std::vector<Slot>& cells = shown.cells;
+  const std::size_t lo = s > 0 && cells[s - 1].column == slot.column ? cells[s - 1].from + 1
+                                                                     : t.firstStep[slot.column];
+  std::uint16_t marks = 0;
+  for (const LaneChange* change : it->second)
+    if (change->step >= lo && change->step <= slot.from) marks |= change->marks;
+  return marks;
+}
 
-  // The marker: the slot of the position.
-  if (position && !cells.empty() && current >= firstColumn && current < endColumn) {
-    const Slot* at = nullptr;
-    for (const Slot& slot : cells)
-      if (slot.column == current && slot.from <= *position) at = &slot;
-    if (at) {
-      QColor shade = st.marker;
-      shade.setAlpha(40);
-      const double width = std::max(at->x1 - at->x0, 2.0);
-      const double height = laneTop(laneCount());
-      painter.fillRect(QRectF(at->x0, 0, width, height), shade);
-      painter.fillRect(QRectF(at->x0 + width / 2 - 1, 0, 2, height), st.marker);
+// Every slot's value and marks in lane `key`.
+TimelinePainter::LaneCells TimelinePainter::laneCells(const Slots& shown, int key) const {
+  LaneCells lane{std::vector<std::uint64_t>(shown.cells.size()),
+                 std::vector<std::uint16_t>(shown.cells.size())};
+  for (std::size_t s = 0; s < shown.cells.size(); ++s) {
+    lane.values[s] = valueIn(shown, key, s);
+    lane.marks[s] = marksIn(shown, key, s);
+  }
+  return lane;
+}
+
+// The name of holder `id` laid out once per paint in `names`; none for no
+// holder or one without a lane.
+const QStaticText* TimelinePainter::holderName(HolderNames& names, std::uint64_t id,
+                                               const QFont& font) const {
+  if (id == 0) return nullptr;
+  auto [it, fresh] = names.try_emplace(id);
+  if (fresh)
+    if (const ProcessLane* lane = timeline_.lane(id))
+      it->second = prepared(QString::fromStdString(lane->name), font);
+  return it->second.text().isEmpty() ? nullptr : &it->second;
+}
+
+// Picture lane `lane` across the slots: its ground (idle processor, the
+// highlighted process drawn out), its runs of equal value, then its marks.
+void TimelinePainter::paintLane(QPainter& painter, const View& view, const Slots& shown, int lane,
+                                HolderNames& names) const {
+  const TimelineStyle& st = style_;
+  const std::vector<Slot>& cells = shown.cells;
+  const int top = st.axisHeight + lane * st.laneHeight;
+  const bool processLane = lane >= firstProcessLane(timeline_);
+  const int key = laneKey(timeline_, lane);
+  const double inset = st.laneHeight >= 8 ? 2 : 0;
+  if (lane == kProcessorLane && !cells.empty())
+    painter.fillRect(QRectF(cells.front().x0, top + inset, cells.back().x1 - cells.front().x0,
+                            st.laneHeight - 2 * inset),
+                     st.idle);
+  if (processLane && timeline_.processes[static_cast<std::size_t>(key)].id == view.highlighted &&
+      !cells.empty())
+    painter.fillRect(
+        QRectF(cells.front().x0, top, cells.back().x1 - cells.front().x0, st.laneHeight),
+        st.highlight.lighter(185));
+  const LaneCells lc = laneCells(shown, key);
+  paintRuns(painter, cells, lc.values, processLane, top + inset, st.laneHeight - 2 * inset, names,
+            view.highlighted);
+  painter.setPen(Qt::NoPen);
+  for (std::size_t s = 0; s < cells.size(); ++s) {
+    if (lc.marks[s] == 0) continue;
+    if (processLane) {
+      paintMark(painter, lc.marks[s], cells[s].x0, cells[s].x1, top);
+    } else if (lane != kProcessorLane) {
+      // A takeover: a wedge at the top left of the cell.
+      const double x = cells[s].x0;
+      painter.setBrush(st.marker);
+      painter.drawPolygon(QPolygonF({QPointF(x, top), QPointF(x + 6, top), QPointF(x, top + 6)}));
     }
   }
-  painter.restore();
-  if (exposed.left() < st.labelWidth) paintLabels(painter, exposed, 0, position, highlighted);
+  painter.setBrush(Qt::NoBrush);
+}
+
+// Runs of equal value in a lane's band from `y`, `height` high, as one
+// rectangle each: a state's colour in a process lane, a holder's colour
+// with its name where it fits in the others.
+void TimelinePainter::paintRuns(QPainter& painter, const std::vector<Slot>& cells,
+                                const std::vector<std::uint64_t>& values, bool processLane,
+                                double y, double height, HolderNames& names,
+                                std::uint64_t highlighted) const {
+  const TimelineStyle& st = style_;
+  std::size_t first = 0;
+  while (first < cells.size()) {
+    std::size_t end = first + 1;
+    while (end < cells.size() && values[end] == values[first]) ++end;
+    const std::optional<QColor> fill =
+        processLane ? stateFill(st, values[first]) : holderFill(st, values[first], highlighted);
+    if (fill) {
+      const QRectF run(cells[first].x0, y, cells[end - 1].x1 - cells[first].x0, height);
+      painter.fillRect(run, *fill);
+      if (!processLane)
+        if (const QStaticText* name = holderName(names, values[first], painter.font());
+            name && run.width() > name->size().width() + 4) {
+          painter.setPen(st.text);
+          painter.drawStaticText(QPointF(run.center().x() - name->size().width() / 2,
+                                         y + (height - name->size().height()) / 2),
+                                 *name);
+        }
+    }
+    first = end;
+  }
+}
+
+// The axis inside `exposed`: column numbers every few columns, and a line
+// under them.
+void TimelinePainter::paintAxis(QPainter& painter, const QRect& exposed) const {
+  const TimelineStyle& st = style_;
+  const std::size_t lastColumn = endColumn();
+  painter.fillRect(QRect(exposed.left(), 0, exposed.width(), st.axisHeight), st.background);
+  painter.setPen(st.text);
+  const QFontMetrics metrics(painter.font());
+  const std::size_t every =
+      axisStep(st.columnWidth, metrics.horizontalAdvance(QStringLiteral("0000")) + 6);
+  const std::size_t from = firstColumnFrom(st, exposed.left());
+  const std::size_t end = std::min(lastColumn, endColumnTo(st, exposed.right()));
+  for (std::size_t c = from - from % every; c < end; c += every) {
+    if (c < st.firstColumn) continue;
+    const double x = columnX(c);
+    painter.drawLine(QPointF(x, st.axisHeight - 4), QPointF(x, st.axisHeight));
+    const QStaticText number = prepared(QString::number(c), painter.font());
+    painter.drawStaticText(QPointF(x + 2, st.axisHeight - 4 - number.size().height()), number);
+  }
+  painter.drawLine(QPointF(st.labelWidth, st.axisHeight - 1),
+                   QPointF(columnX(lastColumn), st.axisHeight - 1));
+}
+
+// The marker over every lane: a shade and a line on the last slot of the
+// current column that the position has reached. Nothing for the whole run.
+void TimelinePainter::paintMarker(QPainter& painter, const View& view,
+                                  const std::vector<Slot>& cells) const {
+  if (!view.position || cells.empty() || view.current < view.firstColumn ||
+      view.current >= view.endColumn)
+    return;
+  const Slot* at = nullptr;
+  for (const Slot& slot : cells)
+    if (slot.column == view.current && slot.from <= *view.position) at = &slot;
+  if (!at) return;
+  QColor shade = style_.marker;
+  shade.setAlpha(40);
+  const double width = std::max(at->x1 - at->x0, 2.0);
+  const double height = style_.axisHeight + laneCount() * style_.laneHeight;
+  painter.fillRect(QRectF(at->x0, 0, width, height), shade);
+  painter.fillRect(QRectF(at->x0 + width / 2 - 1, 0, 2, height), style_.marker);
 }
 
 void TimelinePainter::paintLabels(QPainter& painter, const QRect& exposed, int left,

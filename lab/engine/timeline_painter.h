@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
@@ -121,6 +123,28 @@ class TimelinePainter {
   double columnX(std::size_t column) const;
 
  private:
+  struct View;
+  struct Slot;
+  struct Slots;
+  struct LaneCells;
+  using HolderNames = std::unordered_map<std::uint64_t, QStaticText>;
+
+  // The steps of paint(), in the order it takes them.
+  View viewOf(const QRect& exposed, std::optional<std::size_t> position,
+              std::uint64_t highlighted) const;
+  Slots slotsIn(const View& view) const;
+  void paintLane(QPainter& painter, const View& view, const Slots& shown, int lane,
+                 HolderNames& names) const;
+  void paintAxis(QPainter& painter, const QRect& exposed) const;
+  void paintMarker(QPainter& painter, const View& view, const std::vector<Slot>& cells) const;
+
+  std::uint64_t valueIn(const Slots& shown, int key, std::size_t s) const;
+  std::uint16_t marksIn(const Slots& shown, int key, std::size_t s) const;
+  LaneCells laneCells(const Slots& shown, int key) const;
+  const QStaticText* holderName(HolderNames& names, std::uint64_t id, const QFont& font) const;
+  void paintRuns(QPainter& painter, const std::vector<Slot>& cells,
+                 const std::vector<std::uint64_t>& values, bool processLane, double y,
+                 double height, HolderNames& names, std::uint64_t highlighted) const;
   void paintMark(QPainter& painter, std::uint16_t marks, double x0, double x1, int top) const;
   int laneCount() const;
   std::size_t endColumn() const;
