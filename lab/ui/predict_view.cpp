@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/ui/predict_view.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ struct PredictView::Pending {
   const Edition* edition = nullptr;
   std::string script;
   exercise::Json answer;
+  bool typing = false;  // whether a box had the focus: it gets it back
   std::optional<exercise::PredictionOutcome> outcome;
 };
 
@@ -166,6 +168,7 @@ void PredictView::check() {
   p->edition = &session_->edition();
   p->script = session_->text();
   p->answer = std::move(*answer);
+  p->typing = isAncestorOf(QApplication::focusWidget());
   pending_ = p;
   setInputsEnabled(false);
   outcome_->setPlainText(
@@ -211,6 +214,7 @@ void PredictView::finished(const std::shared_ptr<Pending>& done) {
   for (const std::string& why : o.grade.explanation) out += QStringLiteral("  ") + qstr(why) + '\n';
   outcome_->setPlainText(out);
   for (QLineEdit* e : {run_, available_, away_}) e->clear();
+  if (done->typing) run_->setFocus();
   emit positionWanted(done->position);
 }
 
