@@ -537,9 +537,15 @@ void LabWindow::setEdition(int number) {
 }
 
 void LabWindow::seekTo(std::size_t position) {
+  position = std::min(position, session_->stepCount());
+  if (predict_ && predict_->refuses(position)) {
+    // The steps list may have moved its row already: it goes back.
+    setPlaying(false);
+    positionChanged();
+    return;
+  }
   // Moving ends a run of acting in the middle of the session.
   keepLater_ = false;
-  position = std::min(position, session_->stepCount());
   if (position != session_->current()) session_->seek(position);
   positionChanged();
 }
@@ -629,6 +635,7 @@ void LabWindow::setSpeed(int quantaPerSecond) {
 
 void LabWindow::setPlaying(bool on) {
   if (on && session_->current() >= session_->stepCount()) on = false;
+  if (on && predict_ && predict_->refuses(session_->current() + 1)) on = false;
   if (on)
     play_.start();
   else

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "lab/engine/session.h"
@@ -35,7 +37,10 @@ PredictMode::PredictMode(LabWindow& window) : QObject(&window), window_(window) 
   // Put beside Why only when first opened: a pane laid into the dock area,
   // even hidden, would take its share of the restored layout's width.
   dock_->hide();
-  connect(view_, &PredictView::positionWanted, &window, &LabWindow::seekTo);
+  connect(view_, &PredictView::positionWanted, this, [this](std::size_t position) {
+    const QScopedValueRollback guard(stepping_, true);
+    window_.seekTo(position);
+  });
   // The window keeps its layout when it closes: the panes the mode hid are
   // opened again before that.
   window.installEventFilter(this);
@@ -77,6 +82,7 @@ void PredictMode::setOn(bool on) {
     dock_->raise();
     view_->runBox()->setFocus();
   } else if (!on) {
+    view_->stop();
     for (const Hidden& h : hidden_) {
       h.dock->toggleViewAction()->setEnabled(true);
       if (h.wasOpen) h.dock->show();
@@ -91,6 +97,13 @@ void PredictMode::positionChanged() {
   const Session& s = window_.session();
   window_.stepsView()->stepsModel().setHiddenFrom(on() ? s.current() + 1 : StepsModel::kNoneHidden);
   if (on()) view_->showSession(s);
+}
+
+bool PredictMode::refuses(std::size_t position) {
+  if (!on() || stepping_ || position <= window_.session().current()) return false;
+  window_.statusBar()->showMessage(tr("Predict is on: check your prediction to see the next step."),
+                                   5000);
+  return true;
 }
 
 bool PredictMode::eventFilter(QObject* watched, QEvent* event) {

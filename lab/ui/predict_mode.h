@@ -6,6 +6,7 @@
 // asks for the lists after the next line.
 
 #include <QObject>
+#include <cstddef>
 #include <vector>
 
 class QAction;
@@ -32,6 +33,10 @@ class PredictMode : public QObject {
   void setOn(bool on);
   // The window's position changed.
   void positionChanged();
+  // Whether a move to `position` must wait: while the mode is on, only a
+  // checked prediction carries the session past its current step. A refused
+  // move says why in the status bar.
+  bool refuses(std::size_t position);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +52,8 @@ class PredictMode : public QObject {
     bool wasOpen;
   };
   std::vector<Hidden> hidden_;
+  // True while the step just predicted is carried out.
+  bool stepping_ = false;
 };
 
 }  // namespace procsim::lab::ui

@@ -10,9 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "exercise/prediction.h"
 #include "fixture.h"
@@ -20,6 +24,7 @@
 #include "lab/ui/predict_mode.h"
 #include "lab/ui/predict_view.h"
 #include "lab/ui/steps_view.h"
+#include "lab/ui/timeline_widget.h"
 
 using namespace procsim;
 using namespace procsim::lab::ui;
@@ -108,6 +113,9 @@ class PredictTest : public QObject {
     // The right lists: full marks, and the step is carried out.
     type(view, typed(key["run"]), typed(key["available"]), typed(key["away"]));
     QTest::mouseClick(view.checkButton(), Qt::LeftButton);
+    QVERIFY(view.checking());
+    QVERIFY(!view.checkButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!view.checking(), 20000);
     const QString right = view.outcome()->toPlainText();
     QVERIFY2(right.contains(QStringLiteral("1 of 1.")), qPrintable(right));
     QVERIFY2(!right.contains(QStringLiteral("wrong")), qPrintable(right));
@@ -123,6 +131,7 @@ class PredictTest : public QObject {
     std::swap(swapped[0], swapped[1]);
     type(view, typed(key["run"]), typed(swapped), typed(key["away"]));
     view.check();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.checking(), 20000);
     const QString wrong = view.outcome()->toPlainText();
     QVERIFY2(wrong.contains(QStringLiteral("Available: wrong")), qPrintable(wrong));
     QVERIFY2(wrong.contains(QStringLiteral("Runs: right")), qPrintable(wrong));
@@ -153,6 +162,89 @@ class PredictTest : public QObject {
     QVERIFY(!stats->isHidden());
     QVERIFY(stats->toggleViewAction()->isEnabled());
     QVERIFY(!stepText(w, static_cast<int>(kLastStep)).isEmpty());
+  }
+  // While predicting, only Check carries the session on: every other way
+  // forward is refused with a sentence saying why; back still goes.
+  void onlyCheckMovesOnWhilePredicting() {
+    LabWindow w(kEdition2);
+    w.setDialogs(std::make_unique<FakeDialogs>());
+    w.openLesson(kQueue, 2);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PredictMode& mode = *w.predictMode();
+    auto* canvas = w.findChild<TimelineCanvas*>();
+    QVERIFY(canvas);
+    const auto trigger = [&w](const char* name) {
+      QAction* a = w.findChild<QAction*>(QLatin1String(name));
+      QVERIFY2(a, name);
+      a->trigger();
+    };
+    constexpr std::size_t kHere = 3;
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Play", [&] { trigger("playPause"); }},
+        {"Step Forward", [&] { trigger("forward"); }},
+        {"End", [&] { trigger("end"); }},
+        {"a click on a hidden step",
+         [&] { w.stepsView()->setCurrentIndex(w.stepsView()->model()->index(kLastStep, 0)); }},
+        {"a click on the timeline",
+         [&] {
+           const auto& lastStep = w.session().timeline().lastStep;
+           QVERIFY(!lastStep.empty() && lastStep.back() > kHere);
+           emit canvas->columnClicked(lastStep.size() - 1);
+         }},
+    };
+    for (const auto& [way, move] : ways) {
+      w.seekTo(kHere);
+      mode.setOn(true);
+      w.statusBar()->clearMessage();
+      move();
+      QVERIFY2(w.session().current() == kHere, way);
+      QVERIFY2(!w.playing(), way);
+      QVERIFY2(stepText(w, static_cast<int>(kHere) + 1).isEmpty(), way);
+      QCOMPARE(w.stepsView()->currentIndex().row(), static_cast<int>(kHere));
+      QCOMPARE(w.statusBar()->currentMessage(),
+               QStringLiteral("Predict is on: check your prediction to see the next step."));
+    }
+    trigger("back");
+    QCOMPARE(w.session().current(), kHere - 1);
+    mode.setOn(false);
+    trigger("end");
+    QCOMPARE(w.session().current(), kLastStep);
+  }
+  // A grade that comes after the student moved back, or ended Predict, is
+  // dropped: it neither shows nor carries the session on.
+  void aCheckOvertakenIsDropped() {
+    LabWindow w(kEdition2);
+    w.setDialogs(std::make_unique<FakeDialogs>());
+    w.openLesson(kQueue, 2);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PredictMode& mode = *w.predictMode();
+    PredictView& view = *mode.view();
+    struct Overtaker {
+      const char* name;
+      std::function<void()> overtake;
+      std::size_t position;  // where the session then stands
+    };
+    const std::vector<Overtaker> overtakers = {
+        {"a step back", [&] { w.findChild<QAction*>(QStringLiteral("back"))->trigger(); }, 3},
+        {"Predict off", [&] { mode.setOn(false); }, 4},
+    };
+    for (const auto& [overtaker, overtake, position] : overtakers) {
+      mode.setOn(false);
+      w.seekTo(4);
+      mode.setOn(true);
+      type(view, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"));
+      view.check();
+      QVERIFY2(view.checking(), overtaker);
+      overtake();
+      QVERIFY2(!view.checking(), overtaker);
+      QTRY_VERIFY_WITH_TIMEOUT(!view.busy(), 20000);
+      QVERIFY2(w.session().current() == position, overtaker);
+      QVERIFY2(view.outcome()->toPlainText().isEmpty(), overtaker);
+      mode.setOn(true);
+      QVERIFY2(view.checkButton()->isEnabled(), overtaker);
+    }
   }
 };
 
