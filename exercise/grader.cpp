@@ -62,9 +62,10 @@ void addOnce(std::vector<std::string>& out, const std::string& s) {
 }
 
 // Why `name` is where it is after the line, from the trace.
-std::string whyPlaced(const Replay& r, const std::string& name, std::uint64_t line) {
-  const TraceRecord* t = lastAbout(r, idOf(r, name, line), line);
-  if (t) return t->reason;
+std::string whyPlaced(const Replay& r, const LastAbout& last, const std::string& name,
+                      std::uint64_t line) {
+  const auto found = last.find(idOf(r, name, line));
+  if (found != last.end()) return found->second->reason;
   return "No process is called " + name + " after line " + std::to_string(line) + ".";
 }
 
@@ -104,8 +105,9 @@ std::vector<std::string> explainLists(const ExerciseSet& set, const Exercise& ex
   const Replay r(edition, script, Keep::LastLine);
   const Lists given = listsOf(answer);
   std::vector<std::string> out;
+  const LastAbout last = lastAboutEach(r, q.afterLine);
   for (const std::string& n : misplaced(given, listsOf(q.answer)))
-    addOnce(out, whyPlaced(r, n, q.afterLine));
+    addOnce(out, whyPlaced(r, last, n, q.afterLine));
   for (int k = 1; k <= 4; ++k) {
     const Edition& other = *editionByNumber(k);
     if (k == edition.number) continue;
@@ -119,6 +121,7 @@ std::vector<std::string> explainWaits(const ExerciseSet& set, const Exercise& ex
                                       const Json& answer) {
   const Replay r(*editionByNumber(editionOf(set, q)), scriptUpTo(ex.script, q.afterLine),
                  Keep::LastLine);
+  const LastAbout last = lastAboutEach(r, q.afterLine);
   std::vector<std::string> out;
   std::vector<std::string> names;
   for (const auto& [name, v] : q.answer.items()) names.push_back(name);
@@ -130,7 +133,7 @@ std::vector<std::string> explainWaits(const ExerciseSet& set, const Exercise& ex
     if (q.answer.contains(n)) key[n] = q.answer[n];
     if (waitsCredit(one, key) == 1.0) continue;
     if (q.answer.contains(n))
-      addOnce(out, whyPlaced(r, n, q.afterLine));
+      addOnce(out, whyPlaced(r, last, n, q.afterLine));
     else
       addOnce(out, n + " is not in the away list after line " + std::to_string(q.afterLine) + ".");
   }

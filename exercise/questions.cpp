@@ -136,6 +136,15 @@ const TraceRecord* lastAbout(const Replay& r, std::uint64_t id, std::uint64_t li
   return last;
 }
 
+LastAbout lastAboutEach(const Replay& r, std::uint64_t line) {
+  LastAbout last;
+  for (const TraceRecord& t : r.trace()) {
+    if (t.line > line) break;
+    if (t.id != 0) last[t.id] = &t;
+  }
+  return last;
+}
+
 std::uint64_t idOf(const Replay& r, const std::string& name, std::uint64_t line) {
   const ProcessStatistics* p = statsOf(r.after(line), name);
   return p ? p->id : 0;
@@ -167,13 +176,7 @@ std::optional<Question> listsQuestion(const Replay& r, std::uint64_t line, bool 
            after(line).substr(1) +
            ", which process runs, and what stands in the available and away lists, in order?";
   q.answer = listsJson(s.lists());
-  // The last trace line about each process, found in one pass: a long
-  // script's trace is read once, not once for every row.
-  std::unordered_map<std::uint64_t, const TraceRecord*> last;
-  for (const TraceRecord& t : r.trace()) {
-    if (t.line > line) break;
-    if (t.id != 0) last[t.id] = &t;
-  }
+  const LastAbout last = lastAboutEach(r, line);
   std::vector<const TraceRecord*> decisive;
   for (const auto* rows : {&s.run, &s.available, &s.away})
     for (const RowView& v : *rows) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exercise/exercise.h"
@@ -22,6 +23,10 @@ std::map<std::string, std::vector<std::string>> waitsAt(const Snapshot& s);
 Json listsJson(const Lists& lists);
 // The last trace line about process `id` on or before `line`, or nullptr.
 const TraceRecord* lastAbout(const Replay& r, std::uint64_t id, std::uint64_t line);
+// The same for every process at once, by arrival number: a long script's
+// trace read once, not once for every process asked about.
+using LastAbout = std::unordered_map<std::uint64_t, const TraceRecord*>;
+LastAbout lastAboutEach(const Replay& r, std::uint64_t line);
 // The arrival number of the process named `name` after `line`, or 0.
 std::uint64_t idOf(const Replay& r, const std::string& name, std::uint64_t line);
 // Which list holds `name` after the line: "run", "available", "away", or "".

@@ -325,6 +325,16 @@ std::uint64_t Timeline::valueAt(int lane, std::size_t position) const {
   return value;
 }
 
+std::uint16_t Timeline::marksIn(int lane, std::size_t from, std::size_t to) const {
+  const auto first =
+      std::lower_bound(changes.begin(), changes.end(), from,
+                       [](const LaneChange& c, std::size_t p) { return c.step < p; });
+  std::uint16_t marks = 0;
+  for (auto it = first; it != changes.end() && it->step <= to; ++it)
+    if (it->lane == lane) marks |= it->marks;
+  return marks;
+}
+
 std::size_t Timeline::arrivedBy(std::size_t position) const {
   return static_cast<std::size_t>(
       std::upper_bound(processes.begin(), processes.end(), position,

@@ -126,6 +126,8 @@ struct Timeline {
   std::uint64_t valueAt(int lane, std::size_t position) const;
   // The value at the end of `column`.
   std::uint64_t valueAtEnd(int lane, std::size_t column) const;
+  // The marks that the steps `from` to `to` (both included) gave a lane.
+  std::uint16_t marksIn(int lane, std::size_t from, std::size_t to) const;
   // The lanes of processes that have arrived by `position` (a prefix of `processes`).
   std::size_t arrivedBy(std::size_t position) const;
   // Where playing goes from `position`: to the next step that changes a lane

@@ -88,28 +88,21 @@ std::optional<QColor> holderFill(const TimelineStyle& st, std::uint64_t id,
 }  // namespace
 
 QColor holderColour(std::uint64_t id) {
-  // Hues from blue over violet to pink (240 to 339 degrees), spread so that
-  // neighbours in arrival differ, and more saturated than the grey-blue of waiting.
-  const int hue = 240 + static_cast<int>((id * 37) % 100);
-  return QColor::fromHsv(hue, 100 + static_cast<int>(id % 3) * 30, 235);
+  const Hsv c = holderHsv(id);
+  return QColor::fromHsv(c.hue, c.saturation, c.value);
 }
 
-const LegendEntry kTimelineLegend[14] = {
-    {LegendMark::Swatch, "running", &TimelineStyle::running},
-    {LegendMark::Swatch, "ready", &TimelineStyle::ready},
-    {LegendMark::Swatch, "waiting", &TimelineStyle::waiting},
-    {LegendMark::Swatch, "processor idle", &TimelineStyle::idle},
-    {LegendMark::Holders, "holder, each in its colour", nullptr},
-    {LegendMark::TakenOver, "device taken over", nullptr},
-    {LegendMark::Arrive, "arrives", nullptr},
-    {LegendMark::Change, "changed", nullptr},
-    {LegendMark::Io, "input/output", nullptr},
-    {LegendMark::Takeover, "takes devices", nullptr},
-    {LegendMark::Evict, "evicted", nullptr},
-    {LegendMark::End, "ends", nullptr},
-    {LegendMark::Delete, "deleted", nullptr},
-    {LegendMark::Swatch, "current step", &TimelineStyle::marker},
-};
+QColor legendColour(const TimelineStyle& st, LegendColour colour) {
+  switch (colour) {
+    case LegendColour::Running: return st.running;
+    case LegendColour::Ready: return st.ready;
+    case LegendColour::Waiting: return st.waiting;
+    case LegendColour::Idle: return st.idle;
+    case LegendColour::Marker: return st.marker;
+    case LegendColour::None: break;
+  }
+  return st.background;
+}
 
 void paintLegendSign(QPainter& p, const LegendEntry& e, const QRectF& box,
                      const TimelineStyle& st) {
@@ -120,7 +113,7 @@ void paintLegendSign(QPainter& p, const LegendEntry& e, const QRectF& box,
   p.setPen(Qt::NoPen);
   switch (e.mark) {
     case LegendMark::Swatch:
-      p.fillRect(box.adjusted(0, 2, 0, -2), st.*(e.colour));
+      p.fillRect(box.adjusted(0, 2, 0, -2), legendColour(st, e.colour));
       p.setPen(QColor(0xbd, 0xbd, 0xbd));
       p.setBrush(Qt::NoBrush);
       p.drawRect(box.adjusted(0, 2, 0, -2));

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include "lab/engine/timeline.h"
+#include "lab/engine/timeline_legend.h"
 
 class QPainter;
 
@@ -55,29 +56,11 @@ struct TimelineStyle {
   QColor highlight{0x15, 0x65, 0xc0};
 };
 
-// The colour of a process in the processor and device lanes: blues, purples
-// and pinks, never the green, amber or grey of the states.
+// The colour of a process in the processor and device lanes (see holderHsv()).
 QColor holderColour(std::uint64_t id);
+// The style's colour for a legend swatch.
+QColor legendColour(const TimelineStyle& style, LegendColour colour);
 
-// What the colours and marks mean, as the painter draws them.
-enum class LegendMark {
-  Swatch,
-  Holders,
-  Arrive,
-  Change,
-  Io,
-  Takeover,
-  Evict,
-  End,
-  Delete,
-  TakenOver
-};
-struct LegendEntry {
-  LegendMark mark;
-  const char* text;
-  QColor TimelineStyle::*colour;  // Swatch only
-};
-extern const LegendEntry kTimelineLegend[14];
 // Draws one entry's sign in `box` (a square of the text's height).
 void paintLegendSign(QPainter& painter, const LegendEntry& entry, const QRectF& box,
                      const TimelineStyle& style);

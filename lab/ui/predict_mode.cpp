@@ -82,6 +82,7 @@ void PredictMode::setOn(bool on) {
     dock_->raise();
     view_->runBox()->setFocus();
   } else if (!on) {
+    view_->stop();
     for (const Hidden& h : hidden_) {
       h.dock->toggleViewAction()->setEnabled(true);
       if (h.wasOpen) h.dock->show();

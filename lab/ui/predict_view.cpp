@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/ui/predict_view.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QThread>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
 #include "exercise/prediction.h"
 #include "exercise/typed_answer.h"
@@ -49,6 +53,16 @@ QString presentNames(const Session& s) {
 
 }  // namespace
 
+// A check on its way: what was asked, and (from the thread) the grade.
+struct PredictView::Pending {
+  std::size_t position = 0;
+  const Edition* edition = nullptr;
+  std::string script;
+  exercise::Json answer;
+  bool typing = false;  // whether a box had the focus: it gets it back
+  std::optional<exercise::PredictionOutcome> outcome;
+};
+
 PredictView::PredictView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("predict"));
   auto* layout = new QVBoxLayout(this);
@@ -89,11 +103,40 @@ PredictView::PredictView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(outcome_, 1);
 }
 
+PredictView::~PredictView() {
+  pending_.reset();
+  for (QThread* t : findChildren<QThread*>(Qt::FindDirectChildrenOnly)) t->wait();
+}
+
+bool PredictView::busy() const {
+  return !findChildren<QThread*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+void PredictView::setInputsEnabled(bool on) {
+  for (QWidget* w : std::initializer_list<QWidget*>{run_, available_, away_, check_})
+    w->setEnabled(on);
+}
+
+bool PredictView::stillAsked(const Pending& p) const {
+  return session_ && session_->current() + 1 == p.position && &session_->edition() == p.edition &&
+         session_->text() == p.script;
+}
+
+void PredictView::stop() {
+  if (!pending_) return;
+  pending_.reset();
+  outcome_->clear();
+  setInputsEnabled(session_ && session_->current() < session_->stepCount());
+}
+
 void PredictView::showSession(const Session& s) {
   session_ = &s;
+  if (pending_) {
+    if (stillAsked(*pending_)) return;  // the question stands, its grade is coming
+    stop();
+  }
   const bool more = s.current() < s.stepCount();
-  for (QWidget* w : std::initializer_list<QWidget*>{run_, available_, away_, check_})
-    w->setEnabled(more);
+  setInputsEnabled(more);
   if (!more) {
     question_->setText(s.stepCount() == 0 ? tr("The session has no steps: nothing to predict.")
                                           : tr("The session is at its end: nothing left to "
@@ -112,19 +155,49 @@ void PredictView::showSession(const Session& s) {
 }
 
 void PredictView::check() {
-  if (!session_ || session_->current() >= session_->stepCount()) return;
+  if (pending_ || !session_ || session_->current() >= session_->stepCount()) return;
   const std::size_t position = session_->current() + 1;
-  const Step& next = session_->step(position);
-  const auto answer =
-      exercise::typedLists({u8(run_->text()), u8(available_->text()), u8(away_->text())});
+  auto answer = exercise::typedLists({u8(run_->text()), u8(available_->text()), u8(away_->text())});
   if (!answer) {
     outcome_->setPlainText(
         tr("Nothing to check yet: fill in the boxes (- for nobody or an empty list)."));
     return;
   }
-  const auto p = exercise::predictionAfter(session_->edition(), session_->text(), next.line);
-  if (!p) return;
-  const exercise::PredictionOutcome o = exercise::gradePrediction(*p, *answer);
+  auto p = std::make_shared<Pending>();
+  p->position = position;
+  p->edition = &session_->edition();
+  p->script = session_->text();
+  p->answer = std::move(*answer);
+  p->typing = isAncestorOf(QApplication::focusWidget());
+  pending_ = p;
+  setInputsEnabled(false);
+  outcome_->setPlainText(
+      tr("Checking the prediction for line %1…").arg(session_->step(position).line));
+  QThread* worker = QThread::create([p, line = session_->step(position).line] {
+    if (const auto q = exercise::predictionAfter(*p->edition, p->script, line))
+      p->outcome = exercise::gradePrediction(*q, p->answer);
+  });
+  worker->setParent(this);
+  connect(worker, &QThread::finished, this, [this, p] { finished(p); });
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start();
+}
+
+void PredictView::finished(const std::shared_ptr<Pending>& done) {
+  if (done != pending_) return;  // dropped: the session moved on meanwhile
+  pending_.reset();
+  if (!stillAsked(*done)) {
+    outcome_->clear();
+    if (session_) showSession(*session_);
+    return;
+  }
+  setInputsEnabled(true);
+  if (!done->outcome) {
+    outcome_->clear();
+    return;
+  }
+  const Step& next = session_->step(done->position);
+  const exercise::PredictionOutcome& o = *done->outcome;
   const auto verdict = [](bool right) { return right ? tr("right") : tr("wrong"); };
   QString out = tr("Line %1 (%2): %3 of 1.\n")
                     .arg(next.line)
@@ -141,7 +214,8 @@ void PredictView::check() {
   for (const std::string& why : o.grade.explanation) out += QStringLiteral("  ") + qstr(why) + '\n';
   outcome_->setPlainText(out);
   for (QLineEdit* e : {run_, available_, away_}) e->clear();
-  emit positionWanted(position);
+  if (done->typing) run_->setFocus();
+  emit positionWanted(done->position);
 }
 
 }  // namespace procsim::lab::ui

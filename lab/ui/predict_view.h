@@ -4,14 +4,19 @@
 // as they will stand after its line; "Check" grades them as an exercise's
 // lists question, tells list by list what is right and the trace's reason
 // for every misplaced process, and asks the window to carry the step out.
+// Grading runs the script (under every edition, for a wrong answer), which
+// takes long on a large lesson: it runs on a thread of its own, and the
+// window goes on meanwhile.
 
 #include <QWidget>
 #include <cstddef>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QThread;
 
 namespace procsim::lab {
 class Session;
@@ -23,12 +28,21 @@ class PredictView : public QWidget {
   Q_OBJECT
  public:
   explicit PredictView(QWidget* parent = nullptr);
+  // Waits for a check still running: it reads nothing of the view's.
+  ~PredictView() override;
 
   // The position of `session` changed: the question is about the step after
   // it. The session must outlive the view or the next call.
   void showSession(const Session& session);
-  // Grades the boxes and, when they hold an answer, asks for the next step.
+  // Grades the boxes and, when they hold an answer, asks for the next step
+  // once the grade is in.
   void check();
+  // Drops a check still running: its grade is neither shown nor acted on.
+  void stop();
+  // Whether a check runs whose grade will be shown.
+  bool checking() const { return pending_ != nullptr; }
+  // Whether a check's thread still runs (a dropped one included).
+  bool busy() const;
 
   QLabel* question() const { return question_; }
   QLineEdit* runBox() const { return run_; }
@@ -43,6 +57,11 @@ class PredictView : public QWidget {
   void positionWanted(std::size_t position);
 
  private:
+  struct Pending;
+  void finished(const std::shared_ptr<Pending>& done);
+  bool stillAsked(const Pending& p) const;
+  void setInputsEnabled(bool on);
+
   const Session* session_ = nullptr;
   QLabel* question_ = nullptr;
   QLabel* present_ = nullptr;
@@ -51,6 +70,7 @@ class PredictView : public QWidget {
   QLineEdit* away_ = nullptr;
   QPushButton* check_ = nullptr;
   QPlainTextEdit* outcome_ = nullptr;
+  std::shared_ptr<Pending> pending_;  // the check whose grade is awaited
 };
 
 }  // namespace procsim::lab::ui

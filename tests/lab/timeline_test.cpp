@@ -154,6 +154,23 @@ TEST(Timeline, SubColumnsTellTheChangesBetweenTicks) {
   EXPECT_EQ(t.arrivedBy(5), 3u);
 }
 
+// The marks of a stretch of steps are those of its steps alone: C's arrival
+// at step 5 is not seen before it, and a whole column's are the column's marks.
+TEST(Timeline, MarksInAStretchAreThoseOfItsSteps) {
+  const Timeline t = buildTimeline(takeoverRun(), true);
+  const auto A = 0, C = 2;
+  EXPECT_EQ(t.marksIn(C, 0, 4), 0u);
+  EXPECT_TRUE(t.marksIn(C, 5, 5) & mark::Arrive);
+  EXPECT_TRUE(t.marksIn(C, 5, 5) & mark::Takeover);
+  EXPECT_TRUE(t.marksIn(A, 5, 5) & mark::Evict);
+  EXPECT_EQ(t.marksIn(A, 6, 6), 0u);
+  for (std::size_t c = 0; c < t.columns; ++c)
+    for (int lane : {A, C})
+      EXPECT_EQ(t.marksIn(lane, t.firstStep[c], t.lastStep[c]),
+                t.processes[static_cast<std::size_t>(lane)].marksAt(c))
+          << "lane " << lane << " column " << c;
+}
+
 TEST(Timeline, WithoutDevicesThereAreNoDeviceLanes) {
   const Timeline t = buildTimeline(takeoverRun(), true, false);
   EXPECT_FALSE(t.deviceLanes);

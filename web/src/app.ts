@@ -42,6 +42,7 @@ export class App {
     this.steps = new StepsView(byId<HTMLOListElement>('steps'), (p) => this.seek(p));
     this.timeline = new TimelineView(byId('timeline'), byId('tooltip'), {
       timeline: () => engine.timeline(),
+      legend: () => engine.legend(),
       reasonsAt: (id, c) => engine.reasonsAt(id, c),
       seek: (p) => this.seek(p),
       colours: () => (this.dark.matches ? DARK : LIGHT),
@@ -115,7 +116,6 @@ export class App {
     const lines = this.engine.text().split('\n');
     if (lines[lines.length - 1] === '') lines.pop();
     this.steps.build(lines, this.engine.steps());
-    this.timeline.build(Math.max(360, byId('below').clientWidth - 24));
     byId('welcome').hidden = this.engine.stepCount > 0;
     this.render();
   }
@@ -134,7 +134,7 @@ export class App {
     clock.hidden = state.clock === null;
     byId('tick').hidden = state.clock === null;
     clock.textContent = state.clock ?? 'RunOs';
-    this.timeline.mark(e.columnOfStep(current));
+    this.timeline.build(Math.max(360, byId('below').clientWidth - 24));
     this.renderTab();
   }
 
@@ -372,8 +372,9 @@ export class App {
   timelinePicture(): { svg: string; width: number; height: number } {
     const t = this.engine.timeline();
     const width = Math.max(600, Math.min(16384, 110 + 12 * t.columns));
-    const pic = pictureSize(t, width);
-    return { svg: timelineSvg(t, width, LIGHT, this.engine.columnOfStep(this.engine.current)), width: pic.width, height: pic.height };
+    const legend = this.engine.legend();
+    const pic = pictureSize(t, width, 12, legend);
+    return { svg: timelineSvg(t, legend, width, LIGHT), width: pic.width, height: pic.height };
   }
 
   async save(what: string): Promise<void> {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The timeline as an SVG picture, with the workbench's lanes, colours, marks
-// and legend: the axis, the processor, the six devices with their holders,
-// then a lane per process in order of arrival; column c spans
-// [LABEL + c * width, LABEL + (c + 1) * width).
+// The timeline as an SVG picture of the current step, drawn from the lanes
+// the engine gives for it, with the workbench's colours, marks and legend:
+// the axis, the processor, the six devices with their holders, then a lane
+// per process that has arrived, in order of arrival. Column c spans
+// [LABEL + c * width, LABEL + (c + 1) * width); no cell lies after the
+// current column, and a column wide enough is drawn as its sub-columns.
 
-import type { Timeline } from './engine/types';
+import type { Hsv, LaneCells, LegendEntry, Timeline } from './engine/types';
 
 export const DEVICE_NAMES = ['DISK0', 'DISK1', 'TAPE0', 'TAPE1', 'PLTTR', 'PRINT'] as const;
 
@@ -13,6 +15,8 @@ export const LANE_HEIGHT = 18;
 export const AXIS_HEIGHT = 20;
 export const LEGEND_HEIGHT = 24;
 export const FIRST_PROCESS_LANE = 1 + DEVICE_NAMES.length;
+// A sub-column narrower than this is not drawn apart: its column shows its end.
+export const MIN_SUB_COLUMN = 3;
 
 // Timeline marks, as bits (those of the engine).
 export const MARK = { arrive: 1, change: 2, end: 4, delete: 8, evict: 16, io: 32, takeover: 64 } as const;
@@ -28,6 +32,7 @@ export interface TimelineColours {
   highlight: string;
 }
 
+// The workbench's picture style.
 export const LIGHT: TimelineColours = {
   running: '#2e7d32',
   ready: '#f9a825',
@@ -48,13 +53,11 @@ export const DARK: TimelineColours = {
   highlight: '#64b5f6',
 };
 
-// A colour of its own for each holder, spread round the hue circle so that
-// neighbours in arrival differ (HSV with saturation 110 and value 225 of 255).
-export function holderColour(id: number): string {
-  const h = ((id * 137) % 360) / 60;
-  const s = 110 / 255;
-  const v = 225 / 255;
-  const c = v * s;
+// An engine's HSV colour as #rrggbb.
+export function hsvColour([hue, sat, val]: Hsv): string {
+  const h = (((hue % 360) + 360) % 360) / 60;
+  const v = val / 255;
+  const c = v * (sat / 255);
   const x = c * (1 - Math.abs((h % 2) - 1));
   const [r, g, b] = h < 1 ? [c, x, 0] : h < 2 ? [x, c, 0] : h < 3 ? [0, c, x] : h < 4 ? [0, x, c] : h < 5 ? [x, 0, c] : [c, 0, x];
   const hex = (n: number) => Math.round((n + v - c) * 255).toString(16).padStart(2, '0');
@@ -76,23 +79,48 @@ export interface Picture {
   height: number;
 }
 
+const legendStep = (e: LegendEntry) => (e.sign === 'holders' ? 36 : 24) + e.text.length * 6.5;
+// The legend's width: the picture is never narrower.
+export const legendWidth = (legend: readonly LegendEntry[]) => Math.ceil(8 + legend.reduce((w, e) => w + legendStep(e), 0));
 
-// The column width that fits the columns into `width`, within 0.5 to `widest` pixels.
-export function pictureSize(t: Timeline, width: number, widest = 12): Picture {
+// The column width that fits the run's columns into `width`, within 0.5 to `widest` pixels.
+export function pictureSize(t: Timeline, width: number, widest = 12, legend: readonly LegendEntry[] = []): Picture {
   const columnWidth = t.columns > 0 ? Math.min(widest, Math.max(0.5, (width - LABEL_WIDTH) / t.columns)) : widest;
   const lanes = FIRST_PROCESS_LANE + t.processes.length;
   return {
     columnWidth,
-    width: Math.max(LEGEND_WIDTH, Math.ceil(LABEL_WIDTH + columnWidth * t.columns)),
+    width: Math.max(legendWidth(legend), Math.ceil(LABEL_WIDTH + columnWidth * t.columns)),
     height: AXIS_HEIGHT + lanes * LANE_HEIGHT + LEGEND_HEIGHT,
   };
 }
 
+// The cells drawn: per column up to the current one, the whole column or its
+// sub-columns where each is at least MIN_SUB_COLUMN wide.
+export interface Slot {
+  column: number;
+  sub: number; // -1: the column whole
+  x0: number;
+  x1: number;
+}
+export function slots(t: Timeline, cw: number): Slot[] {
+  const out: Slot[] = [];
+  t.processor.cells.forEach((cell, c) => {
+    const x0 = LABEL_WIDTH + cw * c;
+    const n = (cell.length - 2) / 2;
+    if (n > 1 && cw / n >= MIN_SUB_COLUMN) {
+      for (let j = 0; j < n; ++j) out.push({ column: c, sub: j, x0: x0 + (cw * j) / n, x1: x0 + (cw * (j + 1)) / n });
+    } else out.push({ column: c, sub: -1, x0, x1: x0 + cw });
+  });
+  return out;
+}
+const valueIn = (lane: LaneCells, s: Slot) => lane.cells[s.column][s.sub < 0 ? 0 : 2 + 2 * s.sub];
+const marksIn = (lane: LaneCells, s: Slot) => lane.cells[s.column][s.sub < 0 ? 1 : 3 + 2 * s.sub];
+
 const f = (n: number) => (Math.round(n * 100) / 100).toString();
 
-// The whole picture as SVG text. `marker`: the current column, drawn over it.
-export function timelineSvg(t: Timeline, width: number, colours: TimelineColours = LIGHT, marker?: number, widest = 12): string {
-  const pic = pictureSize(t, width, widest);
+// The picture of the current step as SVG text, the current slot marked.
+export function timelineSvg(t: Timeline, legend: readonly LegendEntry[], width: number, colours: TimelineColours = LIGHT, widest = 12): string {
+  const pic = pictureSize(t, width, widest, legend);
   const cw = pic.columnWidth;
   const x = (c: number) => LABEL_WIDTH + cw * c;
   const top = (lane: number) => AXIS_HEIGHT + lane * LANE_HEIGHT;
@@ -103,41 +131,48 @@ export function timelineSvg(t: Timeline, width: number, colours: TimelineColours
   const label = (x0: number, y0: number, s: string, anchor = 'start') =>
     out.push(`<text x="${f(x0)}" y="${f(y0)}" text-anchor="${anchor}">${escapeXml(s)}</text>`);
   const names = new Map(t.processes.map((p) => [p.id, p.name]));
+  const holders = new Map(t.processes.map((p) => [p.id, hsvColour(p.holder[0])]));
+  const cells = slots(t, cw);
 
   // Runs of equal value drawn as one rectangle, the holder's name where it fits.
-  const runs = <V>(lane: number, value: (c: number) => V, fill: (v: V) => string | null, name: (v: V) => string) => {
-    for (let c = 0; c < t.columns; ) {
-      const v = value(c);
-      let e = c + 1;
-      while (e < t.columns && value(e) === v) ++e;
+  const runs = (lane: number, cellsOf: LaneCells, fill: (v: number) => string | null, name: (v: number) => string) => {
+    for (let i = 0; i < cells.length; ) {
+      const v = valueIn(cellsOf, cells[i]);
+      let e = i + 1;
+      while (e < cells.length && valueIn(cellsOf, cells[e]) === v) ++e;
       const colour = fill(v);
       if (colour) {
-        rect(x(c), top(lane) + inset, cw * (e - c), LANE_HEIGHT - 2 * inset, colour);
+        const w = cells[e - 1].x1 - cells[i].x0;
+        rect(cells[i].x0, top(lane) + inset, w, LANE_HEIGHT - 2 * inset, colour);
         const n = name(v);
-        if (n && cw * (e - c) > n.length * 7 + 4) label((x(c) + x(e)) / 2, top(lane) + 13, n, 'middle');
+        if (n && w > n.length * 7 + 4) label(cells[i].x0 + w / 2, top(lane) + 13, n, 'middle');
       }
-      c = e;
+      i = e;
     }
   };
-  const holder = (id: number) => (id === 0 ? null : holderColour(id));
+  const holder = (id: number) => (id === 0 ? null : (holders.get(id) ?? null));
   const holderName = (id: number) => names.get(id) ?? '';
 
   out.push(`<rect width="${pic.width}" height="${pic.height}" fill="${colours.background}"/>`);
   out.push(`<g font-family="sans-serif" font-size="11" fill="${colours.text}">`);
+  out.push('<g class="cells">');
   // The processor: idle is a grey band under the holders.
-  rect(x(0), top(0) + inset, cw * t.columns, LANE_HEIGHT - 2 * inset, colours.idle);
-  runs(0, (c) => t.processor[c], holder, holderName);
+  if (cells.length) rect(cells[0].x0, top(0) + inset, cells[cells.length - 1].x1 - cells[0].x0, LANE_HEIGHT - 2 * inset, colours.idle);
+  runs(0, t.processor, holder, holderName);
   t.devices.forEach((d, i) => {
-    runs(1 + i, (c) => d.holder[c], holder, holderName);
-    for (const c of d.takeover)
-      out.push(`<path d="M${f(x(c))} ${top(1 + i)}h6l-6 6z" fill="${colours.marker}"/>`);
+    runs(1 + i, d, holder, holderName);
+    for (const s of cells) if (marksIn(d, s)) out.push(`<path d="M${f(s.x0)} ${top(1 + i)}h6l-6 6z" fill="${colours.marker}"/>`);
   });
-  const stateColour: Record<string, string | null> = { '0': null, '1': colours.waiting, '2': colours.ready, '3': colours.running };
+  const stateColour = [null, colours.waiting, colours.ready, colours.running];
   t.processes.forEach((p, i) => {
     const lane = FIRST_PROCESS_LANE + i;
-    runs(lane, (c) => p.states[c], (s) => stateColour[s] ?? null, () => '');
-    marks(out, p.marks, top(lane), x, cw, colours);
+    runs(lane, p, (s) => stateColour[s] ?? null, () => '');
+    for (const s of cells) {
+      const bits = marksIn(p, s);
+      if (bits) out.push(markShapes(bits, s.x0, (s.x0 + s.x1) / 2, top(lane), LANE_HEIGHT, Math.min(6, LANE_HEIGHT / 3), colours));
+    }
   });
+  out.push('</g>');
 
   // Labels, axis and legend.
   label(4, top(0) + 13, 'Processor');
@@ -150,28 +185,18 @@ export function timelineSvg(t: Timeline, width: number, colours: TimelineColours
     label(x(c) + 2, AXIS_HEIGHT - 6, String(c));
   }
   out.push(`<path d="M${LABEL_WIDTH} ${AXIS_HEIGHT - 0.5}H${f(x(t.columns))}" stroke="${colours.text}"/>`);
-  legend(out, top(FIRST_PROCESS_LANE + t.processes.length) + 6, colours);
+  legendSvg(out, legend, top(FIRST_PROCESS_LANE + t.processes.length) + 6, colours);
   out.push('</g>');
-  if (marker !== undefined && marker < t.columns) out.push(markerSvg(marker, cw, pic.height - LEGEND_HEIGHT, colours));
-  return `<svg xmlns="http://www.w3.org/2000/svg" width="${pic.width}" height="${pic.height}" viewBox="0 0 ${pic.width} ${pic.height}">${out.join('')}</svg>`;
+  // The marker: the current step's slot, the last one drawn.
+  const at = cells[cells.length - 1];
+  if (at) out.push(markerSvg(at.x0, at.x1 - at.x0, pic.height - LEGEND_HEIGHT, colours));
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="${pic.width}" height="${pic.height}" viewBox="0 0 ${pic.width} ${pic.height}" data-column-width="${cw}">${out.join('')}</svg>`;
 }
 
-// The current column's band and line.
-export function markerSvg(column: number, cw: number, height: number, colours: TimelineColours): string {
-  const x0 = LABEL_WIDTH + cw * column;
-  const w = Math.max(cw, 2);
+// The current slot's band and line.
+export function markerSvg(x0: number, width: number, height: number, colours: TimelineColours): string {
+  const w = Math.max(width, 2);
   return `<g class="marker"><rect x="${f(x0)}" y="0" width="${f(w)}" height="${height}" fill="${colours.marker}" fill-opacity="0.16"/><rect x="${f(x0 + w / 2 - 1)}" y="0" width="2" height="${height}" fill="${colours.marker}"/></g>`;
-}
-
-function marks(out: string[], m: number[], top: number, x: (c: number) => number, cw: number, colours: TimelineColours) {
-  const h = LANE_HEIGHT;
-  const s = Math.min(6, h / 3);
-  for (let c = 0; c < m.length; ++c) {
-    const bits = m[c];
-    if (!bits) continue;
-    const mid = x(c) + Math.max(cw, 1) / 2;
-    out.push(markShapes(bits, x(c), mid, top, h, s, colours));
-  }
 }
 
 function markShapes(bits: number, x0: number, mid: number, top: number, h: number, s: number, colours: TimelineColours): string {
@@ -190,39 +215,31 @@ function markShapes(bits: number, x0: number, mid: number, top: number, h: numbe
   return parts.join('');
 }
 
-export const LEGEND: readonly { text: string; swatch?: keyof TimelineColours; mark?: number }[] = [
-  { text: 'running', swatch: 'running' },
-  { text: 'ready', swatch: 'ready' },
-  { text: 'waiting', swatch: 'waiting' },
-  { text: 'processor idle', swatch: 'idle' },
-  { text: 'arrives', mark: MARK.arrive },
-  { text: 'changed', mark: MARK.change },
-  { text: 'input/output', mark: MARK.io },
-  { text: 'takes devices', mark: MARK.takeover },
-  { text: 'evicted', mark: MARK.evict },
-  { text: 'ends', mark: MARK.end },
-  { text: 'deleted', mark: MARK.delete },
-];
+const SIGN_MARKS: Record<string, number> = {
+  arrive: MARK.arrive, change: MARK.change, io: MARK.io, takeover: MARK.takeover, evict: MARK.evict, end: MARK.end, delete: MARK.delete,
+};
 
-const legendStep = (text: string) => 24 + text.length * 6.5;
-// The legend's width: the picture is never narrower.
-export const LEGEND_WIDTH = Math.ceil(8 + LEGEND.reduce((w, e) => w + legendStep(e.text), 0));
-
-function legend(out: string[], y: number, colours: TimelineColours) {
+// The engine's legend, each entry's sign drawn as the picture draws it.
+function legendSvg(out: string[], legend: readonly LegendEntry[], y: number, colours: TimelineColours) {
   let x0 = 4;
-  for (const e of LEGEND) {
-    if (e.swatch) out.push(`<rect x="${x0}" y="${y}" width="12" height="12" fill="${colours[e.swatch]}"/>`);
-    else if (e.mark) out.push(markShapes(e.mark, x0 + 3, x0 + 6, y, 12, 6, colours));
-    out.push(`<text x="${x0 + 16}" y="${y + 10}">${e.text}</text>`);
-    x0 += legendStep(e.text);
+  for (const e of legend) {
+    const w = e.sign === 'holders' ? 24 : 12;
+    if (e.sign === 'swatch' && e.colour) out.push(`<rect x="${x0}" y="${y}" width="12" height="12" fill="${colours[e.colour]}" stroke="#bdbdbd"/>`);
+    else if (e.sign === 'holders' || e.sign === 'taken-over') {
+      const hs = e.holders ?? [];
+      hs.forEach((c, i) => out.push(`<rect x="${f(x0 + (i * w) / hs.length)}" y="${y}" width="${f(w / hs.length)}" height="12" fill="${hsvColour(c)}"/>`));
+      if (e.sign === 'taken-over') out.push(`<path d="M${x0} ${y}h6l-6 6z" fill="${colours.marker}"/>`);
+    } else if (SIGN_MARKS[e.sign]) out.push(markShapes(SIGN_MARKS[e.sign], x0 + 3, x0 + 6, y, 12, 6, colours));
+    out.push(`<text x="${x0 + w + 4}" y="${y + 10}">${escapeXml(e.text)}</text>`);
+    x0 += legendStep(e);
   }
 }
 
-// What lies under a point of the picture: a lane and a column, or nulls.
+// What lies under a point of the picture: a lane and a column drawn, or nulls.
 export function hitTest(t: Timeline, cw: number, px: number, py: number): { lane: number; column: number | null } | null {
   if (py < AXIS_HEIGHT) return null;
   const lane = Math.floor((py - AXIS_HEIGHT) / LANE_HEIGHT);
   if (lane >= FIRST_PROCESS_LANE + t.processes.length) return null;
   const c = Math.floor((px - LABEL_WIDTH) / cw);
-  return { lane, column: px >= LABEL_WIDTH && c < t.columns ? c : null };
+  return { lane, column: px >= LABEL_WIDTH && c < t.processor.cells.length ? c : null };
 }

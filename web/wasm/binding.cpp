@@ -6,7 +6,9 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "lab/engine/compare.h"
 #include "lab/engine/session.h"
 #include "lab/engine/timeline.h"
+#include "lab/engine/timeline_legend.h"
 #include "trace/json_writer.h"
 #include "trace/reasons.h"
 #include "trace/statistics_columns.h"
@@ -40,19 +43,47 @@ std::string_view statusName(lab::StepStatus s) {
   return "done";
 }
 
-// A lane's states as one digit a column: 0 absent, 1 waiting, 2 ready, 3 running.
-std::string stateDigits(const lab::ProcessLane& lane, std::size_t columns) {
-  std::string s(columns, '0');
-  for (std::size_t c = 0; c < columns; ++c)
-    s[c] = static_cast<char>('0' + static_cast<int>(lane.state(c)));
-  return s;
+// The colours of holders `ids` as [hue, saturation, value] each.
+void hsvMember(JsonWriter& w, std::string_view name, std::initializer_list<std::uint64_t> ids) {
+  w.key(name).beginArray();
+  for (const std::uint64_t id : ids) {
+    const lab::Hsv c = lab::holderHsv(id);
+    w.beginArray().value(c.hue).value(c.saturation).value(c.value).endArray();
+  }
+  w.endArray();
 }
 
-// A lane's marks in every column.
-std::vector<std::uint16_t> marksOf(const lab::ProcessLane& lane, std::size_t columns) {
-  std::vector<std::uint16_t> marks(columns);
-  for (std::size_t c = 0; c < columns; ++c) marks[c] = lane.marksAt(c);
-  return marks;
+// One lane's cells up to `position`, a list per column from 0 to the
+// position's: the value and marks of the column drawn whole, then those of
+// each sub-column when it has more than one. A past column's whole cell is
+// its end; the position's column ends at the position, and its sub-columns
+// stop there.
+void laneCells(JsonWriter& w, const lab::Timeline& t, int lane, std::size_t position) {
+  const std::size_t current = t.columnOfStep(position);
+  w.key("cells").beginArray();
+  for (std::size_t c = 0; c <= current && c < t.columns; ++c) {
+    w.beginArray();
+    if (c < current) {
+      w.value(t.valueAtEnd(lane, c));
+      if (lane >= 0)
+        w.value(static_cast<std::uint64_t>(t.processes[static_cast<std::size_t>(lane)].marksAt(c)));
+      else if (lane <= lab::LaneChange::kDevice0)
+        w.value(
+            u64(t.devices[static_cast<std::size_t>(lab::LaneChange::kDevice0 - lane)].takeover[c]));
+      else
+        w.value(std::uint64_t{0});
+    } else {
+      w.value(t.valueAt(lane, position)).value(u64(t.marksIn(lane, t.firstStep[c], position)));
+    }
+    std::vector<std::size_t> subs = t.subColumns(c);
+    while (!subs.empty() && subs.back() > position) subs.pop_back();
+    if (subs.size() > 1)
+      for (std::size_t j = 0; j < subs.size(); ++j)
+        w.value(t.valueAt(lane, subs[j]))
+            .value(u64(t.marksIn(lane, j == 0 ? t.firstStep[c] : subs[j - 1] + 1, subs[j])));
+    w.endArray();
+  }
+  w.endArray();
 }
 
 }  // namespace
@@ -151,38 +182,36 @@ class Workbench {
     return out;
   }
 
-  // The whole history's lanes: states as digits, marks and holders per column.
+  // The lanes as the current step knows them: the run's column count (for
+  // the axis), the current column, and for the processor, each device and
+  // each process that has arrived, its cells up to the current step.
   std::string timeline() const {
     const lab::Timeline& t = session_->timeline();
+    const std::size_t position = session_->current();
     std::string out;
     JsonWriter w(out);
-    const auto numbers = [&w](std::string_view name, const auto& values) {
-      w.key(name).beginArray();
-      for (const auto v : values) w.value(static_cast<std::uint64_t>(v));
-      w.endArray();
-    };
     w.beginObject()
         .member("axis", t.axis == lab::Timeline::Axis::Quanta ? "quanta" : "commands")
-        .member("columns", u64(t.columns));
-    numbers("firstStep", t.firstStep);
-    numbers("lastStep", t.lastStep);
-    numbers("processor", t.processor);
-    w.key("devices").beginArray();
-    for (const lab::DeviceLane& d : t.devices) {
-      w.beginObject().member("device", d.device);
-      numbers("holder", d.holder);
-      w.key("takeover").beginArray();
-      for (std::size_t c = 0; c < d.takeover.size(); ++c)
-        if (d.takeover[c]) w.value(u64(c));
-      w.endArray().endObject();
+        .member("columns", u64(t.columns))
+        .member("current", u64(t.columns ? t.columnOfStep(position) : 0));
+    w.key("lastStep").beginArray();
+    for (std::size_t c = 0; c < t.columns && c <= t.columnOfStep(position); ++c)
+      w.value(u64(std::min(t.lastStep[c], position)));
+    w.endArray();
+    w.key("processor").beginObject();
+    laneCells(w, t, lab::LaneChange::kProcessor, position);
+    w.endObject().key("devices").beginArray();
+    for (std::size_t d = 0; d < t.devices.size(); ++d) {
+      w.beginObject().member("device", t.devices[d].device);
+      laneCells(w, t, lab::LaneChange::kDevice0 - static_cast<int>(d), position);
+      w.endObject();
     }
     w.endArray().key("processes").beginArray();
-    for (const lab::ProcessLane& p : t.processes) {
-      w.beginObject()
-          .member("id", p.id)
-          .member("name", p.name)
-          .member("states", stateDigits(p, t.columns));
-      numbers("marks", marksOf(p, t.columns));
+    const std::size_t arrived = t.arrivedBy(position);
+    for (std::size_t i = 0; i < arrived; ++i) {
+      w.beginObject().member("id", t.processes[i].id).member("name", t.processes[i].name);
+      hsvMember(w, "holder", {t.processes[i].id});
+      laneCells(w, t, static_cast<int>(i), position);
       w.endObject();
     }
     w.endArray().endObject();
@@ -201,7 +230,8 @@ class Workbench {
     w.beginArray();
     if (const lab::ProcessLane* lane = t.lane(static_cast<std::uint64_t>(id)))
       for (const lab::EventRef& ref : lane->events) {
-        if (ref.step == 0 || ref.step > session_->stepCount()) continue;
+        // Nothing after the current step is told.
+        if (ref.step == 0 || ref.step > session_->current()) continue;
         const lab::Step& step = session_->step(ref.step);
         if (ref.index >= step.events.size()) continue;
         const TraceEvent& e = step.events[ref.index];
@@ -218,6 +248,24 @@ class Workbench {
   std::unique_ptr<lab::Session> session_;
   std::string date_, time_;
 };
+
+// The timeline's legend, in the order the workbench draws it: each entry's
+// sign (a mark's name, "swatch" with its colour's role, "holders" and
+// "taken-over" with the holders' colours they show) and its text.
+std::string legend() {
+  std::string out;
+  JsonWriter w(out);
+  w.beginArray();
+  for (const lab::LegendEntry& e : lab::kTimelineLegend) {
+    w.beginObject().member("sign", lab::legendMarkName(e.mark)).member("text", e.text);
+    if (e.colour != lab::LegendColour::None) w.member("colour", lab::legendColourName(e.colour));
+    if (e.mark == lab::LegendMark::Holders) hsvMember(w, "holders", {1, 2, 3});
+    if (e.mark == lab::LegendMark::TakenOver) hsvMember(w, "holders", {2});
+    w.endObject();
+  }
+  w.endArray();
+  return out;
+}
 
 // The list columns' captions of an edition, as its window heads them.
 std::string columns(int edition) {
@@ -257,4 +305,5 @@ EMSCRIPTEN_BINDINGS(procsim) {
       .function("columnOfStep", &Workbench::columnOfStep)
       .function("reasonsAt", &Workbench::reasonsAt);
   emscripten::function("columns", &procsim::web::columns);
+  emscripten::function("legend", &procsim::web::legend);
 }

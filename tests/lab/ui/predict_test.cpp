@@ -113,6 +113,9 @@ class PredictTest : public QObject {
     // The right lists: full marks, and the step is carried out.
     type(view, typed(key["run"]), typed(key["available"]), typed(key["away"]));
     QTest::mouseClick(view.checkButton(), Qt::LeftButton);
+    QVERIFY(view.checking());
+    QVERIFY(!view.checkButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!view.checking(), 20000);
     const QString right = view.outcome()->toPlainText();
     QVERIFY2(right.contains(QStringLiteral("1 of 1.")), qPrintable(right));
     QVERIFY2(!right.contains(QStringLiteral("wrong")), qPrintable(right));
@@ -128,6 +131,7 @@ class PredictTest : public QObject {
     std::swap(swapped[0], swapped[1]);
     type(view, typed(key["run"]), typed(swapped), typed(key["away"]));
     view.check();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.checking(), 20000);
     const QString wrong = view.outcome()->toPlainText();
     QVERIFY2(wrong.contains(QStringLiteral("Available: wrong")), qPrintable(wrong));
     QVERIFY2(wrong.contains(QStringLiteral("Runs: right")), qPrintable(wrong));
@@ -206,6 +210,41 @@ class PredictTest : public QObject {
     mode.setOn(false);
     trigger("end");
     QCOMPARE(w.session().current(), kLastStep);
+  }
+  // A grade that comes after the student moved back, or ended Predict, is
+  // dropped: it neither shows nor carries the session on.
+  void aCheckOvertakenIsDropped() {
+    LabWindow w(kEdition2);
+    w.setDialogs(std::make_unique<FakeDialogs>());
+    w.openLesson(kQueue, 2);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PredictMode& mode = *w.predictMode();
+    PredictView& view = *mode.view();
+    struct Overtaker {
+      const char* name;
+      std::function<void()> overtake;
+      std::size_t position;  // where the session then stands
+    };
+    const std::vector<Overtaker> overtakers = {
+        {"a step back", [&] { w.findChild<QAction*>(QStringLiteral("back"))->trigger(); }, 3},
+        {"Predict off", [&] { mode.setOn(false); }, 4},
+    };
+    for (const auto& [overtaker, overtake, position] : overtakers) {
+      mode.setOn(false);
+      w.seekTo(4);
+      mode.setOn(true);
+      type(view, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"));
+      view.check();
+      QVERIFY2(view.checking(), overtaker);
+      overtake();
+      QVERIFY2(!view.checking(), overtaker);
+      QTRY_VERIFY_WITH_TIMEOUT(!view.busy(), 20000);
+      QVERIFY2(w.session().current() == position, overtaker);
+      QVERIFY2(view.outcome()->toPlainText().isEmpty(), overtaker);
+      mode.setOn(true);
+      QVERIFY2(view.checkButton()->isEnabled(), overtaker);
+    }
   }
 };
 

@@ -2,7 +2,7 @@
 // The session in WebAssembly, with the JSON it gives parsed into the types of
 // types.ts. Everything the page knows of the simulation comes through here.
 
-import type { Comparison, State, Stats, StepInfo, Timeline, TraceLine } from './types';
+import type { Comparison, LegendEntry, State, Stats, StepInfo, Timeline, TraceLine } from './types';
 
 // The embind class of binding.cpp.
 interface Workbench {
@@ -32,6 +32,7 @@ interface Workbench {
 export interface EngineModule {
   Workbench: new () => Workbench;
   columns(edition: number): string;
+  legend(): string;
 }
 
 export class Engine {
@@ -65,6 +66,7 @@ export class Engine {
   }
   seek(position: number): void {
     this.wb.seek(Math.max(0, Math.min(this.stepCount, Math.floor(position))));
+    this.timelineCache = null;
   }
   text(): string {
     return this.wb.text();
@@ -123,6 +125,11 @@ export class Engine {
     return (this.columnsCache[edition] ??= JSON.parse(this.module.columns(edition)) as string[]);
   }
   private readonly columnsCache: Record<number, string[]> = {};
+  // What the timeline's colours and marks mean, as the workbench draws them.
+  legend(): LegendEntry[] {
+    return (this.legendCache ??= JSON.parse(this.module.legend()) as LegendEntry[]);
+  }
+  private legendCache: LegendEntry[] | null = null;
 
   private changed(): void {
     this.stepsCache = null;

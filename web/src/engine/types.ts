@@ -78,14 +78,33 @@ export interface StepInfo {
   errors: string[];
 }
 
+// A lane's cells as the current step knows them, one list per column up to
+// the current one: the value and marks of the column drawn whole, then those
+// of each of its sub-columns when it has more than one. A process lane's
+// value is its state (0 absent, 1 waiting, 2 ready, 3 running), another
+// lane's the holder's id (0: none).
+export interface LaneCells {
+  cells: number[][];
+}
+
+// A colour in HSV: hue in degrees, saturation and value 0 to 255.
+export type Hsv = [number, number, number];
+
 export interface Timeline {
   axis: 'quanta' | 'commands';
-  columns: number;
-  firstStep: number[];
-  lastStep: number[];
-  processor: number[];
-  devices: { device: number; holder: number[]; takeover: number[] }[];
-  processes: { id: number; name: string; states: string; marks: number[] }[];
+  columns: number; // the whole run's, for the axis
+  current: number; // the current step's column: no cell after it
+  lastStep: number[]; // per column drawn: the step a click on it goes to
+  processor: LaneCells;
+  devices: ({ device: number } & LaneCells)[];
+  processes: ({ id: number; name: string; holder: Hsv[] } & LaneCells)[]; // those arrived
+}
+
+export interface LegendEntry {
+  sign: 'swatch' | 'holders' | 'taken-over' | 'arrive' | 'change' | 'io' | 'takeover' | 'evict' | 'end' | 'delete';
+  text: string;
+  colour?: 'running' | 'ready' | 'waiting' | 'idle' | 'marker';
+  holders?: Hsv[];
 }
 
 export interface Comparison {

@@ -239,10 +239,61 @@ await check('acting by clicks and keys appends script lines', async () => {
   await context.close();
 });
 
+// At every step, the timeline draws nothing after the current step's column,
+// no lane of a process that has not yet arrived (counted from the steps'
+// trace), and at the current column the processor's holder is the process
+// the run list shows.
+async function timelineAtEveryStep(page) {
+  return page.evaluate(() => {
+    const p = window.procsim;
+    const faults = [];
+    let arrived = 0;
+    for (let i = 0; i <= p.engine.stepCount; ++i) {
+      p.seek(i);
+      arrived += p.trace().filter((l) => l.trace === 'new').length;
+      const svg = document.querySelector('#timeline svg');
+      const cw = Number(svg.dataset.columnWidth);
+      const column = p.engine.columnOfStep(i);
+      const limit = 110 + cw * (column + 1) + 0.01;
+      for (const el of svg.querySelectorAll('g.cells > *')) {
+        const b = el.getBBox();
+        if (b.x + b.width > limit) faults.push(`step ${i}: a cell reaches ${b.x + b.width} past column ${column} (${limit})`);
+      }
+      const lanes = (Number(svg.getAttribute('height')) - 24 - 20) / 18 - 7;
+      if (lanes !== arrived) faults.push(`step ${i}: ${lanes} process lanes, ${arrived} arrived`);
+      const t = p.engine.timeline();
+      const holder = t.processor.cells[column]?.[0] ?? 0;
+      const running = p.show().run[0]?.[1] ?? null;
+      const drawn = holder ? t.processes.find((q) => q.id === holder)?.name : null;
+      if (drawn !== running) faults.push(`step ${i}: the processor lane shows ${drawn}, the run list ${running}`);
+    }
+    return faults;
+  });
+}
+
+await check('the timeline of the takeover lesson shows nothing after the current step', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.getByRole('button', { name: 'Takeover' }).click();
+  await page.waitForFunction(() => window.procsim.steps().length > 0, null, WAIT);
+  equal(await timelineAtEveryStep(page), [], 'timeline faults');
+  await context.close();
+});
+
+await check('the timeline of a random script shows nothing after the current step', async () => {
+  const { context, page } = await freshPage();
+  await ready(page);
+  await page.evaluate((text) => window.procsim.open(text, 4), randomScript(7, 120, 4).join('\n') + '\n');
+  equal(await timelineAtEveryStep(page), [], 'timeline faults');
+  await context.close();
+});
+
 await check('the timeline goes to a quantum on a click and explains it', async () => {
   const { context, page } = await freshPage();
   await ready(page);
   await page.evaluate(() => window.procsim.open('name A\nok\nname B\nok\nrunos\ntick\ntick\ntick\n', 2));
+  // At the last step, so that quantum 1 is drawn.
+  await page.evaluate(() => window.procsim.seek(window.procsim.steps().length));
   const box = await page.locator('#timeline svg').boundingBox();
   // Quantum 1 of the processor lane (label 110 px, lane 18 px under a 20 px axis).
   const col = await page.evaluate(() => {
