@@ -42,6 +42,8 @@ export class App {
     this.steps = new StepsView(byId<HTMLOListElement>('steps'), (p) => this.seek(p));
     this.timeline = new TimelineView(byId('timeline'), byId('tooltip'), {
       timeline: () => engine.timeline(),
+      timelineRun: () => engine.timelineRun(),
+      timelineColumn: () => engine.timelineColumn(),
       legend: () => engine.legend(),
       reasonsAt: (id, c) => engine.reasonsAt(id, c),
       seek: (p) => this.seek(p),

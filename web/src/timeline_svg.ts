@@ -6,7 +6,7 @@
 // [LABEL + c * width, LABEL + (c + 1) * width); no cell lies after the
 // current column, and a column wide enough is drawn as its sub-columns.
 
-import type { Hsv, LaneCells, LegendEntry, Timeline } from './engine/types';
+import type { Hsv, LaneCells, LegendEntry, Timeline, TimelineColumn } from './engine/types';
 
 export const DEVICE_NAMES = ['DISK0', 'DISK1', 'TAPE0', 'TAPE1', 'PLTTR', 'PRINT'] as const;
 
@@ -118,18 +118,12 @@ const marksIn = (lane: LaneCells, s: Slot) => lane.cells[s.column][s.sub < 0 ? 1
 
 const f = (n: number) => (Math.round(n * 100) / 100).toString();
 
-// The picture of the current step as SVG text, the current slot marked.
-export function timelineSvg(t: Timeline, legend: readonly LegendEntry[], width: number, colours: TimelineColours = LIGHT, widest = 12): string {
-  const pic = pictureSize(t, width, widest, legend);
-  const cw = pic.columnWidth;
-  const x = (c: number) => LABEL_WIDTH + cw * c;
+// The cells of lanes `t` as SVG elements: runs of equal value, marks.
+function cellsSvg(out: string[], t: Timeline, cw: number, colours: TimelineColours): Slot[] {
   const top = (lane: number) => AXIS_HEIGHT + lane * LANE_HEIGHT;
   const inset = 2;
-  const out: string[] = [];
   const rect = (x0: number, y0: number, w: number, h: number, fill: string) =>
     out.push(`<rect x="${f(x0)}" y="${f(y0)}" width="${f(w)}" height="${f(h)}" fill="${fill}"/>`);
-  const label = (x0: number, y0: number, s: string, anchor = 'start') =>
-    out.push(`<text x="${f(x0)}" y="${f(y0)}" text-anchor="${anchor}">${escapeXml(s)}</text>`);
   const names = new Map(t.processes.map((p) => [p.id, p.name]));
   const holders = new Map(t.processes.map((p) => [p.id, hsvColour(p.holder[0])]));
   const cells = slots(t, cw);
@@ -145,7 +139,7 @@ export function timelineSvg(t: Timeline, legend: readonly LegendEntry[], width: 
         const w = cells[e - 1].x1 - cells[i].x0;
         rect(cells[i].x0, top(lane) + inset, w, LANE_HEIGHT - 2 * inset, colour);
         const n = name(v);
-        if (n && w > n.length * 7 + 4) label(cells[i].x0 + w / 2, top(lane) + 13, n, 'middle');
+        if (n && w > n.length * 7 + 4) out.push(`<text x="${f(cells[i].x0 + w / 2)}" y="${f(top(lane) + 13)}" text-anchor="middle">${escapeXml(n)}</text>`);
       }
       i = e;
     }
@@ -153,9 +147,6 @@ export function timelineSvg(t: Timeline, legend: readonly LegendEntry[], width: 
   const holder = (id: number) => (id === 0 ? null : (holders.get(id) ?? null));
   const holderName = (id: number) => names.get(id) ?? '';
 
-  out.push(`<rect width="${pic.width}" height="${pic.height}" fill="${colours.background}"/>`);
-  out.push(`<g font-family="sans-serif" font-size="11" fill="${colours.text}">`);
-  out.push('<g class="cells">');
   // The processor: idle is a grey band under the holders.
   if (cells.length) rect(cells[0].x0, top(0) + inset, cells[cells.length - 1].x1 - cells[0].x0, LANE_HEIGHT - 2 * inset, colours.idle);
   runs(0, t.processor, holder, holderName);
@@ -172,12 +163,17 @@ export function timelineSvg(t: Timeline, legend: readonly LegendEntry[], width: 
       if (bits) out.push(markShapes(bits, s.x0, (s.x0 + s.x1) / 2, top(lane), LANE_HEIGHT, Math.min(6, LANE_HEIGHT / 3), colours));
     }
   });
-  out.push('</g>');
+  return cells;
+}
 
-  // Labels, axis and legend.
+// The labels of the lanes of `t` and the axis of its whole run.
+function framingSvg(out: string[], t: Timeline, cw: number, colours: TimelineColours, processLabels = true) {
+  const top = (lane: number) => AXIS_HEIGHT + lane * LANE_HEIGHT;
+  const x = (c: number) => LABEL_WIDTH + cw * c;
+  const label = (x0: number, y0: number, s: string) => out.push(`<text x="${f(x0)}" y="${f(y0)}">${escapeXml(s)}</text>`);
   label(4, top(0) + 13, 'Processor');
   DEVICE_NAMES.forEach((n, i) => label(4, top(1 + i) + 13, n));
-  t.processes.forEach((p, i) => label(4, top(FIRST_PROCESS_LANE + i) + 13, p.name.length > 16 ? p.name.slice(0, 15) + '…' : p.name));
+  if (processLabels) out.push(processLabelsSvg(t));
   label(4, 14, t.axis === 'quanta' ? 'Quantum' : 'Step');
   const step = axisStep(cw, 34);
   for (let c = 0; c < t.columns; c += step) {
@@ -185,12 +181,87 @@ export function timelineSvg(t: Timeline, legend: readonly LegendEntry[], width: 
     label(x(c) + 2, AXIS_HEIGHT - 6, String(c));
   }
   out.push(`<path d="M${LABEL_WIDTH} ${AXIS_HEIGHT - 0.5}H${f(x(t.columns))}" stroke="${colours.text}"/>`);
-  legendSvg(out, legend, top(FIRST_PROCESS_LANE + t.processes.length) + 6, colours);
+}
+
+const processLabelsSvg = (t: Timeline) =>
+  t.processes
+    .map((p, i) => `<text x="4" y="${AXIS_HEIGHT + (FIRST_PROCESS_LANE + i) * LANE_HEIGHT + 13}">${escapeXml(p.name.length > 16 ? p.name.slice(0, 15) + '…' : p.name)}</text>`)
+    .join('');
+
+const pictureHeight = (processes: number) => AXIS_HEIGHT + (FIRST_PROCESS_LANE + processes) * LANE_HEIGHT + LEGEND_HEIGHT;
+
+// The picture of the current step as SVG text, the current slot marked.
+export function timelineSvg(t: Timeline, legend: readonly LegendEntry[], width: number, colours: TimelineColours = LIGHT, widest = 12): string {
+  const pic = pictureSize(t, width, widest, legend);
+  const cw = pic.columnWidth;
+  const out: string[] = [];
+  out.push(`<rect width="${pic.width}" height="${pic.height}" fill="${colours.background}"/>`);
+  out.push(`<g font-family="sans-serif" font-size="11" fill="${colours.text}">`);
+  out.push('<g class="cells">');
+  const cells = cellsSvg(out, t, cw, colours);
+  out.push('</g>');
+  framingSvg(out, t, cw, colours);
+  legendSvg(out, legend, pic.height - LEGEND_HEIGHT + 6, colours);
   out.push('</g>');
   // The marker: the current step's slot, the last one drawn.
   const at = cells[cells.length - 1];
   if (at) out.push(markerSvg(at.x0, at.x1 - at.x0, pic.height - LEGEND_HEIGHT, colours));
   return `<svg xmlns="http://www.w3.org/2000/svg" width="${pic.width}" height="${pic.height}" viewBox="0 0 ${pic.width} ${pic.height}" data-column-width="${cw}">${out.join('')}</svg>`;
+}
+
+// The page's picture, drawn once for a run: every column and lane of the
+// whole run, under a clip that `stepSvg` sets to the columns before the
+// current one and the lanes of those arrived, so that nothing after the
+// current step shows. The current column is drawn apart at each step.
+export function runSvg(run: Timeline, legend: readonly LegendEntry[], width: number, colours: TimelineColours = LIGHT, widest = 12): string {
+  const pic = pictureSize(run, width, widest, legend);
+  const cw = pic.columnWidth;
+  const out: string[] = [];
+  out.push(`<rect width="${pic.width}" height="${pic.height}" fill="${colours.background}"/>`);
+  out.push('<defs><clipPath id="timeline-past"><rect class="past" x="0" y="0" width="0" height="0"/></clipPath></defs>');
+  out.push(`<g font-family="sans-serif" font-size="11" fill="${colours.text}">`);
+  out.push('<g clip-path="url(#timeline-past)"><g class="cells">');
+  cellsSvg(out, run, cw, colours);
+  out.push(`</g>${processLabelsSvg(run)}</g>`);
+  out.push('<g class="cells now"></g>');
+  framingSvg(out, run, cw, colours, false);
+  out.push('<g class="legend">');
+  legendSvg(out, legend, 6, colours);
+  out.push('</g></g><g class="marker-slot"></g>');
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="${pic.width}" height="${pic.height}" viewBox="0 0 ${pic.width} ${pic.height}" data-column-width="${cw}">${out.join('')}</svg>`;
+}
+
+// Sets a picture of `runSvg` to the current step: the clip, the current
+// column's cells, the legend under the arrived lanes, the marker.
+export function stepSvg(svg: SVGSVGElement, run: Timeline, now: TimelineColumn, colours: TimelineColours = LIGHT): void {
+  const cw = Number(svg.dataset.columnWidth);
+  const width = Number(svg.getAttribute('width'));
+  const height = pictureHeight(now.arrived);
+  const lanesBottom = height - LEGEND_HEIGHT;
+  svg.setAttribute('height', String(height));
+  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  const past = svg.querySelector('clipPath rect')!;
+  past.setAttribute('width', f(LABEL_WIDTH + cw * now.current));
+  past.setAttribute('height', String(lanesBottom));
+  // The current column alone: a list with that column only.
+  const only = (cell: number[]) => {
+    const cells: number[][] = [];
+    if (run.columns) cells[now.current] = cell;
+    return { cells };
+  };
+  const t: Timeline = {
+    ...run,
+    current: now.current,
+    processor: only(now.processor),
+    devices: run.devices.map((d, i) => ({ device: d.device, ...only(now.devices[i]) })),
+    processes: run.processes.slice(0, now.arrived).map((p, i) => ({ ...p, ...only(now.processes[i]) })),
+  };
+  const out: string[] = [];
+  const cells = cellsSvg(out, t, cw, colours);
+  svg.querySelector('g.now')!.innerHTML = out.join('');
+  svg.querySelector('g.legend')!.setAttribute('transform', `translate(0 ${lanesBottom})`);
+  const at = cells[cells.length - 1];
+  svg.querySelector('g.marker-slot')!.innerHTML = at ? markerSvg(at.x0, at.x1 - at.x0, lanesBottom, colours) : '';
 }
 
 // The current slot's band and line.

@@ -53,36 +53,39 @@ void hsvMember(JsonWriter& w, std::string_view name, std::initializer_list<std::
   w.endArray();
 }
 
-// One lane's cells up to `position`, a list per column from 0 to the
-// position's: the value and marks of the column drawn whole, then those of
-// each sub-column when it has more than one. A past column's whole cell is
-// its end; the position's column ends at the position, and its sub-columns
-// stop there.
+// One lane's cell in column `c` at `position`: the value and marks of the
+// column drawn whole, then those of each sub-column when it has more than
+// one. A past column's whole cell is its end; the position's column ends at
+// the position, and its sub-columns stop there.
+void cellOf(JsonWriter& w, const lab::Timeline& t, int lane, std::size_t c, std::size_t position) {
+  const std::size_t current = t.columnOfStep(position);
+  w.beginArray();
+  if (c < current) {
+    w.value(t.valueAtEnd(lane, c));
+    if (lane >= 0)
+      w.value(static_cast<std::uint64_t>(t.processes[static_cast<std::size_t>(lane)].marksAt(c)));
+    else if (lane <= lab::LaneChange::kDevice0)
+      w.value(
+          u64(t.devices[static_cast<std::size_t>(lab::LaneChange::kDevice0 - lane)].takeover[c]));
+    else
+      w.value(std::uint64_t{0});
+  } else {
+    w.value(t.valueAt(lane, position)).value(u64(t.marksIn(lane, t.firstStep[c], position)));
+  }
+  std::vector<std::size_t> subs = t.subColumns(c);
+  while (!subs.empty() && subs.back() > position) subs.pop_back();
+  if (subs.size() > 1)
+    for (std::size_t j = 0; j < subs.size(); ++j)
+      w.value(t.valueAt(lane, subs[j]))
+          .value(u64(t.marksIn(lane, j == 0 ? t.firstStep[c] : subs[j - 1] + 1, subs[j])));
+  w.endArray();
+}
+
+// One lane's cells up to `position`, a list per column from 0 to the position's.
 void laneCells(JsonWriter& w, const lab::Timeline& t, int lane, std::size_t position) {
   const std::size_t current = t.columnOfStep(position);
   w.key("cells").beginArray();
-  for (std::size_t c = 0; c <= current && c < t.columns; ++c) {
-    w.beginArray();
-    if (c < current) {
-      w.value(t.valueAtEnd(lane, c));
-      if (lane >= 0)
-        w.value(static_cast<std::uint64_t>(t.processes[static_cast<std::size_t>(lane)].marksAt(c)));
-      else if (lane <= lab::LaneChange::kDevice0)
-        w.value(
-            u64(t.devices[static_cast<std::size_t>(lab::LaneChange::kDevice0 - lane)].takeover[c]));
-      else
-        w.value(std::uint64_t{0});
-    } else {
-      w.value(t.valueAt(lane, position)).value(u64(t.marksIn(lane, t.firstStep[c], position)));
-    }
-    std::vector<std::size_t> subs = t.subColumns(c);
-    while (!subs.empty() && subs.back() > position) subs.pop_back();
-    if (subs.size() > 1)
-      for (std::size_t j = 0; j < subs.size(); ++j)
-        w.value(t.valueAt(lane, subs[j]))
-            .value(u64(t.marksIn(lane, j == 0 ? t.firstStep[c] : subs[j - 1] + 1, subs[j])));
-    w.endArray();
-  }
+  for (std::size_t c = 0; c <= current && c < t.columns; ++c) cellOf(w, t, lane, c, position);
   w.endArray();
 }
 
@@ -185,35 +188,35 @@ class Workbench {
   // The lanes as the current step knows them: the run's column count (for
   // the axis), the current column, and for the processor, each device and
   // each process that has arrived, its cells up to the current step.
-  std::string timeline() const {
+  // The timeline of the whole run, as at its last step: the columns before
+  // the current one are the same at every step, so the page draws them once.
+  std::string timelineRun() const { return timelineAt(session_->stepCount()); }
+
+  // What changes from step to step: the current column, its last step, how
+  // many processes have arrived, and each lane's cell in that column.
+  std::string timelineColumn() const {
     const lab::Timeline& t = session_->timeline();
     const std::size_t position = session_->current();
+    const std::size_t c = t.columns ? t.columnOfStep(position) : 0;
+    const std::size_t arrived = t.arrivedBy(position);
     std::string out;
     JsonWriter w(out);
-    w.beginObject()
-        .member("axis", t.axis == lab::Timeline::Axis::Quanta ? "quanta" : "commands")
-        .member("columns", u64(t.columns))
-        .member("current", u64(t.columns ? t.columnOfStep(position) : 0));
-    w.key("lastStep").beginArray();
-    for (std::size_t c = 0; c < t.columns && c <= t.columnOfStep(position); ++c)
-      w.value(u64(std::min(t.lastStep[c], position)));
-    w.endArray();
-    w.key("processor").beginObject();
-    laneCells(w, t, lab::LaneChange::kProcessor, position);
-    w.endObject().key("devices").beginArray();
-    for (std::size_t d = 0; d < t.devices.size(); ++d) {
-      w.beginObject().member("device", t.devices[d].device);
-      laneCells(w, t, lab::LaneChange::kDevice0 - static_cast<int>(d), position);
-      w.endObject();
-    }
+    w.beginObject().member("current", u64(c)).member("arrived", u64(arrived));
+    if (t.columns) w.member("lastStep", u64(std::min(t.lastStep[c], position)));
+    // With no column, every cell is an empty list.
+    const auto cell = [&](int lane) {
+      if (t.columns)
+        cellOf(w, t, lane, c, position);
+      else
+        w.beginArray().endArray();
+    };
+    w.key("processor");
+    cell(lab::LaneChange::kProcessor);
+    w.key("devices").beginArray();
+    for (std::size_t d = 0; d < t.devices.size(); ++d)
+      cell(lab::LaneChange::kDevice0 - static_cast<int>(d));
     w.endArray().key("processes").beginArray();
-    const std::size_t arrived = t.arrivedBy(position);
-    for (std::size_t i = 0; i < arrived; ++i) {
-      w.beginObject().member("id", t.processes[i].id).member("name", t.processes[i].name);
-      hsvMember(w, "holder", {t.processes[i].id});
-      laneCells(w, t, static_cast<int>(i), position);
-      w.endObject();
-    }
+    for (std::size_t i = 0; i < arrived; ++i) cell(static_cast<int>(i));
     w.endArray().endObject();
     return out;
   }
@@ -245,6 +248,38 @@ class Workbench {
   }
 
  private:
+  std::string timelineAt(std::size_t position) const {
+    const lab::Timeline& t = session_->timeline();
+    std::string out;
+    JsonWriter w(out);
+    w.beginObject()
+        .member("axis", t.axis == lab::Timeline::Axis::Quanta ? "quanta" : "commands")
+        .member("columns", u64(t.columns))
+        .member("current", u64(t.columns ? t.columnOfStep(position) : 0));
+    w.key("lastStep").beginArray();
+    for (std::size_t c = 0; c < t.columns && c <= t.columnOfStep(position); ++c)
+      w.value(u64(std::min(t.lastStep[c], position)));
+    w.endArray();
+    w.key("processor").beginObject();
+    laneCells(w, t, lab::LaneChange::kProcessor, position);
+    w.endObject().key("devices").beginArray();
+    for (std::size_t d = 0; d < t.devices.size(); ++d) {
+      w.beginObject().member("device", t.devices[d].device);
+      laneCells(w, t, lab::LaneChange::kDevice0 - static_cast<int>(d), position);
+      w.endObject();
+    }
+    w.endArray().key("processes").beginArray();
+    const std::size_t arrived = t.arrivedBy(position);
+    for (std::size_t i = 0; i < arrived; ++i) {
+      w.beginObject().member("id", t.processes[i].id).member("name", t.processes[i].name);
+      hsvMember(w, "holder", {t.processes[i].id});
+      laneCells(w, t, static_cast<int>(i), position);
+      w.endObject();
+    }
+    w.endArray().endObject();
+    return out;
+  }
+
   std::unique_ptr<lab::Session> session_;
   std::string date_, time_;
 };
@@ -301,7 +336,8 @@ EMSCRIPTEN_BINDINGS(procsim) {
       .function("act", &Workbench::act)
       .function("truncate", &Workbench::truncate)
       .function("compare", &Workbench::compare)
-      .function("timeline", &Workbench::timeline)
+      .function("timelineRun", &Workbench::timelineRun)
+      .function("timelineColumn", &Workbench::timelineColumn)
       .function("columnOfStep", &Workbench::columnOfStep)
       .function("reasonsAt", &Workbench::reasonsAt);
   emscripten::function("columns", &procsim::web::columns);

@@ -2,7 +2,7 @@
 // The session in WebAssembly, with the JSON it gives parsed into the types of
 // types.ts. Everything the page knows of the simulation comes through here.
 
-import type { Comparison, LegendEntry, State, Stats, StepInfo, Timeline, TraceLine } from './types';
+import type { Comparison, LegendEntry, State, Stats, StepInfo, Timeline, TimelineColumn, TraceLine } from './types';
 
 // The embind class of binding.cpp.
 interface Workbench {
@@ -24,7 +24,8 @@ interface Workbench {
   act(line: string): string;
   truncate(position: number): void;
   compare(edition: number): string;
-  timeline(): string;
+  timelineRun(): string;
+  timelineColumn(): string;
   columnOfStep(position: number): number;
   reasonsAt(id: number, column: number): string;
 }
@@ -39,6 +40,8 @@ export class Engine {
   private readonly wb: Workbench;
   private stepsCache: StepInfo[] | null = null;
   private timelineCache: Timeline | null = null;
+  private runCache: Timeline | null = null;
+  private columnCache: TimelineColumn | null = null;
 
   constructor(private readonly module: EngineModule) {
     this.wb = new module.Workbench();
@@ -67,6 +70,7 @@ export class Engine {
   seek(position: number): void {
     this.wb.seek(Math.max(0, Math.min(this.stepCount, Math.floor(position))));
     this.timelineCache = null;
+    this.columnCache = null;
   }
   text(): string {
     return this.wb.text();
@@ -112,8 +116,32 @@ export class Engine {
   compare(edition: number): Comparison {
     return JSON.parse(this.wb.compare(edition)) as Comparison;
   }
+  // The timeline of the current step: the run's columns before the current
+  // one, then the current column as it stands, the lanes of those arrived.
   timeline(): Timeline {
-    return (this.timelineCache ??= JSON.parse(this.wb.timeline()) as Timeline);
+    if (this.timelineCache) return this.timelineCache;
+    const run = this.timelineRun();
+    const now = this.timelineColumn();
+    const c = now.current;
+    const upTo = (past: number[][], cell: number[]) => (run.columns ? [...past.slice(0, c), cell] : []);
+    return (this.timelineCache = {
+      axis: run.axis,
+      columns: run.columns,
+      current: c,
+      lastStep: run.columns ? [...run.lastStep.slice(0, c), now.lastStep] : [],
+      processor: { cells: upTo(run.processor.cells, now.processor) },
+      devices: run.devices.map((d, i) => ({ device: d.device, cells: upTo(d.cells, now.devices[i]) })),
+      processes: run.processes.slice(0, now.arrived).map((p, i) => ({ ...p, cells: upTo(p.cells, now.processes[i]) })),
+    });
+  }
+  // The whole run's timeline, as at its last step: its columns before the
+  // current one are those of every step.
+  timelineRun(): Timeline {
+    return (this.runCache ??= JSON.parse(this.wb.timelineRun()) as Timeline);
+  }
+  // What the timeline changes at the current step.
+  timelineColumn(): TimelineColumn {
+    return (this.columnCache ??= JSON.parse(this.wb.timelineColumn()) as TimelineColumn);
   }
   columnOfStep(position: number): number {
     return this.wb.columnOfStep(position);
@@ -134,5 +162,7 @@ export class Engine {
   private changed(): void {
     this.stepsCache = null;
     this.timelineCache = null;
+    this.runCache = null;
+    this.columnCache = null;
   }
 }

@@ -100,6 +100,17 @@ export interface Timeline {
   processes: ({ id: number; name: string; holder: Hsv[] } & LaneCells)[]; // those arrived
 }
 
+// The timeline at the current step, beside the whole run's: the current
+// column, its last step, how many processes have arrived, each lane's cell.
+export interface TimelineColumn {
+  current: number;
+  arrived: number;
+  lastStep: number;
+  processor: number[];
+  devices: number[][];
+  processes: number[][];
+}
+
 export interface LegendEntry {
   sign: 'swatch' | 'holders' | 'taken-over' | 'arrive' | 'change' | 'io' | 'takeover' | 'evict' | 'end' | 'delete';
   text: string;

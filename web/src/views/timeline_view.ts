@@ -3,8 +3,8 @@
 // current slot marked; a click goes to the last step of a column drawn, and
 // the pointer over a lane tells who is there and why.
 
-import type { LegendEntry, Timeline } from '../engine/types';
-import { DEVICE_NAMES, FIRST_PROCESS_LANE, hitTest, pictureSize, timelineSvg, type TimelineColours } from '../timeline_svg';
+import type { LegendEntry, Timeline, TimelineColumn } from '../engine/types';
+import { DEVICE_NAMES, FIRST_PROCESS_LANE, hitTest, pictureSize, runSvg, stepSvg, type TimelineColours } from '../timeline_svg';
 
 // On the page a short run's columns may be wider than in the exported picture.
 const WIDEST = 40;
@@ -13,6 +13,8 @@ const STATE_WORDS = ['not in the lists', 'waiting (away list)', 'ready (availabl
 
 export interface TimelineHost {
   timeline(): Timeline;
+  timelineRun(): Timeline;
+  timelineColumn(): TimelineColumn;
   legend(): LegendEntry[];
   reasonsAt(id: number, column: number): string[];
   seek(position: number): void;
@@ -20,40 +22,49 @@ export interface TimelineHost {
 }
 
 export class TimelineView {
-  private timeline: Timeline | null = null;
   private columnWidth = 12;
+  // The run drawn, and the width and colours it was drawn for: while they
+  // hold, a step changes only what the current column shows.
+  private drawn: { run: Timeline; width: number; colours: TimelineColours } | null = null;
 
   constructor(private readonly container: HTMLElement, private readonly tooltip: HTMLElement, private readonly host: TimelineHost) {
     container.addEventListener('click', (e) => {
       const hit = this.hit(e);
-      if (hit?.column != null && this.timeline) host.seek(this.timeline.lastStep[hit.column]);
+      if (hit?.column != null) host.seek(host.timeline().lastStep[hit.column]);
     });
     container.addEventListener('mousemove', (e) => this.showTip(e));
     container.addEventListener('mouseleave', () => (tooltip.hidden = true));
   }
 
-  // Draws the picture of the current step.
+  // Draws the picture of the current step: the run once, then at each step
+  // its clip, its current column and its marker.
   build(width: number): void {
-    const t = this.host.timeline();
-    this.timeline = t;
-    const legend = this.host.legend();
-    this.columnWidth = pictureSize(t, width, WIDEST, legend).columnWidth;
-    const word = t.axis === 'quanta' ? 'quantum' : 'step';
-    const label = t.columns === 0 ? 'Timeline: empty' : `Timeline up to ${word} ${t.current}, with ${t.processes.length} processes`;
-    this.container.innerHTML = timelineSvg(t, legend, width, this.host.colours(), WIDEST).replace('<svg ', `<svg role="img" aria-label="${label}" `);
+    const run = this.host.timelineRun();
+    const colours = this.host.colours();
+    const d = this.drawn;
+    if (!d || d.run !== run || d.width !== width || d.colours !== colours) {
+      const legend = this.host.legend();
+      this.columnWidth = pictureSize(run, width, WIDEST, legend).columnWidth;
+      this.container.innerHTML = runSvg(run, legend, width, colours, WIDEST).replace('<svg ', '<svg role="img" ');
+      this.drawn = { run, width, colours };
+    }
+    const now = this.host.timelineColumn();
+    const svg = this.container.querySelector('svg')!;
+    stepSvg(svg, run, now, colours);
+    const word = run.axis === 'quanta' ? 'quantum' : 'step';
+    svg.setAttribute('aria-label', run.columns === 0 ? 'Timeline: empty' : `Timeline up to ${word} ${now.current}, with ${now.arrived} processes`);
   }
 
   private hit(e: MouseEvent) {
     const svg = this.container.querySelector('svg');
-    if (!svg || !this.timeline) return null;
+    if (!svg) return null;
     const box = svg.getBoundingClientRect();
-    return hitTest(this.timeline, this.columnWidth, e.clientX - box.left, e.clientY - box.top);
+    return hitTest(this.host.timeline(), this.columnWidth, e.clientX - box.left, e.clientY - box.top);
   }
 
   private showTip(e: MouseEvent): void {
     const hit = this.hit(e);
-    const t = this.timeline;
-    const text = hit && t ? this.tipText(t, hit.lane, hit.column) : '';
+    const text = hit ? this.tipText(this.host.timeline(), hit.lane, hit.column) : '';
     this.tooltip.hidden = text === '';
     if (!text) return;
     this.tooltip.textContent = text;

@@ -255,12 +255,24 @@ async function timelineAtEveryStep(page) {
       const cw = Number(svg.dataset.columnWidth);
       const column = p.engine.columnOfStep(i);
       const limit = 110 + cw * (column + 1) + 0.01;
-      for (const el of svg.querySelectorAll('g.cells > *')) {
-        const b = el.getBBox();
-        if (b.x + b.width > limit) faults.push(`step ${i}: a cell reaches ${b.x + b.width} past column ${column} (${limit})`);
-      }
       const lanes = (Number(svg.getAttribute('height')) - 24 - 20) / 18 - 7;
       if (lanes !== arrived) faults.push(`step ${i}: ${lanes} process lanes, ${arrived} arrived`);
+      // What shows of a cell: its box, within the clip of the group it is in.
+      for (const el of svg.querySelectorAll('g.cells > *')) {
+        const b = el.getBBox();
+        let right = b.x + b.width;
+        let bottom = b.y + b.height;
+        const clipped = el.closest('[clip-path]');
+        if (clipped) {
+          const r = svg.querySelector(clipped.getAttribute('clip-path').slice(4, -1) + ' rect');
+          const c = { x: 0, y: 0, width: Number(r.getAttribute('width')), height: Number(r.getAttribute('height')) };
+          if (b.x >= c.x + c.width || b.y >= c.y + c.height) continue;
+          right = Math.min(right, c.x + c.width);
+          bottom = Math.min(bottom, c.y + c.height);
+        }
+        if (right > limit) faults.push(`step ${i}: a cell reaches ${right} past column ${column} (${limit})`);
+        if (bottom > 20 + (7 + arrived) * 18 + 0.01) faults.push(`step ${i}: a cell reaches ${bottom}, below the lanes of those arrived`);
+      }
       const t = p.engine.timeline();
       const holder = t.processor.cells[column]?.[0] ?? 0;
       const running = p.show().run[0]?.[1] ?? null;
