@@ -6,13 +6,13 @@
 
 namespace procsim::exercise {
 
-namespace {
-
 Names namesOf(const Json& array) {
   Names n;
   for (const Json& v : array) n.push_back(v.get<std::string>());
   return n;
 }
+
+namespace {
 
 // The lengths table of a longest common subsequence of a and b.
 std::vector<std::vector<std::size_t>> lcsTable(const Names& a, const Names& b) {

@@ -12,6 +12,9 @@ namespace procsim::exercise {
 
 using Names = std::vector<std::string>;
 
+// The names of a JSON array of texts, in its order.
+Names namesOf(const Json& array);
+
 // The longest part of `given` that stands in the key's order (a common
 // subsequence), over the key's length; for an empty key, 1 only when
 // `given` is empty too.

@@ -3,25 +3,13 @@
 // the divergence line as numerical, reasons as multiple choice), each on
 // lines of its own with no blank line inside, a blank line between.
 #include "exercise/exports.h"
+#include "exercise/markup.h"
 #include "exercise/replay.h"
 #include "exercise/topics.h"
 
 namespace procsim::exercise {
 
 namespace {
-
-std::string htmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // GIFT's markup characters behind a backslash; a line break as \n, so that
 // no text can end a question early.
@@ -39,7 +27,7 @@ std::string giftEscaped(const std::string& text) {
   return out;
 }
 
-std::string text(const std::string& s) { return giftEscaped(htmlEscaped(s)); }
+std::string text(const std::string& s) { return giftEscaped(markupEscaped(s)); }
 
 std::string questionText(const ExerciseSet& set, const Exercise& ex, const Question& q) {
   std::string html = "<p>" + askedUnder(set, q) + ", the script\\:</p><pre>";

@@ -4,27 +4,15 @@
 // numerical, reasons as multiple choice; one category per topic.
 #include <algorithm>
 
+#include "exercise/credit.h"
 #include "exercise/exports.h"
+#include "exercise/markup.h"
 #include "exercise/replay.h"
 #include "exercise/topics.h"
 
 namespace procsim::exercise {
 
 namespace {
-
-std::string xmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // HTML inside CDATA; a "]]>" of the text is split across two sections.
 std::string cdata(const std::string& html) {
@@ -47,20 +35,20 @@ std::string clozeEscaped(const std::string& text) {
     if (std::string_view("}#~/\"\\").find(c) != std::string_view::npos) out += '\\';
     out += c;
   }
-  return xmlEscaped(out);
+  return markupEscaped(out);
 }
 
 std::string scriptHtml(const ExerciseSet& set, const Exercise& ex, const Question& q) {
   std::string html = "<p>" + askedUnder(set, q) + ", the script:</p><pre>";
   const auto lines = scriptLines(ex.script);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    html += std::to_string(i + 1) + "  " + xmlEscaped(lines[i]) + "\n";
-  return html + "</pre><p>" + xmlEscaped(q.text) + "</p>";
+    html += std::to_string(i + 1) + "  " + markupEscaped(lines[i]) + "\n";
+  return html + "</pre><p>" + markupEscaped(q.text) + "</p>";
 }
 
 std::string whyHtml(const Question& q) {
   std::string html;
-  for (const std::string& w : q.why) html += "<p>" + xmlEscaped(w) + "</p>";
+  for (const std::string& w : q.why) html += "<p>" + markupEscaped(w) + "</p>";
   return html;
 }
 
@@ -87,12 +75,6 @@ std::string blank(const std::vector<std::vector<std::string>>& right,
   for (const auto& r : right) add(r, "=");
   for (const auto& [names, fraction] : partial) add(names, "%" + fraction + "%");
   return out + "}";
-}
-
-std::vector<std::string> namesOf(const Json& a) {
-  std::vector<std::string> n;
-  for (const Json& v : a) n.push_back(v.get<std::string>());
-  return n;
 }
 
 // Every order of a set of up to four names.
@@ -138,14 +120,15 @@ std::string clozeBody(const Question& q) {
         "</p>";
   } else {
     for (const auto& [name, devices] : a.items())
-      html += "<p>" + xmlEscaped(name) + ": " +
+      html += "<p>" + markupEscaped(name) + ": " +
               blank(orders(namesOf(devices)), shares(namesOf(devices))) + "</p>";
   }
   return html;
 }
 
 std::string question(const ExerciseSet& set, const Exercise& ex, const Question& q) {
-  const std::string name = "  <name><text>" + xmlEscaped(ex.id + " " + q.id) + "</text></name>\n";
+  const std::string name =
+      "  <name><text>" + markupEscaped(ex.id + " " + q.id) + "</text></name>\n";
   const std::string feedback = "  <generalfeedback format=\"html\"><text>" + cdata(whyHtml(q)) +
                                "</text></generalfeedback>\n";
   const std::string text = scriptHtml(set, ex, q);
@@ -164,7 +147,7 @@ std::string question(const ExerciseSet& set, const Exercise& ex, const Question&
     case Kind::Map:
       return head("shortanswer", text) +
              "  <usecase>1</usecase>\n  <answer fraction=\"100\"><text>" +
-             xmlEscaped(q.answer.get<std::string>()) + "</text></answer>\n</question>\n";
+             markupEscaped(q.answer.get<std::string>()) + "</text></answer>\n</question>\n";
     case Kind::Stat: return q.answer["value"].is_null() ? "" : numerical(q.answer["value"]);
     case Kind::Divergence: return numerical(q.answer["line"]);
     case Kind::Reason: {
@@ -175,7 +158,8 @@ std::string question(const ExerciseSet& set, const Exercise& ex, const Question&
       for (std::size_t i = 0; i < q.answer["choices"].size(); ++i)
         out += std::string("  <answer fraction=\"") + (i == right ? "100" : "0") +
                "\" format=\"html\"><text>" +
-               cdata(xmlEscaped(q.answer["choices"][i].get<std::string>())) + "</text></answer>\n";
+               cdata(markupEscaped(q.answer["choices"][i].get<std::string>())) +
+               "</text></answer>\n";
       return out + "</question>\n";
     }
   }
@@ -187,8 +171,8 @@ std::string question(const ExerciseSet& set, const Exercise& ex, const Question&
 std::string moodleText(const ExerciseSet& set) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
   out += "<question type=\"category\">\n  <category><text>" +
-         xmlEscaped("$course$/top/procsim/" + std::string(topicName(set.topic)) + " (" +
-                    editionsText(set) + ")") +
+         markupEscaped("$course$/top/procsim/" + std::string(topicName(set.topic)) + " (" +
+                       editionsText(set) + ")") +
          "</text></category>\n</question>\n";
   for (const Exercise& ex : set.exercises)
     for (const Question& q : ex.questions) out += question(set, ex, q);

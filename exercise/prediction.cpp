@@ -8,16 +8,6 @@
 
 namespace procsim::exercise {
 
-namespace {
-
-Names namesOf(const Json& array) {
-  Names n;
-  for (const Json& v : array) n.push_back(v.get<std::string>());
-  return n;
-}
-
-}  // namespace
-
 std::optional<Prediction> predictionAfter(const Edition& edition, std::string_view script,
                                           std::uint64_t line) {
   const std::vector<std::string> lines = scriptLines(script);
