@@ -27,6 +27,8 @@ using procsim::TempDir;
 using procsim::lab::ui::LabWindow;
 using procsim::lab::ui::UnsavedChanges;
 using procsim::lab::ui::test::FakeDialogs;
+using procsim::lab::ui::test::keepSettingsIn;
+using procsim::lab::ui::test::shownWindow;
 
 Q_DECLARE_METATYPE(UnsavedChanges)
 
@@ -53,21 +55,12 @@ class FilesTest : public QObject {
   QTemporaryDir settingsDir_;
 
   std::unique_ptr<LabWindow> makeWindow(const procsim::Edition& edition) {
-    auto window = std::make_unique<LabWindow>(edition);
-    auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs_ = dialogs.get();
-    window->setDialogs(std::move(dialogs));
-    window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
-    return window;
+    return shownWindow(edition, dialogs_);
   }
 
  private slots:
   void initTestCase() {
-    QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QApplication::setOrganizationName(QStringLiteral("procsim-test"));
-    QApplication::setApplicationName(QStringLiteral("procsim-lab-files-test"));
+    QVERIFY(keepSettingsIn(settingsDir_, QStringLiteral("procsim-lab-files-test")));
   }
 
   void init() { QSettings().clear(); }

@@ -4,13 +4,18 @@
 // answers and record what was asked, and the state that the window shows,
 // read off its widgets in the form of procsim-script's `show`.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <deque>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -137,6 +142,33 @@ inline Json shownState(const LabWindow& window) {
   o["edited"] = edited;
   o["selection"] = selection;
   return o;
+}
+
+// Settings in a folder of this run, never the user's own nor one that another
+// test program running at the same time shares.
+inline bool keepSettingsIn(const QTemporaryDir& dir, const QString& application) {
+  if (!dir.isValid()) return false;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+  QApplication::setOrganizationName(QStringLiteral("procsim-test"));
+  QApplication::setApplicationName(application);
+  return true;
+}
+
+// A window answered by fake dialogs (handed back through `dialogs`), shown
+// at `size` when one is given, once it is exposed.
+inline std::unique_ptr<LabWindow> shownWindow(const Edition& edition, FakeDialogs*& dialogs,
+                                              QSize size = {}) {
+  auto window = std::make_unique<LabWindow>(edition);
+  auto fake = std::make_unique<FakeDialogs>();
+  dialogs = fake.get();
+  window->setDialogs(std::move(fake));
+  if (size.isValid()) {
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(size);
+  }
+  window->show();
+  [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
+  return window;
 }
 
 }  // namespace procsim::lab::ui::test

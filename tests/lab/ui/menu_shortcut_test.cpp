@@ -24,6 +24,7 @@
 using procsim::lab::ui::LabWindow;
 using procsim::lab::ui::LaterSteps;
 using procsim::lab::ui::test::FakeDialogs;
+using procsim::lab::ui::test::keepSettingsIn;
 
 Q_DECLARE_METATYPE(LaterSteps)
 
@@ -56,10 +57,7 @@ class MenuShortcutTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QApplication::setOrganizationName(QStringLiteral("procsim-test"));
-    QApplication::setApplicationName(QStringLiteral("procsim-lab-menu-test"));
+    QVERIFY(keepSettingsIn(settingsDir_, QStringLiteral("procsim-lab-menu-test")));
   }
 
   void init() { QSettings().clear(); }

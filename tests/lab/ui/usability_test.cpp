@@ -33,6 +33,8 @@
 using procsim::lab::ui::LabWindow;
 using procsim::lab::ui::PanelView;
 using procsim::lab::ui::test::FakeDialogs;
+using procsim::lab::ui::test::keepSettingsIn;
+using procsim::lab::ui::test::shownWindow;
 using procsim::script::ListName;
 
 namespace {
@@ -63,25 +65,12 @@ class UsabilityTest : public QObject {
   QTemporaryDir settingsDir_;
 
   std::unique_ptr<LabWindow> makeWindow(const procsim::Edition& edition, QSize size = {}) {
-    auto window = std::make_unique<LabWindow>(edition);
-    auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs_ = dialogs.get();
-    window->setDialogs(std::move(dialogs));
-    if (size.isValid()) {
-      window->setWindowState(Qt::WindowNoState);
-      window->resize(size);
-    }
-    window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
-    return window;
+    return shownWindow(edition, dialogs_, size);
   }
 
  private slots:
   void initTestCase() {
-    QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QApplication::setOrganizationName(QStringLiteral("procsim-test"));
-    QApplication::setApplicationName(QStringLiteral("procsim-lab-usability-test"));
+    QVERIFY(keepSettingsIn(settingsDir_, QStringLiteral("procsim-lab-usability-test")));
   }
 
   void init() { QSettings().clear(); }

@@ -67,7 +67,9 @@ using procsim::lab::ui::LaterSteps;
 using procsim::lab::ui::TimelineCanvas;
 using procsim::lab::ui::test::FakeDialogs;
 using procsim::lab::ui::test::Json;
+using procsim::lab::ui::test::keepSettingsIn;
 using procsim::lab::ui::test::shownState;
+using procsim::lab::ui::test::shownWindow;
 using procsim::script::ListName;
 
 Q_DECLARE_METATYPE(LaterSteps)
@@ -162,13 +164,7 @@ class LabWindowTest : public QObject {
   QTemporaryDir settingsDir_;
 
   std::unique_ptr<LabWindow> makeWindow(const procsim::Edition& edition) {
-    auto window = std::make_unique<LabWindow>(edition);
-    auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs_ = dialogs.get();
-    window->setDialogs(std::move(dialogs));
-    window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
-    return window;
+    return shownWindow(edition, dialogs_);
   }
 
   // The window shows what procsim-script shows at each position.
@@ -183,14 +179,7 @@ class LabWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    // Settings go to a folder of this run, never into the user's own nor
-    // one that another test program running at the same time shares.
-    QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QApplication::setOrganizationName(QStringLiteral("procsim-test"));
-    QApplication::setApplicationName(QStringLiteral("procsim-lab-test"));
-  }
+  void initTestCase() { QVERIFY(keepSettingsIn(settingsDir_, QStringLiteral("procsim-lab-test"))); }
 
   void init() { QSettings().clear(); }
 
