@@ -164,8 +164,8 @@ void ExerciseView::showQuestions() {
     switch (q.kind) {
       case Kind::Lists:
         widgets = {box(tr("Run"), tr("Run: a name, or -")),
-                   box(tr("Available"), tr("Available, in order: C, D")),
-                   box(tr("Away"), tr("Away: A, B"))};
+                   box(tr("Available"), tr("Available: names in list order, by commas")),
+                   box(tr("Away"), tr("Away: names, by commas"))};
         break;
       case Kind::Reason: {
         auto* choices = new QComboBox;

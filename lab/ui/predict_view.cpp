@@ -80,9 +80,11 @@ PredictView::PredictView(QWidget* parent) : QWidget(parent) {
   auto* form = new QFormLayout;
   run_ = box(this, QStringLiteral("predictRun"), tr("Predicted process on the processor"),
              tr("a name, or -"));
-  available_ = box(this, QStringLiteral("predictAvailable"),
-                   tr("Predicted available list, in order"), tr("in order: C, D (or -)"));
-  away_ = box(this, QStringLiteral("predictAway"), tr("Predicted away list"), tr("A, B (or -)"));
+  available_ =
+      box(this, QStringLiteral("predictAvailable"), tr("Predicted available list, in order"),
+          tr("names in list order, by commas (or -)"));
+  away_ = box(this, QStringLiteral("predictAway"), tr("Predicted away list"),
+              tr("names, by commas (or -)"));
   form->addRow(tr("&Runs:"), run_);
   form->addRow(tr("A&vailable:"), available_);
   form->addRow(tr("A&way:"), away_);
