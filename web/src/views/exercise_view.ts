@@ -24,8 +24,8 @@ export interface ExerciseHost {
 const BOXES: Record<Exclude<QuestionInfo['kind'], 'reason'>, [string, string][]> = {
   lists: [
     ['Run', 'Run: a name, or -'],
-    ['Available', 'Available, in order: C, D'],
-    ['Away', 'Away: A, B'],
+    ['Available', 'Available: names in list order, by commas'],
+    ['Away', 'Away: names, by commas'],
   ],
   waits: [['Waits', 'A: DISK0, PRINT; B: -']],
   map: [['Device map', 'six characters, as 100001']],
